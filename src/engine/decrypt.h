@@ -1,0 +1,36 @@
+// CDecrypt turns a .kry file back into text inside its constructor and
+// reports the outcome in status alone. The output (see decryptedFileName)
+// is written in text mode (LF -> CR LF), each block up to its first zero
+// byte, through a temporary file that replaces the old output only when
+// the run keeps its result (status 0 or 3).
+#pragma once
+
+#include "aes.h"
+#include "byte_string.h"
+
+#include <cstdint>
+
+enum DecryptStatus : uint8_t {
+    DecryptOk = 0,
+    DecryptCannotOpen = 1,  // input not readable, output not writable, or output == input
+    DecryptWrongKey = 2,    // header differs from the key, or file shorter than 16 bytes
+    DecryptIncomplete = 3,  // body is not a whole number of blocks; whole blocks are kept
+    DecryptWriteFailed = 4, // the output could not be written completely
+};
+
+class CDecrypt {
+  public:
+    // key: the 16-byte PasswordDigest; fileName: the .kry file.
+    CDecrypt(ByteString key, ByteString fileName);
+    CDecrypt(const CDecrypt&) = delete;
+    CDecrypt& operator=(const CDecrypt&) = delete;
+
+    uint8_t status = DecryptOk;
+
+  private:
+    ByteString fileName;
+    CAesCipher cipher;
+    ByteString key;
+
+    void run();
+};
