@@ -3,14 +3,12 @@
 // it is; text that is not valid UTF-8 is taken as bytes already.
 #pragma once
 
-#include "byte_string.h"
-
 #include <optional>
 #include <string>
 #include <string_view>
 
 // Empty when the text holds a character that Windows-1250 cannot hold.
-std::optional<ByteString> toWindows1250(std::string_view text);
+std::optional<std::string> toWindows1250(std::string_view text);
 
 // Windows-1250 bytes to UTF-8; bytes with no character become U+FFFD.
 std::string fromWindows1250(std::string_view bytes);

@@ -1,0 +1,1 @@
+#include "windows1250.h"
