@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Checks the committed pictures and icon against the sizes and formats the
+# program's windows and resources expect; exits non-zero on any mismatch.
+set -uo pipefail
+cd "$(dirname "$0")"
+failures=0
+
+fail() { echo "check-assets: $*" >&2; failures=$((failures + 1)); }
+
+# Unsigned little-endian integer of $3 bytes at offset $2 of file $1.
+le() { od -An -tu"$3" -j "$2" -N "$3" --endian=little "$1" | tr -d ' '; }
+# Unsigned big-endian 32-bit integer at offset $2 of file $1.
+be32() { od -An -tu4 -j "$2" -N 4 --endian=big "$1" | tr -d ' '; }
+
+expect() { # file what actual wanted
+  [[ $3 == "$4" ]] || fail "$1: $2 is '$3', expected '$4'"
+}
+
+checkBmp() { # file width height
+  local f=$1 w=$2 h=$3
+  [[ -f $f ]] || { fail "$f: missing"; return; }
+  local row=$(((w * 3 + 3) / 4 * 4))
+  expect "$f" "signature" "$(head -c 2 "$f")" BM
+  expect "$f" "byte count" "$(stat -c %s "$f")" $((54 + row * h))
+  expect "$f" "size field" "$(le "$f" 2 4)" $((54 + row * h))
+  expect "$f" "pixel offset" "$(le "$f" 10 4)" 54
+  expect "$f" "header size" "$(le "$f" 14 4)" 40
+  expect "$f" "width" "$(le "$f" 18 4)" "$w"
+  expect "$f" "height (positive: bottom-up)" "$(le "$f" 22 4)" "$h"
+  expect "$f" "planes" "$(le "$f" 26 2)" 1
+  expect "$f" "bits per pixel" "$(le "$f" 28 2)" 24
+  expect "$f" "compression" "$(le "$f" 30 4)" 0
+}
+
+checkIco() { # file: one 32 x 32 image, 4 bpp, palette, XOR and AND masks
+  local f=$1
+  [[ -f $f ]] || { fail "$f: missing"; return; }
+  expect "$f" "byte count" "$(stat -c %s "$f")" 766
+  expect "$f" "reserved, type, count" "$(le "$f" 0 2),$(le "$f" 2 2),$(le "$f" 4 2)" 0,1,1
+  expect "$f" "entry width, height" "$(le "$f" 6 1),$(le "$f" 7 1)" 32,32
+  expect "$f" "entry colour count" "$(le "$f" 8 1)" 16
+  expect "$f" "entry bits per pixel" "$(le "$f" 12 2)" 4
+  expect "$f" "entry size, offset" "$(le "$f" 14 4),$(le "$f" 18 4)" 744,22
+  expect "$f" "header size" "$(le "$f" 22 4)" 40
+  expect "$f" "width, doubled height" "$(le "$f" 26 4),$(le "$f" 30 4)" 32,64
+  expect "$f" "bits per pixel" "$(le "$f" 36 2)" 4
+  expect "$f" "compression" "$(le "$f" 38 4)" 0
+  expect "$f" "palette entry 0 (black for the mask)" "$(le "$f" 62 4)" 0
+}
+
+checkPng() { # file size
+  local f=$1 s=$2
+  [[ -f $f ]] || { fail "$f: missing"; return; }
+  expect "$f" "signature" "$(od -An -tx1 -N 8 "$f" | tr -d ' ')" 89504e470d0a1a0a
+  expect "$f" "width, height" "$(be32 "$f" 16),$(be32 "$f" 20)" "$s,$s"
+}
+
+checkDesktop() {
+  local f=$1 key
+  [[ -f $f ]] || { fail "$f: missing"; return; }
+  expect "$f" "first line" "$(head -n 1 "$f")" "[Desktop Entry]"
+  for key in Type=Application Name=ZUNO 'GenericName[cs]=Šifrování souborů' \
+    Exec=zuno Icon=zuno 'Categories=Utility;Security;'; do
+    grep -qxF "$key" "$f" || fail "$f: no line '$key'"
+  done
+  grep -q '^Comment=' "$f" || fail "$f: no English Comment"
+  grep -q '^Comment\[cs\]=' "$f" || fail "$f: no Czech Comment"
+}
+
+checkBmp emblem.bmp 125 132
+checkBmp about.bmp 338 299
+checkIco zuno.ico
+checkPng zuno.png 32
+checkPng zuno-128.png 128
+checkDesktop zuno.desktop
+
+if ((failures)); then
+  echo "check-assets: $failures problem(s)" >&2
+  exit 1
+fi
+echo "check-assets: all assets as expected"
