@@ -1,0 +1,50 @@
+// Text-mode line ends done by hand, the same on every platform: reading
+// turns CR LF into LF and stops at the first 0x1A; writing turns LF into
+// CR LF. The bytes delivered never depend on how the buffers fall.
+#pragma once
+
+#include "byte_io.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+inline constexpr size_t kTextBufferSize = size_t{1} << 20;
+
+class TextReader {
+  public:
+    // bufferSize: bytes asked of the source per refill (at least 1).
+    explicit TextReader(ByteSource& source, size_t bufferSize = kTextBufferSize);
+
+    // Fills dst with translated text; fewer than size bytes only at the end
+    // of the text. A failing source read counts as the end of the file.
+    size_t read(uint8_t* dst, size_t size);
+
+  private:
+    ByteSource& source_;
+    size_t bufferSize_;
+    std::unique_ptr<uint8_t[]> buffer_; // bufferSize_ + 1: room for a held CR
+    size_t pos_ = 0;
+    size_t end_ = 0;
+    bool sourceDone_ = false; // end of file, a failed read or a 0x1A seen
+
+    bool refill();
+};
+
+class TextWriter {
+  public:
+    // bufferSize: bytes collected before they go to the sink (at least 1).
+    explicit TextWriter(ByteSink& sink, size_t bufferSize = kTextBufferSize);
+
+    // False once any write to the sink has failed; nothing more is written.
+    bool write(const uint8_t* data, size_t size);
+    // Hands on what is still buffered; false if any write failed.
+    bool flush();
+
+  private:
+    ByteSink& sink_;
+    size_t bufferSize_;
+    std::unique_ptr<uint8_t[]> buffer_; // bufferSize_ + 1: a CR LF always fits
+    size_t used_ = 0;
+    bool failed_ = false;
+};
