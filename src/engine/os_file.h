@@ -1,0 +1,56 @@
+// The engine's one seam to the operating system's files. Names are bytes
+// handed to the system as they are. An output is written to a temporary
+// file beside its target and takes the target's name only on commit, so a
+// failed run never destroys or half-writes an existing file.
+#pragma once
+
+#include "byte_io.h"
+#include "byte_string.h"
+
+#include <cstdint>
+
+class InputFile : public ByteSource {
+  public:
+    InputFile() = default;
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+    ~InputFile() override;
+
+    // False when the file is missing, unreadable or a folder.
+    bool open(const ByteString& name);
+    ptrdiff_t readSome(uint8_t* buffer, size_t size) override;
+    void close();
+
+  private:
+    intptr_t handle_ = -1;
+};
+
+class AtomicOutput : public ByteSink {
+  public:
+    AtomicOutput() = default;
+    AtomicOutput(const AtomicOutput&) = delete;
+    AtomicOutput& operator=(const AtomicOutput&) = delete;
+    ~AtomicOutput() override; // aborts unless committed
+
+    // False when target is a folder or a read-only file, or its folder
+    // cannot take a new file; target is left as it was.
+    bool open(const ByteString& target);
+    bool writeAll(const uint8_t* data, size_t size) override;
+    // Flushes to disk and renames over target; on failure the temporary
+    // file is removed, target stays as it was, and the result is false.
+    bool commit();
+    void abort();
+
+  private:
+    intptr_t handle_ = -1;
+    ByteString target_;
+    ByteString tempName_;
+    bool targetExisted_ = false;
+    uint32_t targetMode_ = 0; // permission bits, or attributes on Windows
+    uint32_t targetOwner_ = 0;
+    uint32_t targetGroup_ = 0;
+};
+
+// True when both names lead to one file; false when either does not exist,
+// unless the names are identical.
+bool sameFile(const ByteString& a, const ByteString& b);

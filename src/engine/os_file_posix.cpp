@@ -1,0 +1,206 @@
+#include "os_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+int fd(intptr_t handle) {
+    return static_cast<int>(handle);
+}
+
+ByteString folderOf(const ByteString& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == ByteString::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+int makeTemp(ByteString& name) {
+    return mkostemp(name.data(), O_CLOEXEC);
+}
+
+bool hasZeroByte(const ByteString& name) {
+    return name.find('\0') != ByteString::npos;
+}
+
+// A link keeps pointing where it did: the file it leads to is replaced.
+ByteString resolveLink(const ByteString& target) {
+    struct stat st {};
+    if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+        return target;
+    }
+    char* real = realpath(target.c_str(), nullptr);
+    if (real == nullptr) {
+        return target;
+    }
+    ByteString resolved(real);
+    free(real);
+    return resolved;
+}
+
+// Makes the rename durable; failing here loses nothing, so it is not fatal.
+void syncFolder(const ByteString& path) {
+    const int dir = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        fsync(dir);
+        ::close(dir);
+    }
+}
+
+mode_t currentUmask() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return mask;
+}
+
+} // namespace
+
+InputFile::~InputFile() {
+    close();
+}
+
+bool InputFile::open(const ByteString& name) {
+    close();
+    if (hasZeroByte(name)) {
+        return false;
+    }
+    const int made = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (made < 0) {
+        return false;
+    }
+    struct stat st {};
+    if (fstat(made, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(made);
+        return false;
+    }
+    handle_ = made;
+    return true;
+}
+
+ptrdiff_t InputFile::readSome(uint8_t* buffer, size_t size) {
+    if (handle_ < 0) {
+        return -1;
+    }
+    for (;;) {
+        const ssize_t got = ::read(fd(handle_), buffer, size);
+        if (got >= 0 || errno != EINTR) {
+            return got;
+        }
+    }
+}
+
+void InputFile::close() {
+    if (handle_ >= 0) {
+        ::close(fd(handle_));
+        handle_ = -1;
+    }
+}
+
+AtomicOutput::~AtomicOutput() {
+    abort();
+}
+
+bool AtomicOutput::open(const ByteString& name) {
+    abort();
+    if (name.empty() || hasZeroByte(name)) {
+        return false;
+    }
+    const ByteString target = resolveLink(name);
+    struct stat st {};
+    targetExisted_ = ::stat(target.c_str(), &st) == 0;
+    if (targetExisted_) {
+        // Running as root, access() says yes to anything; the mode bits
+        // still tell a read-only file.
+        if (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0) {
+            return false;
+        }
+        targetMode_ = st.st_mode & 07777;
+        targetOwner_ = st.st_uid;
+        targetGroup_ = st.st_gid;
+    } else if (errno != ENOENT) {
+        return false;
+    } else {
+        targetMode_ = 0666 & ~currentUmask();
+    }
+    tempName_ = target + ".zuno-tmp-XXXXXX";
+    int made = makeTemp(tempName_);
+    if (made < 0 && errno == ENAMETOOLONG) {
+        tempName_ = folderOf(target) + "/.zuno-tmp-XXXXXX";
+        made = makeTemp(tempName_);
+    }
+    if (made < 0) {
+        tempName_.clear();
+        return false;
+    }
+    handle_ = made;
+    target_ = target;
+    return true;
+}
+
+bool AtomicOutput::writeAll(const uint8_t* data, size_t size) {
+    if (handle_ < 0) {
+        return false;
+    }
+    while (size > 0) {
+        const ssize_t put = ::write(fd(handle_), data, size);
+        if (put < 0 && errno == EINTR) {
+            continue;
+        }
+        if (put <= 0) {
+            return false;
+        }
+        data += put;
+        size -= size_t(put);
+    }
+    return true;
+}
+
+bool AtomicOutput::commit() {
+    if (handle_ < 0) {
+        return false;
+    }
+    if (targetExisted_ && geteuid() == 0) {
+        // Only root may give the file back to its owner; others keep theirs.
+        (void)!fchown(fd(handle_), targetOwner_, targetGroup_);
+    }
+    const bool synced = fchmod(fd(handle_), targetMode_) == 0 && fsync(fd(handle_)) == 0;
+    const bool closed = ::close(fd(handle_)) == 0;
+    handle_ = -1;
+    if (!synced || !closed || ::rename(tempName_.c_str(), target_.c_str()) != 0) {
+        abort();
+        return false;
+    }
+    tempName_.clear();
+    syncFolder(target_);
+    return true;
+}
+
+void AtomicOutput::abort() {
+    if (handle_ >= 0) {
+        ::close(fd(handle_));
+        handle_ = -1;
+    }
+    if (!tempName_.empty()) {
+        ::unlink(tempName_.c_str());
+        tempName_.clear();
+    }
+}
+
+bool sameFile(const ByteString& a, const ByteString& b) {
+    if (a == b) {
+        return true;
+    }
+    if (hasZeroByte(a) || hasZeroByte(b)) {
+        return false;
+    }
+    struct stat sa {};
+    struct stat sb {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
