@@ -1,0 +1,9 @@
+// zuno-cli's exit statuses; --help lists them for scripts.
+#pragma once
+
+inline constexpr int exitOk = 0;
+inline constexpr int exitCannotOpen = 1;
+inline constexpr int exitWrongPassword = 2; // or a file shorter than 16 bytes
+inline constexpr int exitIncomplete = 3;
+inline constexpr int exitWriteFailed = 4;
+inline constexpr int exitUsage = 64;

@@ -1,0 +1,20 @@
+// Every line zuno-cli writes to standard error for a failure goes through
+// here, so all of them read "zuno-cli: [subject: ]message".
+#pragma once
+
+#include <string_view>
+
+namespace msg {
+inline constexpr std::string_view kCannotOpen = "Soubor nelze otevřít!";
+inline constexpr std::string_view kWrongPassword = "Nesprávné heslo! Přístup odepřen!";
+inline constexpr std::string_view kIncomplete = "Nekompletní soubor!";
+inline constexpr std::string_view kWriteFailed = "Soubor se nepodařilo zapsat!";
+inline constexpr std::string_view kMismatch = "Hesla se neshodují! Zadejte je znovu!";
+inline constexpr std::string_view kBadCharacters = "Heslo obsahuje znaky, které nelze použít!";
+inline constexpr std::string_view kNoTerminal =
+    "Heslo nelze zadat: chybí terminál, použijte --password-file!";
+inline constexpr std::string_view kNoPassword = "Heslo nebylo zadáno!";
+} // namespace msg
+
+// subject is usually a file name, printed as its bytes; empty leaves it out.
+void reportError(std::string_view subject, std::string_view message);

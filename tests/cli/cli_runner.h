@@ -1,0 +1,38 @@
+// Runs the real zuno-cli binary in a scratch folder of its own and gives
+// back its exit status and what it wrote to standard output and error.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct CliRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+class ScratchFolder {
+  public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    // The full name of name inside the folder, as a string for argv.
+    std::string path(const std::string& name) const;
+    void write(const std::string& name, const std::string& bytes) const;
+    std::string read(const std::string& name) const;
+    bool exists(const std::string& name) const;
+
+    // stdinBytes become the program's standard input; no terminal is attached.
+    CliRun run(const std::vector<std::string>& args, const std::string& stdinBytes = "") const;
+
+  private:
+    std::filesystem::path dir_;
+};
+
+std::string readFile(const std::filesystem::path& file);
+
+// True when the command runs and exits with 0 (output discarded).
+bool commandWorks(const std::string& command);
