@@ -1,0 +1,135 @@
+#include "Unit1.h"
+
+#include "Unit2.h"
+#include "Unit3.h"
+#include "decrypt.h"
+#include "encrypt.h"
+#include "md5.h"
+#include "texts.h"
+
+#include <cstdint>
+#include <vector>
+
+using namespace ui;
+
+TForm1* Form1 = nullptr;
+
+String aktualniSoubor;
+String heslo;
+String potvrzeni;
+ByteString hesloStr;
+ByteString potvrzeniStr;
+ByteString nazevSouboru;
+ByteString overeneHeslo;
+
+void TForm1::otevri(TObject* /*Sender*/) {
+    Form2->Visible = false;
+    if (OpenFileDialog->Execute()) {
+        aktualniSoubor = OpenFileDialog->FileName;
+    }
+    FileLabel->Caption = aktualniSoubor;
+    nazevSouboru = ByteString(aktualniSoubor.data(), aktualniSoubor.size());
+}
+
+void TForm1::konec(TObject* /*Sender*/) {
+    Close();
+}
+
+void TForm1::chyba(const String& text, const String& caption) {
+    MessageBox(this, text, caption, MB_ICONERROR);
+}
+
+// The texts are compared as the bytes that become the key, so a mismatch
+// is told first and alone; equal texts that Windows-1250 cannot hold are
+// refused after it.
+bool TForm1::overHesla() {
+    heslo = PasswordEdit->Text;
+    potvrzeni = ConfirmEdit->Text;
+    const std::optional<String> hesloAnsi = platformTextToAnsi(heslo);
+    const std::optional<String> potvrzeniAnsi = platformTextToAnsi(potvrzeni);
+    hesloStr = hesloAnsi.value_or(heslo);
+    potvrzeniStr = potvrzeniAnsi.value_or(potvrzeni);
+    if (hesloStr != potvrzeniStr) {
+        chyba(texts::passwordsDiffer, texts::passwordCheck);
+        return false;
+    }
+    if (!hesloAnsi || !potvrzeniAnsi) {
+        chyba(texts::passwordUnusable, texts::passwordCheck);
+        return false;
+    }
+    overeneHeslo = hesloStr;
+    return true;
+}
+
+ByteString TForm1::vytvorKlic(ByteString password) {
+    std::vector<uint8_t> bytes(password.begin(), password.end());
+    uint8_t digest[16];
+    md5(bytes.data(), static_cast<int32_t>(bytes.size()), digest);
+    ByteString key;
+    for (uint8_t byte : digest) {
+        key += static_cast<char>(byte);
+    }
+    return key;
+}
+
+// The engine would only fail to open an empty name; say why instead.
+bool TForm1::souborVybran() {
+    if (nazevSouboru.empty()) {
+        chyba(texts::noFileChosen, texts::error);
+        return false;
+    }
+    return true;
+}
+
+void TForm1::sifruj(TObject* /*Sender*/) {
+    if (!overHesla() || !souborVybran()) {
+        return;
+    }
+    CEncrypt encrypt(vytvorKlic(overeneHeslo), nazevSouboru);
+    if (encrypt.status == EncryptCannotOpen) {
+        chyba(texts::cannotOpen, texts::fileError);
+    } else if (encrypt.status == EncryptWriteFailed) {
+        chyba(texts::cannotWrite, texts::fileError);
+    }
+}
+
+void TForm1::desifruj(TObject* /*Sender*/) {
+    if (!overHesla() || !souborVybran()) {
+        return;
+    }
+    CDecrypt decrypt(vytvorKlic(overeneHeslo), nazevSouboru);
+    switch (decrypt.status) {
+    case DecryptWrongKey:
+        chyba(texts::wrongPassword, texts::passwordError);
+        break;
+    case DecryptIncomplete:
+        chyba(texts::incompleteFile, texts::fileError);
+        break;
+    case DecryptCannotOpen:
+        chyba(texts::cannotOpen, texts::fileError);
+        break;
+    case DecryptWriteFailed:
+        chyba(texts::cannotWrite, texts::fileError);
+        break;
+    default:
+        break;
+    }
+}
+
+void TForm1::Oprogramu1Click(TObject* /*Sender*/) {
+    Form3->Visible = true;
+}
+
+void TForm1::ZobrazObsah(TObject* /*Sender*/) {
+    if (aktualniSoubor.empty()) {
+        chyba(texts::noFileChosen, texts::error);
+        return;
+    }
+    if (Form2->Visible) {
+        Form2->Close();
+        return;
+    }
+    Form2->Caption = String(texts::viewerCaptionPrefix) + aktualniSoubor;
+    Form2->Visible = true;
+    Form2->Memo1->Lines->LoadFromFile(aktualniSoubor);
+}

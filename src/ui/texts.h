@@ -1,0 +1,60 @@
+// Every text that the program's windows, menu, dialog and messages show,
+// as Windows-1250 bytes.
+#pragma once
+
+#include "cp1250_text.h"
+
+#include <vector>
+
+namespace ui::texts {
+
+// Main window
+inline constexpr auto form1Caption = cz(u8" ZUNO - Program pro šifrování souborů");
+inline constexpr auto label1 = cz(u8"Aktuální soubor:");
+inline constexpr auto label3 = cz(u8"Program pro šifrování souborů");
+inline constexpr auto passwordLabel = cz(u8"Heslo:");
+inline constexpr auto confirmLabel = cz(u8"Potvrzení hesla:");
+inline constexpr auto encryptBtn = cz(u8"&Šifrování");
+inline constexpr auto encryptHint = cz(u8"Zašifruje načtený soubor po zadání hesla");
+inline constexpr auto decryptBtn = cz(u8"&Dešifrování");
+inline constexpr auto decryptHint =
+    cz(u8"Dešifruje zašifrovaný soubor po zadání hesla (potvrzení není požadováno)");
+inline constexpr auto openFileBtn = cz(u8"&Procházet ...");
+inline constexpr auto closeButton = cz(u8"&Konec");
+inline constexpr auto contentsButton = cz(u8"Obsah souboru");
+inline constexpr auto filter =
+    cz(u8"Textové soubory (*.txt)|*.txt|Zašifrované soubory (*.kry)|*.kry|"
+       u8"Dešifrované soubory (*.dec)|*.dec|Všechny soubory (*.*)|*.*");
+
+// Main menu
+inline constexpr auto menuFile = cz(u8"&Soubor");
+inline constexpr auto menuOpen = cz(u8"&Otevřít");
+inline constexpr auto menuLine = cz(u8"-");
+inline constexpr auto menuClose = cz(u8"&Konec");
+inline constexpr auto menuHelp = cz(u8"&Nápověda");
+inline constexpr auto menuAbout = cz(u8"&O programu");
+
+// Viewer and About window
+inline constexpr auto form2Caption = cz(u8" Obsah souboru:");
+inline constexpr auto viewerCaptionPrefix = cz(u8" Obsah souboru: ");
+inline constexpr auto memo1 = cz(u8"Memo1");
+inline constexpr auto closeWindow = cz(u8"Zavřít");
+inline constexpr auto form3Caption = cz(u8" O programu");
+
+// Messages and their captions
+inline constexpr auto passwordsDiffer = cz(u8"Hesla se neshodují! Zadejte je znovu!");
+inline constexpr auto passwordCheck = cz(u8"Ověření hesla");
+inline constexpr auto passwordUnusable = cz(u8"Heslo obsahuje znaky, které nelze použít!");
+inline constexpr auto wrongPassword = cz(u8"Nesprávné heslo! Přístup odepřen!");
+inline constexpr auto passwordError = cz(u8" Chyba hesla!");
+inline constexpr auto incompleteFile = cz(u8"Nekompletní soubor!");
+inline constexpr auto fileError = cz(u8" Chyba souboru!");
+inline constexpr auto cannotOpen = cz(u8"Soubor nelze otevřít!");
+inline constexpr auto cannotWrite = cz(u8"Soubor se nepodařilo zapsat!");
+inline constexpr auto noFileChosen = cz(u8"Není vybrán žádný soubor!");
+inline constexpr auto error = cz(u8"Chyba");
+
+// All of the above, for checks over every text.
+std::vector<vcl::String> all();
+
+} // namespace ui::texts

@@ -1,0 +1,47 @@
+// The one seam between the model and a window system. A backend realises
+// forms from the model, shows property changes, runs the loop and the
+// modal dialogs. With none attached the model runs headless.
+//
+// A backend calls into the model through TApplication::deliver (for every
+// user event: clicks, menu choices, shortcuts, close boxes), so an escaping
+// exception ends in the framework's error box, and stores the user's edits
+// with Property::store so they are not pushed back to it.
+#pragma once
+
+#include "classes.h"
+
+namespace vcl {
+
+class TApplication;
+class TForm;
+class TOpenDialog;
+
+class Backend {
+  public:
+    virtual ~Backend() = default;
+
+    // Builds the native window and its controls from the form's state.
+    virtual void realise(TForm& form) = 0;
+    // The form or component is about to be destroyed.
+    virtual void release(TComponent& component) = 0;
+    // A property changed; ignore components of forms not realised yet. For a
+    // form, Prop::Visible shows or hides the window (modelessly).
+    virtual void changed(TComponent& component, Prop property) = 0;
+    // Dispatches events until terminate() is called.
+    virtual void run(TApplication& application) = 0;
+    virtual void terminate() = 0;
+    // The system's open-file dialog, opened with dialog.FileName and
+    // dialog.FilterIndex; on confirm stores both and returns true.
+    virtual bool executeOpenDialog(TOpenDialog& dialog, const TForm* owner) = 0;
+    // A modal box with an OK button; owner nullptr: the application.
+    virtual void messageBox(const TForm* owner, const String& text, const String& caption,
+                            unsigned flags) = 0;
+    // The framework's error box for an exception (caption: the title).
+    virtual void errorBox(const String& text, const String& caption) = 0;
+};
+
+// nullptr detaches; the caller keeps ownership.
+void setBackend(Backend* backend);
+Backend* backend();
+
+} // namespace vcl

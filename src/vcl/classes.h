@@ -1,0 +1,95 @@
+// The object model of the form layer: components that own the components
+// created with them as owner, notify-event bindings, and properties that
+// tell the backend when their value changes.
+#pragma once
+
+#include "sysutils.h"
+
+#include <functional>
+#include <vector>
+
+namespace vcl {
+
+class TObject {
+  public:
+    virtual ~TObject() = default;
+};
+
+// A member-function binding of the shape void(TObject* Sender).
+class TNotifyEvent {
+  public:
+    TNotifyEvent() = default;
+    template <class T>
+    TNotifyEvent(T* object, void (T::*method)(TObject*))
+        : call_([object, method](TObject* sender) { (object->*method)(sender); }) {}
+
+    explicit operator bool() const { return static_cast<bool>(call_); }
+    void operator()(TObject* sender) const {
+        if (call_) {
+            call_(sender);
+        }
+    }
+
+  private:
+    std::function<void(TObject*)> call_;
+};
+
+// What changed, as the backend is told it.
+enum class Prop { Caption, Text, Visible, Bounds, Hint, TabOrder };
+
+class TComponent;
+
+// A value that reports a real change to its owner (and so to the backend).
+// Assigning the value it already has changes nothing.
+template <class T> class Property {
+  public:
+    Property(TComponent* owner, Prop id, T initial = T{})
+        : value_(std::move(initial)), owner_(owner), id_(id) {}
+    Property(const Property&) = delete;
+
+    Property& operator=(const T& value);
+    Property& operator=(const Property& other) { return *this = other.value_; }
+
+    operator const T&() const { return value_; }
+    const T& get() const { return value_; }
+
+    // Sets the value without telling the backend: for the backend itself
+    // (typed text) and for the designed state before a window exists.
+    void store(const T& value) { value_ = value; }
+
+  private:
+    T value_;
+    TComponent* owner_;
+    Prop id_;
+};
+
+class TComponent : public TObject {
+  public:
+    explicit TComponent(TComponent* owner);
+    ~TComponent() override; // destroys owned components, last created first
+    TComponent(const TComponent&) = delete;
+    TComponent& operator=(const TComponent&) = delete;
+
+    String Name;
+    TComponent* const Owner;
+
+    // Owned components in the order of their creation.
+    const std::vector<TComponent*>& components() const { return components_; }
+    TComponent* FindComponent(const String& name) const;
+
+    // Forwards a property change to the backend, if one is attached.
+    virtual void changed(Prop property);
+
+  private:
+    std::vector<TComponent*> components_;
+};
+
+template <class T> Property<T>& Property<T>::operator=(const T& value) {
+    if (!(value_ == value)) {
+        value_ = value;
+        owner_->changed(id_);
+    }
+    return *this;
+}
+
+} // namespace vcl

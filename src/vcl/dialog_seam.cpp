@@ -1,0 +1,69 @@
+#include "dialog_seam.h"
+
+namespace vcl {
+
+namespace {
+struct SeamState {
+    std::deque<FileDialogAnswer> answers;
+    std::vector<ShownBox> boxes;
+    std::vector<FileDialogRun> runs;
+    bool unattended = false;
+};
+
+SeamState& state() {
+    static SeamState seam;
+    return seam;
+}
+} // namespace
+
+void DialogSeam::answerNextFileDialog(const String& fileName, int filterIndex) {
+    state().answers.push_back({true, fileName, filterIndex});
+}
+
+void DialogSeam::cancelNextFileDialog() {
+    state().answers.push_back({});
+}
+
+size_t DialogSeam::pendingFileDialogAnswers() {
+    return state().answers.size();
+}
+
+const std::vector<ShownBox>& DialogSeam::boxes() {
+    return state().boxes;
+}
+
+const std::vector<FileDialogRun>& DialogSeam::fileDialogRuns() {
+    return state().runs;
+}
+
+void DialogSeam::setUnattended(bool unattended) {
+    state().unattended = unattended;
+}
+
+bool DialogSeam::unattended() {
+    return state().unattended;
+}
+
+void DialogSeam::reset() {
+    state() = SeamState{};
+}
+
+std::optional<FileDialogAnswer> DialogSeam::takeFileDialogAnswer() {
+    auto& answers = state().answers;
+    if (answers.empty()) {
+        return std::nullopt;
+    }
+    FileDialogAnswer answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+void DialogSeam::recordBox(ShownBox box) {
+    state().boxes.push_back(std::move(box));
+}
+
+void DialogSeam::recordFileDialog(FileDialogRun run) {
+    state().runs.push_back(std::move(run));
+}
+
+} // namespace vcl

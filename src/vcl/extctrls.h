@@ -1,0 +1,39 @@
+// Bevels and pictures.
+#pragma once
+
+#include "controls.h"
+
+namespace vcl {
+
+enum TBevelShape { bsBox, bsFrame, bsTopLine, bsBottomLine, bsLeftLine, bsRightLine };
+enum TBevelStyle { bsLowered, bsRaised };
+
+class TBevel : public TControl {
+  public:
+    explicit TBevel(TComponent* owner) : TControl(owner) {}
+
+    TBevelShape Shape = bsBox;
+    TBevelStyle Style = bsLowered;
+};
+
+// A bitmap picture. A backend loads Bytes when given, else the asset named
+// ResourceName ("emblem" -> assets/emblem.bmp or the resource EMBLEM).
+struct TPicture {
+    String ResourceName;
+    String Bytes; // a whole BMP file, or empty
+    int Width = 0;
+    int Height = 0;
+    int BitsPerPixel = 0;
+};
+
+class TImage : public TControl {
+  public:
+    explicit TImage(TComponent* owner) : TControl(owner) {}
+
+    TPicture Picture;
+    bool AutoSize = false; // the control takes the picture's size
+    bool Center = false;   // else drawn from the top-left corner
+    bool Stretch = false;
+};
+
+} // namespace vcl

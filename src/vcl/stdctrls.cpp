@@ -1,0 +1,86 @@
+#include "stdctrls.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace vcl {
+
+TButton::TButton(TComponent* owner) : TControl(owner) {}
+
+void TButton::Click() {
+    OnClick(this);
+}
+
+TEdit::TEdit(TComponent* owner) : TControl(owner) {
+    Color = clWindow;
+}
+
+TMemo::TMemo(TComponent* owner) : TControl(owner) {
+    Color = clWindow;
+}
+
+String TMemoLines::Text() const {
+    return memo_.Text;
+}
+
+void TMemoLines::setText(const String& text) {
+    memo_.Text = text;
+}
+
+String memoTextFromBytes(const String& bytes) {
+    String text;
+    text.reserve(bytes.size() + bytes.size() / 16);
+    for (size_t i = 0; i < bytes.size() && bytes[i] != '\0'; ++i) {
+        const char c = bytes[i];
+        if (c == '\r' || c == '\n') {
+            text += "\r\n";
+            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+                ++i;
+            }
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
+namespace {
+bool isFolder(const String& fileName) {
+#ifdef _WIN32
+    // Windows refuses to open a folder as a file stream by itself.
+    (void)fileName;
+    return false;
+#else
+    std::error_code error;
+    return std::filesystem::is_directory(fileName, error);
+#endif
+}
+} // namespace
+
+void TMemoLines::LoadFromFile(const String& fileName) {
+    std::ifstream file;
+    if (!isFolder(fileName)) {
+        file.open(fileName, std::ios::binary);
+    }
+    if (!file.is_open()) {
+        throw EFOpenError(fileName);
+    }
+    file.seekg(0, std::ios::end);
+    const std::streamoff size = file.tellg();
+    if (size < 0) {
+        throw EFOpenError(fileName);
+    }
+    if (size > TMemo::kMemoCapacity) {
+        throw Exception("Text exceeds memo capacity");
+    }
+    file.seekg(0, std::ios::beg);
+    String bytes(static_cast<size_t>(size), '\0');
+    file.read(bytes.data(), size);
+    if (file.gcount() != size) {
+        throw EFOpenError(fileName);
+    }
+    setText(memoTextFromBytes(bytes));
+}
+
+} // namespace vcl

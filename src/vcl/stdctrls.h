@@ -1,0 +1,80 @@
+// Buttons, labels, one-line edits and the multi-line memo.
+#pragma once
+
+#include "controls.h"
+
+namespace vcl {
+
+class TButton : public TControl {
+  public:
+    explicit TButton(TComponent* owner);
+
+    Property<String> Caption{this, Prop::Caption}; // "&" marks the access key
+    TNotifyEvent OnClick;
+
+    // Runs OnClick with this button as Sender; an exception passes through.
+    void Click();
+};
+
+class TLabel : public TControl {
+  public:
+    explicit TLabel(TComponent* owner) : TControl(owner) {}
+
+    Property<String> Caption{this, Prop::Caption};
+    bool WordWrap = false;
+    bool AutoSize = true; // the backend sizes the label to its text
+};
+
+class TEdit : public TControl {
+  public:
+    explicit TEdit(TComponent* owner);
+
+    // The typed text; a backend stores the user's typing with Text.store().
+    Property<String> Text{this, Prop::Text};
+    char PasswordChar = 0; // shown for every character when not 0
+    int MaxLength = 0;     // 0: no limit
+};
+
+enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+
+class TMemo;
+
+// The memo's text as lines; the whole text, lines joined by CR LF, is Text.
+class TMemoLines {
+  public:
+    explicit TMemoLines(TMemo& memo) : memo_(memo) {}
+
+    // Replaces the text with the file's: every CR LF, lone CR and lone LF
+    // becomes CR LF and the text ends at the first zero byte. Throws
+    // EFOpenError when the file (or a folder of that name) cannot be opened
+    // and Exception "Text exceeds memo capacity" for a file larger than
+    // kMemoCapacity, before reading it; the text is untouched then.
+    void LoadFromFile(const String& fileName);
+
+    String Text() const;
+    void setText(const String& text);
+
+  private:
+    TMemo& memo_;
+};
+
+class TMemo : public TControl {
+  public:
+    static constexpr long long kMemoCapacity = 64LL * 1024 * 1024;
+
+    explicit TMemo(TComponent* owner);
+
+    // The memo's whole text; the user's edits are stored with Text.store().
+    Property<String> Text{this, Prop::Text};
+    TMemoLines* const Lines = &lines_;
+    TScrollStyle ScrollBars = ssNone;
+    bool WordWrap = true;
+
+  private:
+    TMemoLines lines_{*this};
+};
+
+// Line ends of any kind to CR LF, cut at the first zero byte.
+String memoTextFromBytes(const String& bytes);
+
+} // namespace vcl

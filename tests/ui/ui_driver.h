@@ -1,0 +1,58 @@
+// What the UI suite needs of a running program: a driver starts it, acts
+// as the user and reads back what the windows show. The model driver runs
+// headless; the Qt and Win32 drivers act on real widgets.
+//
+// Every text going in or out is in display form (UTF-8), as the user sees
+// and types it; designed Windows-1250 texts are compared as displayUtf8().
+// Forms are named "Form1", "Form2", "Form3"; controls and menu items by
+// their component names.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct ShownMessage {
+    std::string owner; // the owning form's name; "" for the application
+    std::string text;
+    std::string caption;
+    unsigned flags = 0;
+    bool errorBox = false; // the framework's exception box
+};
+
+class UiDriver {
+  public:
+    virtual ~UiDriver() = default;
+
+    // Starts the program afresh (fresh globals and windows), up to its
+    // message loop, with the given executable path for the title.
+    virtual void start() = 0;
+
+    virtual void click(const std::string& form, const std::string& control) = 0;
+    virtual void chooseMenu(const std::string& item) = 0;
+    virtual void pressShortCut(uint16_t shortCut) = 0; // on the main window
+    virtual void closeBox(const std::string& form) = 0;
+    virtual void type(const std::string& edit, const std::string& text) = 0; // Form1's edits
+
+    // Answers for the coming file dialogs, in order.
+    virtual void answerFileDialog(const std::string& fileName) = 0;
+    virtual void cancelFileDialog() = 0;
+    // The name and filter index the last file dialog opened with.
+    virtual std::string lastDialogInitialName() = 0;
+    virtual int lastDialogInitialFilterIndex() = 0;
+
+    // Message boxes and error boxes since start(), oldest first.
+    virtual std::vector<ShownMessage> messages() = 0;
+
+    virtual bool visible(const std::string& form) = 0;
+    // A form's caption (control ""), a control's caption or text.
+    virtual std::string caption(const std::string& form, const std::string& control = "") = 0;
+    // The text of Form1's edits or Form2's memo.
+    virtual std::string text(const std::string& form, const std::string& control) = 0;
+    virtual bool terminated() = 0;
+    virtual std::string applicationTitle() = 0;
+};
+
+// Each suite build supplies its driver.
+std::unique_ptr<UiDriver> makeUiDriver();
