@@ -1,0 +1,96 @@
+#include "decrypt.h"
+
+#include "kry_format.h"
+#include "os_file.h"
+#include "text_mode.h"
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// Ciphertext deciphered per cipher call; a whole number of blocks.
+constexpr size_t kChunkSize = size_t{1} << 20;
+static_assert(kChunkSize % kry::kBlockSize == 0);
+
+// Reads until size bytes or the end; a failing read counts as the end.
+size_t readFull(InputFile& input, uint8_t* buffer, size_t size) {
+    size_t done = 0;
+    while (done < size) {
+        const ptrdiff_t got = input.readSome(buffer + done, size - done);
+        if (got <= 0) {
+            break;
+        }
+        done += size_t(got);
+    }
+    return done;
+}
+
+// Each block counts up to its first zero byte; a run of blocks with no
+// zero byte at all goes out in one piece.
+bool writeBlocks(TextWriter& writer, const uint8_t* blocks, size_t size) {
+    if (memchr(blocks, 0, size) == nullptr) {
+        return writer.write(blocks, size);
+    }
+    bool written = true;
+    for (size_t at = 0; at < size && written; at += kry::kBlockSize) {
+        const auto* zero = static_cast<const uint8_t*>(memchr(blocks + at, 0, kry::kBlockSize));
+        written = writer.write(blocks + at, zero ? size_t(zero - (blocks + at)) : kry::kBlockSize);
+    }
+    return written;
+}
+
+} // namespace
+
+CDecrypt::CDecrypt(ByteString key, ByteString fileName)
+    : fileName(std::move(fileName)), key(std::move(key)) {
+    run();
+}
+
+void CDecrypt::run() {
+    status = DecryptOk;
+    InputFile input;
+    if (!input.open(fileName)) {
+        status = DecryptCannotOpen;
+        return;
+    }
+    // Writing over the input would destroy the very file being read.
+    const ByteString outName = decryptedFileName(fileName);
+    if (sameFile(outName, fileName)) {
+        status = DecryptCannotOpen;
+        return;
+    }
+    AtomicOutput output;
+    if (!output.open(outName)) {
+        status = DecryptCannotOpen;
+        return;
+    }
+    cipher.setKeySize();
+    uint8_t header[kry::kHeaderSize];
+    if (readFull(input, header, sizeof header) < sizeof header || key.size() < sizeof header ||
+        memcmp(header, key.data(), sizeof header) != 0) {
+        status = DecryptWrongKey; // the output's destructor drops the temporary file
+        return;
+    }
+    cipher.KeyExpansion(key);
+
+    TextWriter writer(output);
+    std::unique_ptr<uint8_t[]> chunk(new uint8_t[kChunkSize]);
+    bool written = true;
+    for (;;) {
+        const size_t got = readFull(input, chunk.get(), kChunkSize);
+        const size_t whole = got - got % kry::kBlockSize;
+        cipher.InvCipherBlocks(chunk.get(), chunk.get(), whole / kry::kBlockSize);
+        written = writeBlocks(writer, chunk.get(), whole);
+        if (whole < got) {
+            status = DecryptIncomplete;
+        }
+        if (got < kChunkSize || !written) {
+            break;
+        }
+    }
+    input.close();
+    if (!writer.flush() || !written || !output.commit()) {
+        status = DecryptWriteFailed;
+    }
+}

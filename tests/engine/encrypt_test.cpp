@@ -1,0 +1,204 @@
+#include "child_process.h"
+#include "encrypt.h"
+#include "engine_test_util.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <random>
+#include <sys/stat.h>
+
+namespace {
+
+using namespace std::string_literals;
+namespace fs = std::filesystem;
+
+std::string withCrLfAt(size_t crAt, size_t total) {
+    std::string file(total, 'x');
+    file[crAt] = '\r';
+    file[crAt + 1] = '\n';
+    return file;
+}
+
+std::string mixedText(size_t size) {
+    std::mt19937 random(7);
+    const char alphabet[] = "abc \r\n\r\n\xE8\x9A\0"; // no 0x1A: the whole file is text
+    std::string text(size, ' ');
+    for (char& c : text) {
+        c = alphabet[random() % (sizeof alphabet - 1)];
+    }
+    return text;
+}
+
+struct EncryptCase {
+    const char* name;
+    std::string input;
+    size_t kryLength; // 0: not worked out by hand
+    friend void PrintTo(const EncryptCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class Encryption : public ::testing::TestWithParam<EncryptCase> {};
+
+TEST_P(Encryption, WritesHeaderAndEachTextBlock) {
+    const EncryptCase& c = GetParam();
+    TempDir dir;
+    writeFile(dir / "in.txt", c.input);
+    CEncrypt job(kKey, dir / "in.txt");
+    EXPECT_EQ(job.status, EncryptOk);
+    const std::string kry = readFile(dir / "in.txt.kry");
+    if (c.kryLength != 0) {
+        EXPECT_EQ(kry.size(), c.kryLength);
+    }
+    EXPECT_TRUE(kry == kryOf(kKey, textModeRead(c.input))) << "bytes differ";
+    EXPECT_EQ(readFile(dir / "in.txt"), c.input);
+    EXPECT_EQ(dir.entries(), (std::set<std::string>{"in.txt", "in.txt.kry"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Encryption,
+    ::testing::Values(
+        EncryptCase{"Empty", "", 16},
+        EncryptCase{"EndOfTextFirst",
+                    "\x1A"
+                    "abc",
+                    16},
+        EncryptCase{"CrLfBecomesLf", "ab\r\ncd", 32}, EncryptCase{"EndsInCrLf", "abc\r\n", 32},
+        EncryptCase{"EndsInLoneCr", "abc\r", 32},
+        EncryptCase{"Exactly16k", std::string(16 * 1000, 'k'), 16 + 16 * 1000},
+        EncryptCase{"OneMoreThan16k", std::string(16 * 1000 + 1, 'k'), 16 + 16 * 1001},
+        EncryptCase{"CrLfAcross4096", withCrLfAt(4095, 4200), 16 + 16 * 263},
+        EncryptCase{"CrLfAcrossReadBuffer", withCrLfAt((1 << 20) - 1, (1 << 20) + 40),
+                    16 + 16 * 65539},
+        EncryptCase{"EndOfTextInLongFile",
+                    std::string(100, 'a') + "\x1A" + std::string(1 << 21, 'z'), 16 + 16 * 7},
+        EncryptCase{"ZeroAndHighBytes", "\0\x80\xFF\x9A\0"s, 32},
+        EncryptCase{"MixedLongText", mixedText(3 << 20), 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Encryption, EqualBlocksGiveEqualCiphertext) {
+    TempDir dir;
+    writeFile(dir / "in", "0123456789abcdef----------------0123456789abcdef");
+    CEncrypt job(kKey, dir / "in");
+    const std::string kry = readFile(dir / "in.kry");
+    ASSERT_EQ(kry.size(), 16u + 48u);
+    EXPECT_EQ(kry.substr(16, 16), kry.substr(48, 16));
+    EXPECT_NE(kry.substr(16, 16), kry.substr(32, 16));
+}
+
+TEST(Encryption, ReplacesALongerKryFileEntirely) {
+    TempDir dir;
+    writeFile(dir / "in", "short");
+    writeFile(dir / "in.kry", std::string(5000, 'o'));
+    chmod((dir / "in.kry").c_str(), 0600);
+    CEncrypt job(kKey, dir / "in");
+    EXPECT_EQ(job.status, EncryptOk);
+    EXPECT_EQ(readFile(dir / "in.kry"), kryOf(kKey, "short"));
+    struct stat st {};
+    stat((dir / "in.kry").c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST(Encryption, SameTextTwiceGivesTheSameFile) {
+    TempDir dir;
+    writeFile(dir / "in", "twice\r\n");
+    CEncrypt first(kKey, dir / "in");
+    const std::string kry = readFile(dir / "in.kry");
+    CEncrypt second(kKey, dir / "in");
+    EXPECT_EQ(readFile(dir / "in.kry"), kry);
+}
+
+TEST(Encryption, KeyWithZeroBytesIsTheHeaderInFull) {
+    TempDir dir;
+    writeFile(dir / "in", "text");
+    CEncrypt job(kZeroKey, dir / "in");
+    EXPECT_EQ(readFile(dir / "in.kry"), kryOf(kZeroKey, "text"));
+}
+
+// Each bad setup: the status, and every file in the folder as it was.
+struct BadEncryptCase {
+    const char* name;
+    std::function<void(const TempDir&)> setUp;
+    const char* input;
+    friend void PrintTo(const BadEncryptCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class BadEncryption : public ::testing::TestWithParam<BadEncryptCase> {};
+
+std::map<std::string, std::string> snapshot(const TempDir& dir) {
+    std::map<std::string, std::string> files;
+    for (const std::string& name : dir.entries()) {
+        files[name] = fs::is_directory(dir / name) ? "<folder>" : readFile(dir / name);
+    }
+    return files;
+}
+
+TEST_P(BadEncryption, CannotOpenAndChangesNothing) {
+    const BadEncryptCase& c = GetParam();
+    TempDir dir;
+    c.setUp(dir);
+    const auto before = snapshot(dir);
+    CEncrypt job(kKey, dir / c.input);
+    EXPECT_EQ(job.status, EncryptCannotOpen);
+    EXPECT_EQ(snapshot(dir), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadEncryption,
+    ::testing::Values(BadEncryptCase{"MissingInput", [](const TempDir&) {}, "missing"},
+                      BadEncryptCase{"MissingInputWithOldKry",
+                                     [](const TempDir& d) { writeFile(d / "missing.kry", "old"); },
+                                     "missing"},
+                      BadEncryptCase{"FolderAsInput",
+                                     [](const TempDir& d) { fs::create_directory(d / "folder"); },
+                                     "folder"},
+                      BadEncryptCase{"FolderWithTheOutputName",
+                                     [](const TempDir& d) {
+                                         writeFile(d / "in", "text");
+                                         fs::create_directory(d / "in.kry");
+                                     },
+                                     "in"},
+                      BadEncryptCase{"ReadOnlyOutput",
+                                     [](const TempDir& d) {
+                                         writeFile(d / "in", "text");
+                                         writeFile(d / "in.kry", "old");
+                                         chmod((d / "in.kry").c_str(), 0444);
+                                     },
+                                     "in"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BadEncryption, ShortKeyIsRefused) {
+    TempDir dir;
+    writeFile(dir / "in", "text");
+    CEncrypt job(kKey.substr(0, 15), dir / "in");
+    EXPECT_EQ(job.status, EncryptCannotOpen);
+    EXPECT_FALSE(exists(dir / "in.kry"));
+}
+
+TEST(BadEncryption, FolderThatCannotBeWritten) {
+    TempDir dir;
+    fs::create_directory(dir / "locked");
+    writeFile(dir / "locked/in", "text");
+    chmod((dir / "locked/..").c_str(), 0755);
+    chmod((dir / "locked/in").c_str(), 0644);
+    chmod((dir / "locked").c_str(), 0555);
+    const int status = runAsOrdinaryUser([&] { return CEncrypt(kKey, dir / "locked/in").status; });
+    EXPECT_EQ(status, EncryptCannotOpen);
+    EXPECT_EQ(dir.entries(), std::set<std::string>{"locked"});
+    chmod((dir / "locked").c_str(), 0755);
+    EXPECT_FALSE(exists(dir / "locked/in.kry"));
+}
+
+TEST(BadEncryption, FailedWriteKeepsTheOldOutput) {
+    TempDir dir;
+    writeFile(dir / "in", std::string(200000, 'w'));
+    writeFile(dir / "in.kry", "old");
+    const int status =
+        runWithFileSizeLimit(100000, [&] { return CEncrypt(kKey, dir / "in").status; });
+    EXPECT_EQ(status, EncryptWriteFailed);
+    EXPECT_EQ(readFile(dir / "in.kry"), "old");
+    EXPECT_EQ(dir.entries(), (std::set<std::string>{"in", "in.kry"}));
+}
+
+} // namespace
