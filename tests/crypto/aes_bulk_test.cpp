@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -80,12 +81,12 @@ TEST_P(BulkMatchesReference, ByteForByte) {
         std::vector<uint8_t> buffer(src.size() + 1, 0x5e);
         const uint8_t* from = src.data();
         if (inPlace) {
-            std::memcpy(buffer.data(), src.data(), src.size());
+            std::copy(src.begin(), src.end(), buffer.begin());
             from = buffer.data();
         }
         bulkFor(path, dir)(aes, from, buffer.data(), blocks);
 
-        ASSERT_EQ(std::memcmp(buffer.data(), expected.data(), expected.size()), 0)
+        ASSERT_TRUE(std::equal(expected.begin(), expected.end(), buffer.begin()))
             << "trial " << trial;
         ASSERT_EQ(buffer.back(), 0x5e);
     }
