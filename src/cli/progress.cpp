@@ -21,9 +21,10 @@ void Progress::update(uint64_t doneBytes, const std::string& note) {
     }
     lastDraw_ = now;
     const double seconds = std::chrono::duration<double>(now - start_).count();
-    std::string line = "\r" + progressLine(doneBytes, total_, seconds);
+    std::string line = "\r";
+    line += progressLine(doneBytes, total_, seconds);
     if (!note.empty()) {
-        line += "  " + note;
+        line.append("  ").append(note);
     }
     line += "\x1b[K"; // erase what a longer earlier line left behind
     std::fputs(line.c_str(), stderr);

@@ -1,0 +1,154 @@
+#!/usr/bin/env bash
+# End-to-end speed of zuno-cli against yardsticks on the same file:
+# cp + sync (the disk's pace) and openssl's AES-128-ECB + sync. Rounds
+# are interleaved so drift in the machine hits every command alike; each
+# command starts with its input in the page cache.
+#
+#   bench/compare.sh [--quick] [--rounds N] [--keep]
+#     --quick   100 MiB instead of 1 GiB, 3 rounds instead of 5
+#     --keep    leave the scratch folder (its path is printed)
+#   ZUNO_BENCH_BUILD_DIR overrides the build folder (default build/release).
+#
+# Goals (reported, not enforced): encrypt and decrypt within 1.3 x cp+sync,
+# encrypt within 0.7 x openssl+sync, peak memory under 16 MiB.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+size_mib=1024
+rounds=
+keep=0
+while [[ $# -gt 0 ]]; do
+    case $1 in
+    --quick) size_mib=100 ;;
+    --rounds) rounds=$2; shift ;;
+    --keep) keep=1 ;;
+    -h | --help) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    *) echo "compare.sh: unknown option $1" >&2; exit 64 ;;
+    esac
+    shift
+done
+
+[[ -n $rounds ]] || rounds=$([[ $size_mib == 100 ]] && echo 3 || echo 5)
+
+need() { command -v "$1" >/dev/null 2>&1; }
+install_pkg() {
+    echo "compare.sh: installing $1" >&2
+    apt-get install -y "$1" >/dev/null
+}
+need openssl || install_pkg openssl
+[[ -x /usr/bin/time ]] || install_pkg time
+
+build=${ZUNO_BENCH_BUILD_DIR:-$root/build/release}
+bench_targets=OFF
+[[ -f $root/bench/CMakeLists.txt ]] && bench_targets=ON
+echo "== building the release preset in $build"
+log=$(mktemp)
+if ! { (cd "$root" && cmake --preset release -B "$build" -DZUNO_BUILD_BENCH=$bench_targets) &&
+    cmake --build "$build" --target zuno-cli; } >"$log" 2>&1; then
+    tail -n 30 "$log" >&2
+    echo "compare.sh: the release build failed" >&2
+    exit 1
+fi
+rm -f "$log"
+cli="$build/src/cli/zuno-cli"
+
+# Scratch on the file system the build lives on, not a tmpfs.
+scratch=$(mktemp -d "$root/build/bench-scratch.XXXXXX")
+if [[ $keep == 0 ]]; then
+    trap 'rm -rf "$scratch"' EXIT
+else
+    echo "scratch: $scratch"
+fi
+
+echo "== making a ${size_mib} MiB text file with CR LF lines"
+plain="$scratch/text.txt"
+# 1 MiB of varied lines, repeated; 1 MiB is a whole number of AES blocks,
+# which openssl -nopad needs.
+LC_ALL=C awk 'BEGIN {
+    srand(1); n = 0;
+    while (n < 1048576) {
+        line = sprintf("%08d Příliš žluťoučký kůň úpěl ďábelské ódy %d", n, int(rand() * 1e9));
+        line = substr(line, 1, 20 + int(rand() * 50)) "\r\n";
+        if (n + length(line) > 1048576) {
+            line = ""
+            rem = 1048576 - n
+            while (length(line) < rem - 2) line = line "x"
+            line = (rem >= 2) ? line "\r\n" : "x"
+        }
+        printf "%s", line; n += length(line);
+    }
+}' >"$scratch/block"
+[[ $(stat -c %s "$scratch/block") == 1048576 ]] || { echo "block size wrong" >&2; exit 1; }
+for ((i = 0; i < size_mib; i++)); do cat "$scratch/block"; done >"$plain"
+rm "$scratch/block"
+printf 'heslo\n' >"$scratch/password"
+key=$(printf 'heslo' | md5sum | cut -c1-32)
+
+warm() { cat "$@" >/dev/null; }
+now() { date +%s.%N; }
+declare -A times
+peak_kib=0
+
+# time_it NAME INPUT COMMAND...: one timed run, input cached first.
+time_it() {
+    local name=$1 input=$2
+    shift 2
+    warm "$input"
+    local t0 t1
+    t0=$(now)
+    "$@"
+    t1=$(now)
+    times[$name]+="$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.4f", b - a }') "
+}
+
+# zuno-cli under /usr/bin/time for its peak resident set.
+zuno() {
+    /usr/bin/time -f %M -o "$scratch/rss" "$cli" "$@"
+    local kib
+    kib=$(tail -n1 "$scratch/rss")
+    ((kib > peak_kib)) && peak_kib=$kib
+    return 0
+}
+
+for ((r = 1; r <= rounds; r++)); do
+    echo "== round $r of $rounds"
+    rm -f "$plain.kry" "$plain.dec" "$scratch/copy" "$scratch/ossl"
+    time_it encrypt "$plain" zuno encrypt --password-file "$scratch/password" "$plain"
+    time_it decrypt "$plain.kry" zuno decrypt --password-file "$scratch/password" "$plain.kry"
+    time_it cp_sync "$plain" sh -c 'cp "$1" "$2" && sync "$2"' _ "$plain" "$scratch/copy"
+    time_it openssl_sync "$plain" sh -c \
+        'openssl enc -aes-128-ecb -nopad -K "$1" -in "$2" -out "$3" && sync "$3"' \
+        _ "$key" "$plain" "$scratch/ossl"
+done
+
+# The round trip must give the text back (plus at most 15 fill spaces),
+# or the timings compare nothing.
+plain_size=$(stat -c %s "$plain")
+dec_size=$(stat -c %s "$plain.dec")
+if ! cmp -s -n "$plain_size" "$plain" "$plain.dec" ||
+    ((dec_size - plain_size < 0 || dec_size - plain_size > 15)); then
+    echo "compare.sh: decrypting zuno-cli's output did not give the text back" >&2
+    exit 1
+fi
+
+median() { tr ' ' '\n' <<<"$1" | grep . | sort -g | awk '{ v[NR] = $1 } END {
+    print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+enc=$(median "${times[encrypt]}")
+dec=$(median "${times[decrypt]}")
+cps=$(median "${times[cp_sync]}")
+oss=$(median "${times[openssl_sync]}")
+
+echo
+echo "file: ${size_mib} MiB, rounds: $rounds, medians in seconds (MB/s)"
+for row in "zuno-cli encrypt:$enc" "zuno-cli decrypt:$dec" "cp + sync:$cps" "openssl enc + sync:$oss"; do
+    awk -v n="${row%%:*}" -v t="${row##*:}" -v mib="$size_mib" \
+        'BEGIN { printf "  %-20s %8.3f  (%7.1f MB/s)\n", n, t, mib * 1048576 / t / 1e6 }'
+done
+awk -v e="$enc" -v d="$dec" -v c="$cps" -v o="$oss" -v kib="$peak_kib" 'BEGIN {
+    printf "ratios (goal):\n"
+    printf "  encrypt / cp+sync       %5.2f  (<= 1.3) %s\n", e / c, (e / c <= 1.3) ? "ok" : "MISSED"
+    printf "  decrypt / cp+sync       %5.2f  (<= 1.3) %s\n", d / c, (d / c <= 1.3) ? "ok" : "MISSED"
+    printf "  encrypt / openssl+sync  %5.2f  (<= 0.7) %s\n", e / o, (e / o <= 0.7) ? "ok" : "MISSED"
+    printf "peak memory of zuno-cli   %5.1f MiB (< 16) %s\n", kib / 1024, (kib < 16384) ? "ok" : "MISSED"
+}'
