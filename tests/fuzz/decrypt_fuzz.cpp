@@ -1,0 +1,87 @@
+// CDecrypt on arbitrary files and keys: the first 16 fuzz bytes are the
+// key, the rest is the .kry file. The status must be the one the file
+// calls for, the output the plain reference decryption, an older output
+// must survive a refused run, and no temporary file may stay behind.
+#include "decrypt.h"
+#include "kry_format.h"
+#include "reference_model.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void require(bool holds) {
+    if (!holds) {
+        abort();
+    }
+}
+
+// One folder per fuzzing process, removed when the process ends normally.
+class Workspace {
+  public:
+    Workspace() {
+        std::string pattern = (fs::temp_directory_path() / "zuno-fuzz-XXXXXX").string();
+        require(mkdtemp(pattern.data()) != nullptr);
+        dir = pattern;
+    }
+    ~Workspace() {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+    fs::path dir;
+};
+
+void writeFile(const fs::path& path, const ByteString& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    require(out.good());
+}
+
+ByteString readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return ByteString(std::istreambuf_iterator<char>(in), {});
+}
+
+size_t entriesIn(const fs::path& dir) {
+    return size_t(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+}
+
+const ByteString kPrevious = "an older output\r\n";
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static Workspace workspace;
+    if (size < model::kBlock) {
+        return 0;
+    }
+    const ByteString key(reinterpret_cast<const char*>(data), model::kBlock);
+    const ByteString kry(reinterpret_cast<const char*>(data) + model::kBlock, size - model::kBlock);
+    const fs::path input = workspace.dir / "dopis.kry";
+    const fs::path output = decryptedFileName(input.string());
+    writeFile(input, kry);
+    writeFile(output, kPrevious);
+
+    const uint8_t status = CDecrypt(key, input.string()).status;
+
+    const uint8_t expected = model::decryptStatus(key, kry);
+    require(status == expected || status == DecryptWriteFailed);
+    if (status == DecryptOk || status == DecryptIncomplete) {
+        require(readFile(output) == model::decryptFile(key, kry));
+    } else {
+        require(readFile(output) == kPrevious);
+    }
+    require(readFile(input) == kry);
+    require(entriesIn(workspace.dir) == 2); // no temporary file left
+    fs::remove(input);
+    fs::remove(output);
+    return 0;
+}
