@@ -1,4 +1,3 @@
-#include "child_process.h"
 #include "decrypt.h"
 #include "encrypt.h"
 #include "engine_test_util.h"
@@ -9,7 +8,11 @@
 #include <functional>
 #include <map>
 #include <random>
+
+#ifndef _WIN32
+#include "child_process.h"
 #include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -169,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadDecryptCase{"ReadOnlyOutput",
                        [](const TempDir& d) {
                            kryAndOldOutput(d, kryOf(kKey, "x"));
-                           chmod((d / "in.dec").c_str(), 0444);
+                           makeReadOnly(d / "in.dec");
                        },
                        "in.kry", DecryptCannotOpen},
         BadDecryptCase{"InputIsItsOwnOutput",
@@ -192,6 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
                        DecryptWrongKey}),
     [](const auto& info) { return std::string(info.param.name); });
 
+#ifndef _WIN32
 TEST(BadDecryption, FolderThatCannotBeWritten) {
     TempDir dir;
     fs::create_directory(dir / "locked");
@@ -217,5 +221,7 @@ TEST(BadDecryption, FailedWriteKeepsTheOldOutput) {
     EXPECT_EQ(readFile(dir / "in.dec"), "old");
     EXPECT_EQ(dir.entries(), (std::set<std::string>{"in.kry", "in.dec"}));
 }
+
+#endif
 
 } // namespace

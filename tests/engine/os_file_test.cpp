@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -15,11 +17,13 @@ bool put(AtomicOutput& out, const std::string& bytes) {
     return out.writeAll(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
+#ifndef _WIN32
 mode_t modeOf(const std::string& path) {
     struct stat st {};
     stat(path.c_str(), &st);
     return st.st_mode & 07777;
 }
+#endif
 
 TEST(InputFile, ReadsTheBytesOfAFile) {
     TempDir dir;
@@ -53,22 +57,28 @@ TEST(AtomicOutput, NewFileAppearsOnlyOnCommitWithUsualMode) {
     ASSERT_TRUE(out.commit());
     EXPECT_EQ(readFile(target), "hello");
     EXPECT_EQ(dir.entries(), std::set<std::string>{"out"});
+#ifndef _WIN32
     const mode_t mask = umask(0);
     umask(mask);
     EXPECT_EQ(modeOf(target), 0666 & ~mask);
+#endif
 }
 
 TEST(AtomicOutput, ReplacesAnExistingFileKeepingItsMode) {
     TempDir dir;
     const std::string target = dir / "out";
     writeFile(target, "a much longer old content");
+#ifndef _WIN32
     chmod(target.c_str(), 0640);
+#endif
     AtomicOutput out;
     ASSERT_TRUE(out.open(target));
     ASSERT_TRUE(put(out, "new"));
     ASSERT_TRUE(out.commit());
     EXPECT_EQ(readFile(target), "new");
+#ifndef _WIN32
     EXPECT_EQ(modeOf(target), 0640u);
+#endif
 }
 
 TEST(AtomicOutput, AbortAndDestructionLeaveTheOldFile) {
@@ -95,7 +105,7 @@ TEST(AtomicOutput, RefusesAFolderOrReadOnlyFileAsTarget) {
     TempDir dir;
     fs::create_directory(dir / "folder");
     writeFile(dir / "readonly", "keep");
-    chmod((dir / "readonly").c_str(), 0444);
+    makeReadOnly(dir / "readonly");
     AtomicOutput out;
     EXPECT_FALSE(out.open(dir / "folder"));
     EXPECT_FALSE(out.open(dir / "readonly"));
@@ -105,6 +115,7 @@ TEST(AtomicOutput, RefusesAFolderOrReadOnlyFileAsTarget) {
     EXPECT_EQ(dir.entries(), (std::set<std::string>{"folder", "readonly"}));
 }
 
+#ifndef _WIN32
 // Root creates files in any folder, so as root the check runs in a child
 // that has given up root for an ordinary user.
 bool openFailsForAnOrdinaryUser(const std::string& target) {
@@ -148,6 +159,8 @@ TEST(AtomicOutput, WritesThroughALinkAndKeepsTheLink) {
     EXPECT_TRUE(fs::is_symlink(dir / "link"));
     EXPECT_EQ(readFile(dir / "real"), "new");
 }
+
+#endif
 
 TEST(SameFile, TellsOneFileUnderTwoNames) {
     TempDir dir;
