@@ -5,6 +5,7 @@
 #include "decrypt.h"
 #include "encrypt.h"
 #include "md5.h"
+#include "messages.h"
 #include "texts.h"
 
 #include <cstdint>
@@ -86,10 +87,8 @@ void TForm1::sifruj(TObject* /*Sender*/) {
         return;
     }
     CEncrypt encrypt(vytvorKlic(overeneHeslo), nazevSouboru);
-    if (encrypt.status == EncryptCannotOpen) {
-        chyba(texts::cannotOpen, texts::fileError);
-    } else if (encrypt.status == EncryptWriteFailed) {
-        chyba(texts::cannotWrite, texts::fileError);
+    if (const auto message = encryptMessage(encrypt.status)) {
+        chyba(message->text, message->caption);
     }
 }
 
@@ -98,21 +97,8 @@ void TForm1::desifruj(TObject* /*Sender*/) {
         return;
     }
     CDecrypt decrypt(vytvorKlic(overeneHeslo), nazevSouboru);
-    switch (decrypt.status) {
-    case DecryptWrongKey:
-        chyba(texts::wrongPassword, texts::passwordError);
-        break;
-    case DecryptIncomplete:
-        chyba(texts::incompleteFile, texts::fileError);
-        break;
-    case DecryptCannotOpen:
-        chyba(texts::cannotOpen, texts::fileError);
-        break;
-    case DecryptWriteFailed:
-        chyba(texts::cannotWrite, texts::fileError);
-        break;
-    default:
-        break;
+    if (const auto message = decryptMessage(decrypt.status)) {
+        chyba(message->text, message->caption);
     }
 }
 

@@ -26,7 +26,7 @@ class UiDriver {
     virtual ~UiDriver() = default;
 
     // Starts the program afresh (fresh globals and windows), up to its
-    // message loop, with the given executable path for the title.
+    // message loop.
     virtual void start() = 0;
 
     virtual void click(const std::string& form, const std::string& control) = 0;

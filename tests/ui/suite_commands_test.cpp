@@ -1,0 +1,140 @@
+// Encrypt and decrypt from the main window: the password check, the files
+// written and the messages.
+#include "ui_suite_fixture.h"
+
+namespace {
+
+// RFC 1321, A.5 test suite.
+constexpr const char* kMd5Abc = "900150983cd24fb0d6963f7d28e17f72";
+constexpr const char* kMd5Empty = "d41d8cd98f00b204e9800998ecf8427e";
+
+constexpr const char* kMismatch = "Hesla se neshodují! Zadejte je znovu!";
+constexpr const char* kPasswordCheck = "Ověření hesla";
+
+TEST_F(UiSuite, RoundTripWritesKryWithDigestHeaderAndDecryptsBack) {
+    write("dopis.txt", "Ahoj\r\nsvete\n");
+    choose("dopis.txt");
+    passwords("abc", "abc");
+    ui->click("Form1", "EncryptBtn");
+    const std::string kry = read("dopis.txt.kry");
+    ASSERT_EQ(kry.size(), 32u);
+    EXPECT_EQ(headerHex(kry), kMd5Abc);
+
+    choose("dopis.txt.kry");
+    ui->click("Form1", "DecryptBtn");
+    EXPECT_EQ(read("dopis.txt.dec"), "Ahoj\r\nsvete\r\n     ");
+    EXPECT_TRUE(ui->messages().empty()); // success is silent
+}
+
+TEST_F(UiSuite, EmptyPasswordsAreEqualAndKeyIsDigestOfNothing) {
+    write("a.txt", "x");
+    choose("a.txt");
+    ui->click("Form1", "EncryptBtn");
+    EXPECT_EQ(headerHex(read("a.txt.kry")), kMd5Empty);
+    EXPECT_TRUE(ui->messages().empty());
+}
+
+struct Mismatch {
+    const char* name;
+    const char* password;
+    const char* confirmation;
+};
+
+class PasswordMismatch : public UiSuite, public ::testing::WithParamInterface<Mismatch> {};
+
+TEST_P(PasswordMismatch, IsRefusedBeforeAnyFileIsWritten) {
+    write("a.txt", "text");
+    choose("a.txt");
+    passwords(GetParam().password, GetParam().confirmation);
+    ui->click("Form1", "EncryptBtn");
+    expectOnlyMessage(kMismatch, kPasswordCheck);
+    EXPECT_FALSE(exists("a.txt.kry"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, PasswordMismatch,
+                         ::testing::Values(Mismatch{"LetterCase", "Heslo", "heslo"},
+                                           Mismatch{"TrailingBlank", "heslo", "heslo "},
+                                           Mismatch{"EmptyConfirmation", "heslo", ""},
+                                           Mismatch{"CzechLetter", "šifra", "sifra"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UiSuite, DecryptAlsoWantsTheConfirmation) {
+    write("a.txt.kry", std::string(32, 'k'));
+    choose("a.txt.kry");
+    passwords("abc", "");
+    ui->click("Form1", "DecryptBtn");
+    expectOnlyMessage(kMismatch, kPasswordCheck);
+    EXPECT_FALSE(exists("a.txt.dec"));
+}
+
+TEST_F(UiSuite, WrongPasswordIsToldAndNothingIsWritten) {
+    write("a.txt", "tajne");
+    choose("a.txt");
+    passwords("abc", "abc");
+    ui->click("Form1", "EncryptBtn");
+    choose("a.txt.kry");
+    passwords("abd", "abd");
+    ui->click("Form1", "DecryptBtn");
+    expectOnlyMessage("Nesprávné heslo! Přístup odepřen!", " Chyba hesla!");
+    EXPECT_FALSE(exists("a.txt.dec"));
+}
+
+TEST_F(UiSuite, IncompleteFileIsToldAndWholeBlocksKept) {
+    write("a.txt", "0123456789abcdef");
+    choose("a.txt");
+    passwords("abc", "abc");
+    ui->click("Form1", "EncryptBtn");
+    write("a.txt.kry", read("a.txt.kry") + "1234567");
+    choose("a.txt.kry");
+    ui->click("Form1", "DecryptBtn");
+    expectOnlyMessage("Nekompletní soubor!", " Chyba souboru!");
+    EXPECT_EQ(read("a.txt.dec"), "0123456789abcdef");
+}
+
+TEST_F(UiSuite, CommandsWithoutAChosenFileSaySo) {
+    for (const char* command : {"EncryptBtn", "DecryptBtn"}) {
+        ui->start();
+        ui->click("Form1", command);
+        expectOnlyMessage("Není vybrán žádný soubor!", "Chyba");
+    }
+}
+
+TEST_F(UiSuite, MissingFileCannotBeOpened) {
+    for (const char* command : {"EncryptBtn", "DecryptBtn"}) {
+        ui->start();
+        choose("neni-tu.txt");
+        ui->click("Form1", command);
+        expectOnlyMessage("Soubor nelze otevřít!", " Chyba souboru!");
+    }
+}
+
+#ifndef _WIN32
+// Typed text is UTF-8 here; only on Windows is it the ANSI code page.
+TEST_F(UiSuite, CzechPasswordGivesTheKeyOfItsWindows1250Bytes) {
+    write("a.txt", "x");
+    choose("a.txt");
+    passwords("čeština", "čeština");
+    ui->click("Form1", "EncryptBtn");
+    EXPECT_EQ(headerHex(read("a.txt.kry")), md5Hex("\xE8"
+                                                   "e\x9Atina"));
+}
+
+TEST_F(UiSuite, PasswordThatWindows1250CannotHoldIsRefused) {
+    write("a.txt", "x");
+    choose("a.txt");
+    passwords("heslo日本", "heslo日本");
+    ui->click("Form1", "EncryptBtn");
+    expectOnlyMessage("Heslo obsahuje znaky, které nelze použít!", kPasswordCheck);
+    EXPECT_FALSE(exists("a.txt.kry"));
+}
+
+TEST_F(UiSuite, MismatchIsToldAloneEvenWithUnusableLetters) {
+    write("a.txt", "x");
+    choose("a.txt");
+    passwords("heslo日本", "heslo");
+    ui->click("Form1", "EncryptBtn");
+    expectOnlyMessage(kMismatch, kPasswordCheck);
+}
+#endif
+
+} // namespace

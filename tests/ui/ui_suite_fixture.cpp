@@ -1,0 +1,79 @@
+#include "ui_suite_fixture.h"
+
+#include "md5.h"
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+void UiSuite::SetUp() {
+    std::random_device random;
+    folder = fs::temp_directory_path() / ("zuno-ui-" + std::to_string(random()));
+    fs::create_directories(folder);
+    ui = makeUiDriver();
+    ui->start();
+}
+
+void UiSuite::TearDown() {
+    ui.reset();
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+}
+
+std::string UiSuite::path(const std::string& name) const {
+    return (folder / name).string();
+}
+
+void UiSuite::write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(folder / name, std::ios::binary) << bytes;
+}
+
+std::string UiSuite::read(const std::string& name) const {
+    std::ifstream file(folder / name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+bool UiSuite::exists(const std::string& name) const {
+    return fs::exists(folder / name);
+}
+
+void UiSuite::choose(const std::string& name) {
+    ui->answerFileDialog(path(name));
+    ui->click("Form1", "OpenFileBtn");
+}
+
+void UiSuite::passwords(const std::string& password, const std::string& confirmation) {
+    ui->type("PasswordEdit", password);
+    ui->type("ConfirmEdit", confirmation);
+}
+
+void UiSuite::expectOnlyMessage(const std::string& text, const std::string& caption) {
+    const auto shown = ui->messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, text);
+    EXPECT_EQ(shown[0].caption, caption);
+    EXPECT_EQ(shown[0].owner, "Form1");
+    EXPECT_EQ(shown[0].flags, 0x10u);
+    EXPECT_FALSE(shown[0].errorBox);
+}
+
+std::string headerHex(const std::string& kry) {
+    static const char* digits = "0123456789abcdef";
+    std::string hex;
+    for (size_t i = 0; i < 16 && i < kry.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(kry[i]);
+        hex += digits[byte >> 4];
+        hex += digits[byte & 15];
+    }
+    return hex;
+}
+
+std::string md5Hex(const std::string& bytes) {
+    uint8_t digest[16];
+    md5(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int32_t>(bytes.size()), digest);
+    return headerHex(std::string(reinterpret_cast<const char*>(digest), 16));
+}

@@ -1,0 +1,36 @@
+// The UI suite's fixture: a started program, a temporary folder for its
+// files, and the steps a user takes.
+#pragma once
+
+#include "ui_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+class UiSuite : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::string path(const std::string& name) const;
+    void write(const std::string& name, const std::string& bytes) const;
+    std::string read(const std::string& name) const;
+    bool exists(const std::string& name) const;
+
+    // Chooses a file of the temporary folder with "&Procházet ...".
+    void choose(const std::string& name);
+    void passwords(const std::string& password, const std::string& confirmation);
+    // Exactly one box since start(), owned by the main window with the
+    // error icon.
+    void expectOnlyMessage(const std::string& text, const std::string& caption);
+
+    std::unique_ptr<UiDriver> ui;
+    std::filesystem::path folder;
+};
+
+// Hex of the 16 header bytes of a .kry file.
+std::string headerHex(const std::string& kry);
+// Hex of the MD5 digest of bytes.
+std::string md5Hex(const std::string& bytes);
