@@ -48,6 +48,20 @@ std::string binaryPath() {
 }
 #endif
 
+// Windows writes the program's "\n" to a redirected stream as CR LF.
+std::string withoutCrLf(std::string text) {
+#ifdef _WIN32
+    std::string lf;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
+            lf += text[i];
+        }
+    }
+    text.swap(lf);
+#endif
+    return text;
+}
+
 int processId() {
 #ifdef _WIN32
     return static_cast<int>(_getpid());
@@ -103,18 +117,24 @@ CliRun ScratchFolder::run(const std::vector<std::string>& args,
     const fs::path out = dir_ / "run.stdout";
     const fs::path err = dir_ / "run.stderr";
     std::ofstream(in, std::ios::binary) << stdinBytes;
-    std::string line = quote(binaryPath());
-    for (const auto& arg : args) {
-        line += " " + quote(arg);
-    }
-    line += " <" + quote(in.string()) + " >" + quote(out.string()) + " 2>" + quote(err.string());
+    std::string line;
 #ifdef _WIN32
-    line = "\"" + line + "\""; // cmd /c drops the outer quotes
+    line += '"'; // cmd /c drops the outer quotes
+#endif
+    line += quote(binaryPath());
+    for (const auto& arg : args) {
+        line.append(" ").append(quote(arg));
+    }
+    line.append(" <").append(quote(in.string()));
+    line.append(" >").append(quote(out.string()));
+    line.append(" 2>").append(quote(err.string()));
+#ifdef _WIN32
+    line += '"';
 #endif
     CliRun result;
     result.exitCode = exitStatus(std::system(line.c_str()));
-    result.out = readFile(out);
-    result.err = readFile(err);
+    result.out = withoutCrLf(readFile(out));
+    result.err = withoutCrLf(readFile(err));
     fs::remove(in), fs::remove(out), fs::remove(err);
     return result;
 }
