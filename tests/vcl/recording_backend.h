@@ -1,0 +1,36 @@
+// A backend that records what the model asks of it.
+#pragma once
+
+#include "vcl.h"
+
+#include <string>
+#include <vector>
+
+namespace vcl::test {
+
+class RecordingBackend : public Backend {
+  public:
+    std::vector<std::string> log;
+    bool dialogAnswer = false;
+
+    void realise(TForm& form) override { log.push_back("realise " + form.Name); }
+    void release(TComponent& component) override { log.push_back("release " + component.Name); }
+    void changed(TComponent& component, Prop property) override {
+        log.push_back("changed " + component.Name + " " + std::to_string(int(property)));
+    }
+    void run(TApplication&) override { log.push_back("run"); }
+    void terminate() override { log.push_back("terminate"); }
+    bool executeOpenDialog(TOpenDialog& dialog, const TForm*) override {
+        log.push_back("dialog " + dialog.FileName);
+        if (dialogAnswer) {
+            dialog.FileName = "/chosen";
+        }
+        return dialogAnswer;
+    }
+    void messageBox(const TForm*, const String& text, const String&, unsigned) override {
+        log.push_back("box " + text);
+    }
+    void errorBox(const String& text, const String&) override { log.push_back("error " + text); }
+};
+
+} // namespace vcl::test

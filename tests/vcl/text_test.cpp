@@ -1,0 +1,45 @@
+// How model texts are shown and how typed text becomes bytes.
+#include "sysutils.h"
+
+#include <gtest/gtest.h>
+
+namespace vcl {
+namespace {
+
+struct Shown {
+    const char* name;
+    String text;
+    std::string utf8;
+};
+
+class Display : public ::testing::TestWithParam<Shown> {};
+
+TEST_P(Display, ValidUtf8StaysOtherwiseWindows1250) {
+    EXPECT_EQ(displayUtf8(GetParam().text), GetParam().utf8);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Display,
+    ::testing::Values(Shown{"Ascii", "Memo1", "Memo1"},
+                      Shown{"Utf8Path", "/home/jan/dopis č.txt", "/home/jan/dopis č.txt"},
+                      Shown{"Cp1250Caption", "Zav\xF8\xEDt", "Zavřít"},
+                      Shown{"Overlong", "\xC0\xAF", "ŔŻ"},
+                      Shown{"Surrogate", "\xED\xA0\x80", "í\u00A0€"}, Shown{"Empty", "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+#ifndef _WIN32
+TEST(PlatformText, TypedUtf8BecomesWindows1250) {
+    EXPECT_EQ(platformTextToAnsi("čeština"), String("\xE8"
+                                                    "e\x9Atina"));
+    EXPECT_EQ(platformTextToAnsi("abc"), String("abc"));
+    EXPECT_FALSE(platformTextToAnsi("日本").has_value());
+}
+#else
+TEST(PlatformText, TypedAnsiStaysAsItIs) {
+    // "ÄŤ" in cp1250 is C4 8D, which is also the UTF-8 of "č".
+    EXPECT_EQ(platformTextToAnsi("\xC4\x8D"), String("\xC4\x8D"));
+}
+#endif
+
+} // namespace
+} // namespace vcl
