@@ -1,3 +1,4 @@
+#include "engine_test_util.h"
 #include "memory_streams.h"
 #include "text_mode.h"
 
@@ -10,25 +11,6 @@
 namespace {
 
 using namespace std::string_literals;
-
-// The rules stated plainly, one byte at a time.
-std::string referenceRead(const std::string& file) {
-    std::string text;
-    for (size_t i = 0; i < file.size() && file[i] != '\x1A'; ++i) {
-        if (!(file[i] == '\r' && i + 1 < file.size() && file[i + 1] == '\n')) {
-            text += file[i];
-        }
-    }
-    return text;
-}
-
-std::string referenceWrite(const std::string& text) {
-    std::string file;
-    for (char c : text) {
-        file += c == '\n' ? "\r\n"s : std::string(1, c);
-    }
-    return file;
-}
 
 std::string readAll(MemorySource& source, size_t bufferSize, size_t portion) {
     TextReader reader(source, bufferSize);
@@ -95,7 +77,7 @@ class TextModeReading : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(TextModeReading, MatchesTheRulesWhateverTheBuffers) {
     const std::string& file = GetParam().file;
-    const std::string expected = referenceRead(file);
+    const std::string expected = textModeRead(file);
     for (size_t bufferSize : {1, 2, 3, 16, 4095, 4096, 4097, 1 << 20}) {
         for (size_t chunk : {size_t{1}, size_t{3}, SIZE_MAX}) {
             for (size_t portion : {1, 7, 16, 65536}) {
@@ -111,7 +93,7 @@ class TextModeWriting : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(TextModeWriting, MatchesTheRulesWhateverTheBuffers) {
     const std::string& text = GetParam().file;
-    const std::string expected = referenceWrite(text);
+    const std::string expected = textModeWrite(text);
     for (size_t bufferSize : {1, 2, 3, 16, 4096, 1 << 20}) {
         for (size_t portion : {1, 5, 16, 65536}) {
             ASSERT_EQ(writeAll(text, bufferSize, portion), expected)
@@ -140,8 +122,8 @@ TEST(TextMode, RandomFilesMatchTheRules) {
         const size_t chunk = 1 + random() % 20;
         const size_t portion = 1 + random() % 40;
         MemorySource source(file, chunk);
-        ASSERT_EQ(readAll(source, bufferSize, portion), referenceRead(file)) << round;
-        ASSERT_EQ(writeAll(file, bufferSize, portion), referenceWrite(file)) << round;
+        ASSERT_EQ(readAll(source, bufferSize, portion), textModeRead(file)) << round;
+        ASSERT_EQ(writeAll(file, bufferSize, portion), textModeWrite(file)) << round;
     }
 }
 
