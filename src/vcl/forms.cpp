@@ -5,6 +5,7 @@
 #include "dialogs.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -53,9 +54,14 @@ String titleFromExeName(const String& path) {
 
 namespace {
 String runningExecutable() {
+#ifdef _WIN32
+    // The C runtime keeps the program's path in the ANSI code page.
+    return _pgmptr ? String(_pgmptr) : String();
+#else
     std::error_code error;
     const auto path = std::filesystem::read_symlink("/proc/self/exe", error);
     return error ? String() : path.string();
+#endif
 }
 } // namespace
 

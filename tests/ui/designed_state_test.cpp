@@ -14,7 +14,10 @@ namespace {
 std::string names(const std::vector<TComponent*>& components) {
     std::string list;
     for (const TComponent* component : components) {
-        list += (list.empty() ? "" : " ") + component->Name;
+        if (!list.empty()) {
+            list += ' ';
+        }
+        list += component->Name;
     }
     return list;
 }
@@ -24,10 +27,13 @@ std::string menuTree(const TMenuItem* item) {
     for (const TMenuItem* child : item->items()) {
         tree += child->Name + "[" + displayUtf8(child->Caption) + "]";
         if (child->ShortCut) {
-            tree += "#" + std::to_string(child->ShortCut);
+            tree += '#';
+            tree += std::to_string(child->ShortCut);
         }
         if (!child->items().empty()) {
-            tree += "(" + menuTree(child) + ")";
+            tree += '(';
+            tree += menuTree(child);
+            tree += ')';
         }
         tree += ";";
     }
