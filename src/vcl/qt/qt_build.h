@@ -1,0 +1,35 @@
+// Builds the widgets of a form's controls and its menu bar from the
+// model's designed state, and places them.
+#pragma once
+
+#include "extctrls.h"
+#include "forms.h"
+
+#include <QPixmap>
+#include <QSize>
+
+#include <functional>
+
+class QMainWindow;
+class QObject;
+class QWidget;
+
+namespace vcl::qt {
+
+using RegisterObject = std::function<void(const TComponent&, QObject*)>;
+
+// The widget for a control, child of client; nullptr for a kind with none.
+QWidget* buildControl(TControl& control, QWidget* client);
+// Puts a control at its place: labels and pictures with AutoSize take the
+// size of their text or bitmap.
+void placeControl(const TControl& control, QWidget& widget);
+void buildMenuBar(TMainMenu& menu, QMainWindow& window, const RegisterObject& registerObject);
+
+// The picture's bytes, else the built-in asset of its resource name.
+QPixmap loadPicture(const TPicture& picture);
+
+// The form's client area as designed; a size given for the whole window
+// loses the frame of a classic Windows window of that border.
+QSize clientSize(const TForm& form);
+
+} // namespace vcl::qt
