@@ -1,0 +1,335 @@
+#include "qt_driver.h"
+
+#include "Project1.h"
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
+#include "qt_convert.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace vcl::qt {
+
+namespace {
+
+// The QApplication and the backend live for the whole test program.
+class QtEnvironment : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        static int argc = 1;
+        static char name[] = "zuno-qt-test";
+        static char* argv[] = {name, nullptr};
+        application_ = std::make_unique<QApplication>(argc, argv);
+        backend_ = std::make_unique<QtBackend>();
+        setBackend(backend_.get());
+    }
+    void TearDown() override {
+        Application->reset();
+        setBackend(nullptr);
+        backend_.reset();
+        application_.reset();
+    }
+    static QtBackend& backend() { return *backend_; }
+
+  private:
+    std::unique_ptr<QApplication> application_;
+    static inline std::unique_ptr<QtBackend> backend_;
+};
+
+[[maybe_unused]] const auto* registered = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+unsigned flagsOf(QMessageBox::Icon icon) {
+    switch (icon) {
+    case QMessageBox::Critical:
+        return 0x10;
+    case QMessageBox::Question:
+        return 0x20;
+    case QMessageBox::Warning:
+        return 0x30;
+    case QMessageBox::Information:
+        return 0x40;
+    default:
+        return 0;
+    }
+}
+
+std::string utf8(const QString& text) {
+    return text.toUtf8().toStdString();
+}
+
+TForm* modelForm(const std::string& name) {
+    auto* form = dynamic_cast<TForm*>(Application->FindComponent(name));
+    if (!form) {
+        throw std::invalid_argument("no form " + name);
+    }
+    return form;
+}
+
+int filterIndex(const QFileDialog& dialog) {
+    const QString selected = dialog.selectedNameFilter();
+    const QStringList filters = dialog.nameFilters();
+    for (qsizetype i = 0; i < filters.size(); ++i) {
+        if (filters[i] == selected || filters[i].startsWith(selected + QStringLiteral(" ("))) {
+            return static_cast<int>(i) + 1;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+QtBackend& testBackend() {
+    return QtEnvironment::backend();
+}
+
+void typeInto(QWidget* widget, const QString& text) {
+    for (const char32_t code : text.toUcs4()) {
+        const QString letter = QString::fromUcs4(&code, 1);
+        if (code < 0x80) {
+            QTest::keyClick(widget, static_cast<char>(code));
+        } else {
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, letter, Qt::NoModifier);
+        }
+    }
+}
+
+QtDriver::QtDriver(QtBackend& backend) : backend_(backend) {
+    backend_.setExternalLoop(true);
+    backend_.setModalHooks({[this](QMessageBox& box) { onMessageBox(box); },
+                            [this](QFileDialog& dialog) { onFileDialog(dialog); }});
+}
+
+QtDriver::~QtDriver() {
+    backend_.setModalHooks({});
+}
+
+void QtDriver::start() {
+    Application->reset();
+    DialogSeam::reset();
+    Form1 = nullptr;
+    Form2 = nullptr;
+    Form3 = nullptr;
+    aktualniSoubor.clear();
+    heslo.clear();
+    potvrzeni.clear();
+    hesloStr.clear();
+    potvrzeniStr.clear();
+    nazevSouboru.clear();
+    overeneHeslo.clear();
+    answers_.clear();
+    boxes_.clear();
+    fileDialogs_.clear();
+    zunoMain();
+    QMainWindow* main = window("Form1");
+    if (!QTest::qWaitForWindowExposed(main)) {
+        throw std::runtime_error("the main window was not shown");
+    }
+    activate(main);
+}
+
+void QtDriver::activate(QMainWindow* shown) {
+    if (QApplication::activeWindow() != shown) {
+        shown->activateWindow();
+        (void)QTest::qWaitForWindowActive(shown);
+    }
+}
+
+QMainWindow* QtDriver::window(const std::string& form) const {
+    QMainWindow* found = backend_.window(*modelForm(form));
+    if (!found) {
+        throw std::invalid_argument("form not realised: " + form);
+    }
+    return found;
+}
+
+QWidget* QtDriver::widget(const std::string& form, const std::string& control) const {
+    TComponent* component = modelForm(form)->FindComponent(control);
+    auto* found = component ? qobject_cast<QWidget*>(backend_.object(*component)) : nullptr;
+    if (!found) {
+        throw std::invalid_argument("no widget " + form + "." + control);
+    }
+    return found;
+}
+
+QAction* QtDriver::action(const std::string& item) const {
+    TComponent* component = modelForm("Form1")->FindComponent(item);
+    auto* found = component ? qobject_cast<QAction*>(backend_.object(*component)) : nullptr;
+    if (!found) {
+        throw std::invalid_argument("no menu item " + item);
+    }
+    return found;
+}
+
+void QtDriver::click(const std::string& form, const std::string& control) {
+    auto* button = qobject_cast<QPushButton*>(widget(form, control));
+    if (!button) {
+        throw std::invalid_argument("not a button: " + control);
+    }
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Opens the item's menu from the menu bar and clicks the item in it.
+void QtDriver::chooseMenu(const std::string& item) {
+    QAction* chosen = action(item);
+    QMainWindow* main = window("Form1");
+    activate(main);
+    QMenu* menu = nullptr;
+    for (QAction* top : main->menuBar()->actions()) {
+        if (top->menu() && top->menu()->actions().contains(chosen)) {
+            menu = top->menu();
+            main->menuBar()->setActiveAction(top);
+        }
+    }
+    if (!menu || !QTest::qWaitForWindowExposed(menu)) {
+        throw std::runtime_error("the menu of " + item + " did not open");
+    }
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+}
+
+void QtDriver::pressShortCut(uint16_t shortCut) {
+    QMainWindow* main = window("Form1");
+    activate(main);
+    const QKeyCombination key = toKeySequence(shortCut)[0];
+    QTest::keyClick(main, key.key(), key.keyboardModifiers());
+}
+
+void QtDriver::closeBox(const std::string& form) {
+    window(form)->close();
+}
+
+void QtDriver::type(const std::string& edit, const std::string& text) {
+    auto* line = qobject_cast<QLineEdit*>(widget("Form1", edit));
+    if (!line) {
+        throw std::invalid_argument("not an edit: " + edit);
+    }
+    QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(line, Qt::Key_Backspace);
+    typeInto(line, QString::fromStdString(text));
+}
+
+void QtDriver::answerFileDialog(const std::string& fileName) {
+    answers_.emplace_back(fileName);
+}
+
+void QtDriver::cancelFileDialog() {
+    answers_.emplace_back(std::nullopt);
+}
+
+std::string QtDriver::lastDialogInitialName() {
+    return fileDialogs_.empty() ? "" : fileDialogs_.back().initialName;
+}
+
+int QtDriver::lastDialogInitialFilterIndex() {
+    return fileDialogs_.empty() ? 0 : fileDialogs_.back().initialFilterIndex;
+}
+
+std::vector<ShownMessage> QtDriver::messages() {
+    std::vector<ShownMessage> shown;
+    for (const SeenBox& box : boxes_) {
+        shown.push_back(box.message);
+    }
+    return shown;
+}
+
+bool QtDriver::visible(const std::string& form) {
+    return window(form)->isVisible();
+}
+
+std::string QtDriver::caption(const std::string& form, const std::string& control) {
+    if (control.empty()) {
+        return utf8(window(form)->windowTitle());
+    }
+    QWidget* found = widget(form, control);
+    if (auto* label = qobject_cast<QLabel*>(found)) {
+        return utf8(withoutBreaks(label->text()));
+    }
+    if (auto* button = qobject_cast<QPushButton*>(found)) {
+        return utf8(button->text());
+    }
+    throw std::invalid_argument("no caption on " + control);
+}
+
+std::string QtDriver::text(const std::string& form, const std::string& control) {
+    QWidget* found = widget(form, control);
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(found)) {
+        QString text = memo->toPlainText();
+        return utf8(text.replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
+    }
+    if (auto* line = qobject_cast<QLineEdit*>(found)) {
+        return utf8(line->text());
+    }
+    throw std::invalid_argument("no text on " + control);
+}
+
+bool QtDriver::terminated() {
+    return Application->Terminated && !window("Form1")->isVisible();
+}
+
+std::string QtDriver::applicationTitle() {
+    return displayUtf8(Application->Title);
+}
+
+void QtDriver::onMessageBox(QMessageBox& box) {
+    (void)QTest::qWaitForWindowExposed(&box);
+    boxes_.push_back(
+        {{utf8(box.property(kOwnerProperty).toString()), utf8(box.text()), utf8(box.windowTitle()),
+          flagsOf(box.icon()), box.property(kErrorBoxProperty).toBool()},
+         box.parentWidget(),
+         box.windowModality(),
+         box.standardButtons()});
+    if (QAbstractButton* ok = box.button(QMessageBox::Ok)) {
+        QTest::mouseClick(ok, Qt::LeftButton);
+    }
+    if (box.isVisible()) {
+        box.done(QMessageBox::Ok);
+    }
+}
+
+void QtDriver::onFileDialog(QFileDialog& dialog) {
+    (void)QTest::qWaitForWindowExposed(&dialog);
+    auto* nameEdit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    const QString initial = nameEdit ? nameEdit->text() : QString();
+    fileDialogs_.push_back(
+        {initial.isEmpty() ? "" : utf8(dialog.directory().absoluteFilePath(initial)),
+         filterIndex(dialog), dialog.nameFilters(), static_cast<int>(dialog.fileMode()),
+         static_cast<int>(dialog.acceptMode())});
+    std::optional<std::string> answer;
+    if (!answers_.empty()) {
+        answer = answers_.front();
+        answers_.pop_front();
+    }
+    if (answer && nameEdit && buttons) {
+        nameEdit->setText(QString::fromStdString(*answer));
+        if (QPushButton* open = buttons->button(QDialogButtonBox::Open)) {
+            QTest::mouseClick(open, Qt::LeftButton);
+        }
+    } else if (buttons) {
+        if (QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel)) {
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        }
+    }
+    if (dialog.isVisible()) {
+        dialog.reject();
+    }
+}
+
+} // namespace vcl::qt
+
+std::unique_ptr<UiDriver> makeUiDriver() {
+    return std::make_unique<vcl::qt::QtDriver>(vcl::qt::testBackend());
+}
