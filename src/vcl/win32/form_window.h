@@ -1,0 +1,76 @@
+// One form as a Win32 window of its own class ("T" + the form's name), with
+// its child controls, menu bar, tooltips and fonts. The window procedure
+// finds this object in GWLP_USERDATA and forwards to one onX() per message.
+#pragma once
+
+#include "win32_api.h"
+
+#include "forms.h"
+#include "menu_bar.h"
+
+#include <memory>
+#include <vector>
+
+namespace vcl::win32 {
+
+class FormWindow {
+  public:
+    explicit FormWindow(TForm& form);
+    ~FormWindow();
+    FormWindow(const FormWindow&) = delete;
+    FormWindow& operator=(const FormWindow&) = delete;
+
+    HWND hwnd() const { return hwnd_; }
+    TForm& form() const { return form_; }
+    HACCEL accelerators() const { return menu_ ? menu_->accelerators() : nullptr; }
+    // The control's window, or the form's for the form; nullptr if none.
+    HWND handleOf(const TComponent& component) const;
+    unsigned commandId(const TMenuItem& item) const { return menu_ ? menu_->id(item) : 0; }
+
+    void changed(TComponent& component, Prop property);
+    void releaseControl(const TComponent& component);
+
+  private:
+    struct Child {
+        TControl* control;
+        HWND hwnd;
+        unsigned id;
+    };
+
+    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void onCommand(WPARAM wParam, LPARAM lParam);
+    LRESULT onCtlColorStatic(HDC dc, HWND control);
+    void onClose();
+    void onActivate(WPARAM wParam);
+    void onNextControl(WPARAM wParam, LPARAM lParam);
+
+    void createWindow();
+    void fitClientArea();
+    void createControl(TControl& control, unsigned id);
+    void setPicture(const Child& child);
+    void addTooltip(const Child& child);
+    void arrangeTabOrder();
+    void autoSizeLabel(const Child& child);
+    void controlChanged(const Child& child, Prop property);
+    void storeTypedText(const Child& child);
+    void setTextQuietly(HWND window, const String& text);
+    HFONT font(const TFont& wanted);
+    const Child* child(const TComponent& component) const;
+    const Child* childById(unsigned id) const;
+
+    TForm& form_;
+    HWND hwnd_ = nullptr;
+    std::unique_ptr<MenuBar> menu_;
+    std::vector<Child> children_;
+    std::vector<std::pair<TFont, HFONT>> fonts_;
+    std::vector<HBITMAP> bitmaps_;
+    HWND tooltip_ = nullptr;
+    HWND lastFocus_ = nullptr;
+    bool settingText_ = false;
+};
+
+// A layer colour as a COLORREF: system colours through GetSysColor.
+COLORREF colorRef(TColor color);
+
+} // namespace vcl::win32

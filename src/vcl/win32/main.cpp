@@ -1,0 +1,14 @@
+// zuno.exe: the program's windows on the Win32 backend.
+#include "win32_api.h"
+
+#include "Project1.h"
+#include "win32_backend.h"
+
+int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR /*commandLine*/,
+                   int /*show*/) {
+    vcl::win32::Win32Backend backend;
+    vcl::setBackend(&backend);
+    const int result = zunoMain();
+    vcl::setBackend(nullptr);
+    return result;
+}

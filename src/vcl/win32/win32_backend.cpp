@@ -1,0 +1,170 @@
+// The Win32 backend, over the plain API and the ANSI interfaces.
+//
+// [x] one window class per form ("TForm1"), placed and sized at 96 dpi;
+//     client areas through AdjustWindowRectEx, checked after creation
+// [x] border styles: single (fixed, no maximize), sizeable, dialog frame
+// [x] buttons, labels, one-line and password edits ('*'), a word-wrapping
+//     memo with a vertical scroll bar, sunken bevels, bitmap pictures
+// [x] fonts by name and height, label colours through WM_CTLCOLORSTATIC
+// [x] main menu with "&" access keys, shortcut text after a tab, an
+//     accelerator table translated in the loop
+// [x] tab order as z-order with WS_TABSTOP, IsDialogMessage for Tab;
+//     focus to the first tab stop on first activation
+// [x] tooltips for controls that show their hint
+// [x] GetOpenFileNameA with the filter, last name and index; MessageBoxA
+// [x] close boxes and Alt+F4 through the layer's Close
+// [x] the test hook closes real dialogs and boxes as they are shown
+// [ ] raised bevels and bevel lines (drawn as sunken boxes)
+// [ ] anchors, alignment, scaling to other dpi (the windows are fixed)
+#include "win32_backend.h"
+
+#include "form_window.h"
+#include "native_dialogs.h"
+#include "win32_text.h"
+
+#include "forms.h"
+
+namespace vcl::win32 {
+
+Win32Backend::Win32Backend() {
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+    // The layer's default title comes from the executable's name.
+    char path[MAX_PATH] = {};
+    if (Application && Application->ExeName.empty() &&
+        GetModuleFileNameA(nullptr, path, MAX_PATH) > 0) {
+        Application->setExeName(path);
+    }
+}
+
+Win32Backend::~Win32Backend() = default;
+
+void Win32Backend::realise(TForm& form) {
+    windows_[&form] = std::make_unique<FormWindow>(form);
+}
+
+void Win32Backend::release(TComponent& component) {
+    if (auto* form = dynamic_cast<TForm*>(&component)) {
+        windows_.erase(form);
+    } else if (FormWindow* window = windowOf(component)) {
+        window->releaseControl(component);
+    }
+}
+
+void Win32Backend::changed(TComponent& component, Prop property) {
+    if (FormWindow* window = windowOf(component)) {
+        window->changed(component, property);
+    }
+}
+
+void Win32Backend::run(TApplication& /*application*/) {
+    if (loopLeftToCaller_) {
+        return;
+    }
+    running_ = true;
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        dispatch(message);
+    }
+    running_ = false;
+}
+
+void Win32Backend::terminate() {
+    if (running_) {
+        PostQuitMessage(0);
+    }
+}
+
+void Win32Backend::processMessages() {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message != WM_QUIT) {
+            dispatch(message);
+        }
+    }
+}
+
+// Shortcuts of the form the key went to, then the dialog keys (Tab).
+void Win32Backend::dispatch(MSG& message) {
+    HWND root = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+    for (const auto& [form, window] : windows_) {
+        if (root && window->hwnd() == root) {
+            HACCEL keys = window->accelerators();
+            if (keys && TranslateAcceleratorA(root, keys, &message)) {
+                return;
+            }
+            if (IsDialogMessageA(root, &message)) {
+                return;
+            }
+            break;
+        }
+    }
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+}
+
+bool Win32Backend::executeOpenDialog(TOpenDialog& dialog, const TForm* owner) {
+    return runOpenDialog(dialog, static_cast<HWND>(ownerHandle(owner)));
+}
+
+void Win32Backend::messageBox(const TForm* owner, const String& text, const String& caption,
+                              unsigned flags) {
+    runMessageBox(static_cast<HWND>(ownerHandle(owner)), text, caption, flags);
+}
+
+void Win32Backend::errorBox(const String& text, const String& caption) {
+    const TForm* main = Application ? Application->MainForm : nullptr;
+    runMessageBox(static_cast<HWND>(ownerHandle(main)), text, caption, MB_OK | MB_ICONERROR);
+}
+
+void* Win32Backend::handle(const TComponent& component) const {
+    FormWindow* window = windowOf(component);
+    return window ? window->handleOf(component) : nullptr;
+}
+
+unsigned Win32Backend::commandId(const TMenuItem& item) const {
+    FormWindow* window = windowOf(item);
+    return window ? window->commandId(item) : 0;
+}
+
+void Win32Backend::closeDialogsAtOnce(bool close) {
+    DialogCloser::setClosing(close);
+}
+
+void Win32Backend::answerNextFileDialog(const std::string& utf8Name) {
+    DialogCloser::queueFileAnswer(wideFromUtf8(utf8Name));
+}
+
+void Win32Backend::cancelNextFileDialog() {
+    DialogCloser::queueFileAnswer(std::nullopt);
+}
+
+const std::vector<ClosedBox>& Win32Backend::closedBoxes() const {
+    return DialogCloser::closed();
+}
+
+void Win32Backend::forgetDialogs() {
+    DialogCloser::forget();
+}
+
+// The form a component belongs to: itself, or up its owners (a menu
+// item's owner is the form, a menu root's the main menu).
+FormWindow* Win32Backend::windowOf(const TComponent& component) const {
+    for (const TComponent* each = &component; each; each = each->Owner) {
+        if (auto* form = dynamic_cast<const TForm*>(each)) {
+            const auto found = windows_.find(form);
+            return found == windows_.end() ? nullptr : found->second.get();
+        }
+    }
+    return nullptr;
+}
+
+void* Win32Backend::ownerHandle(const TForm* owner) const {
+    if (!owner) {
+        return nullptr;
+    }
+    FormWindow* window = windowOf(*owner);
+    return window ? window->hwnd() : nullptr;
+}
+
+} // namespace vcl::win32

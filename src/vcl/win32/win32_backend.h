@@ -1,0 +1,71 @@
+// The Win32 backend of the form layer: each form becomes a plain window of
+// its own class with child controls, made through the ANSI interfaces, and
+// the system's open-file dialog and message box serve the layer's dialogs.
+// Also the hooks through which the Win32 UI tests drive the real windows.
+#pragma once
+
+#include "backend.h"
+#include "menus.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct tagMSG;
+
+namespace vcl::win32 {
+
+class FormWindow;
+
+// A real box or dialog that the test hook closed, as it read it.
+struct ClosedBox {
+    std::string text;    // UTF-8
+    std::string caption; // UTF-8
+    void* owner = nullptr;
+    bool hasIcon = false;
+};
+
+class Win32Backend : public Backend {
+  public:
+    Win32Backend();
+    ~Win32Backend() override;
+
+    void realise(TForm& form) override;
+    void release(TComponent& component) override;
+    void changed(TComponent& component, Prop property) override;
+    void run(TApplication& application) override;
+    void terminate() override;
+    bool executeOpenDialog(TOpenDialog& dialog, const TForm* owner) override;
+    void messageBox(const TForm* owner, const String& text, const String& caption,
+                    unsigned flags) override;
+    void errorBox(const String& text, const String& caption) override;
+
+    // For tests. With the loop left to the caller, run() returns at once
+    // and processMessages() dispatches what is queued as the loop would.
+    void leaveLoopToCaller(bool leave) { loopLeftToCaller_ = leave; }
+    void processMessages();
+    // The HWND of a realised form, control or menu bar owner; nullptr if none.
+    void* handle(const TComponent& component) const;
+    // The command id of a menu item of a realised form; 0 if none.
+    unsigned commandId(const TMenuItem& item) const;
+
+    // Closing the real dialogs as soon as they show: each file dialog takes
+    // the next queued answer (cancel when none), each box is closed with OK.
+    void closeDialogsAtOnce(bool close);
+    void answerNextFileDialog(const std::string& utf8Name);
+    void cancelNextFileDialog();
+    const std::vector<ClosedBox>& closedBoxes() const;
+    void forgetDialogs();
+
+  private:
+    FormWindow* windowOf(const TComponent& component) const;
+    void* ownerHandle(const TForm* owner) const;
+    void dispatch(tagMSG& message);
+
+    std::map<const TForm*, std::unique_ptr<FormWindow>> windows_;
+    bool loopLeftToCaller_ = false;
+    bool running_ = false;
+};
+
+} // namespace vcl::win32
