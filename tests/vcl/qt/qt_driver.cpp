@@ -7,6 +7,7 @@
 #include "qt_convert.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -304,10 +305,18 @@ void QtDriver::onFileDialog(QFileDialog& dialog) {
     auto* nameEdit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
     const QString initial = nameEdit ? nameEdit->text() : QString();
-    fileDialogs_.push_back(
-        {initial.isEmpty() ? "" : utf8(dialog.directory().absoluteFilePath(initial)),
-         filterIndex(dialog), dialog.nameFilters(), static_cast<int>(dialog.fileMode()),
-         static_cast<int>(dialog.acceptMode())});
+    SeenFileDialog seen;
+    seen.initialName = initial.isEmpty() ? "" : utf8(dialog.directory().absoluteFilePath(initial));
+    seen.initialFilterIndex = filterIndex(dialog);
+    seen.nameFilters = dialog.nameFilters();
+    if (auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
+        for (int i = 0; i < types->count(); ++i) {
+            seen.shownFilters << types->itemText(i);
+        }
+    }
+    seen.fileMode = static_cast<int>(dialog.fileMode());
+    seen.acceptMode = static_cast<int>(dialog.acceptMode());
+    fileDialogs_.push_back(seen);
     std::optional<std::string> answer;
     if (!answers_.empty()) {
         answer = answers_.front();

@@ -30,6 +30,7 @@ struct SeenFileDialog {
     std::string initialName;
     int initialFilterIndex = 0;
     QStringList nameFilters;
+    QStringList shownFilters; // as the dialog's filter box lists them
     int fileMode = -1;
     int acceptMode = -1;
 };
