@@ -15,6 +15,8 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 namespace vcl::qt {
 
