@@ -1,71 +1,165 @@
 #include "text_mode.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
+
 constexpr uint8_t kCr = 0x0D;
 constexpr uint8_t kLf = 0x0A;
 constexpr uint8_t kEndOfText = 0x1A;
+
+// Lines are short, so a call to memchr per line costs more than the line:
+// the scans below look at one lane of bytes at a time, inline.
+#if defined(__SSE2__)
+constexpr size_t kLane = 16;
+
+// Position of the first byte in the lane equal to value, or kLane.
+inline size_t firstInLane(const uint8_t* lane, uint8_t value) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lane));
+    const auto hits = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(value)))));
+    return hits == 0 ? kLane : size_t(std::countr_zero(hits));
+}
+#else
+constexpr size_t kLane = 8;
+
+inline size_t firstInLane(const uint8_t* lane, uint8_t value) {
+    constexpr uint64_t ones = 0x0101010101010101ull;
+    uint64_t word;
+    memcpy(&word, lane, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) {
+        word = __builtin_bswap64(word);
+    }
+    // High bit set in each zero byte of x; the lowest one is exact.
+    const uint64_t x = word ^ (ones * value);
+    const uint64_t hits = (x - ones) & ~x & (ones << 7);
+    return hits == 0 ? kLane : size_t(std::countr_zero(hits)) / 8;
+}
+#endif
+
+// Copies one lane; to may lie below from within the same buffer, as long
+// as the lanes do not overlap.
+inline void moveLane(uint8_t* to, const uint8_t* from) {
+    uint8_t lane[kLane];
+    memcpy(lane, from, kLane);
+    memcpy(to, lane, kLane);
+}
+
+// Length of the run before the first value in from[0, size). With kCopy
+// the run is copied to `to` in whole lanes, which may go past the run but
+// not past size: `to` needs room for size bytes and, in the same buffer,
+// must lie at least a lane below from.
+template <bool kCopy>
+size_t runBefore(uint8_t value, const uint8_t* from, size_t size, uint8_t* to = nullptr) {
+    size_t at = 0;
+    for (; at + kLane <= size; at += kLane) {
+        if constexpr (kCopy) {
+            moveLane(to + at, from + at);
+        }
+        const size_t hit = firstInLane(from + at, value);
+        if (hit < kLane) {
+            return at + hit;
+        }
+    }
+    const auto* found = static_cast<const uint8_t*>(memchr(from + at, value, size - at));
+    const size_t end = found ? size_t(found - from) : size;
+    if constexpr (kCopy) {
+        memmove(to + at, from + at, end - at);
+    }
+    return end;
+}
+
+// Moves the run before the next CR down from `from` to `to` in one buffer.
+size_t moveRunDown(uint8_t* text, size_t to, size_t from, size_t size) {
+    if (to == from) {
+        return runBefore<false>(kCr, text + from, size - from); // nothing to move
+    }
+    if (from - to >= kLane) {
+        return runBefore<true>(kCr, text + from, size - from, text + to);
+    }
+    // Whole lanes would land on bytes not read yet; only near a buffer's start.
+    const size_t run = runBefore<false>(kCr, text + from, size - from);
+    memmove(text + to, text + from, run);
+    return run;
+}
+
+// Drops each CR that a LF follows, in place; returns the new length.
+// A CR in the last place stays: the caller holds back one it cannot decide.
+size_t dropCrBeforeLf(uint8_t* text, size_t size) {
+    size_t from = 0;
+    size_t to = 0;
+    while (from < size) {
+        const size_t run = moveRunDown(text, to, from, size);
+        from += run;
+        to += run;
+        if (from == size) {
+            break;
+        }
+        if (from + 1 == size || text[from + 1] != kLf) {
+            text[to++] = kCr;
+        }
+        ++from;
+    }
+    return to;
+}
+
 } // namespace
 
 TextReader::TextReader(ByteSource& source, size_t bufferSize)
-    : source_(source), bufferSize_(std::max<size_t>(bufferSize, 1)),
-      buffer_(new uint8_t[bufferSize_ + 1]) {}
+    : source_(source), bufferSize_(std::max<size_t>(bufferSize, 1)) {}
 
-// Keeps an unread CR at the front so that a CR LF split by the source's
-// reads is still seen as one pair.
-bool TextReader::refill() {
-    if (sourceDone_) {
-        return false;
-    }
-    const size_t kept = end_ - pos_;
-    if (kept > 0) {
-        buffer_[0] = buffer_[pos_];
-    }
-    pos_ = 0;
-    end_ = kept;
-    const ptrdiff_t got = source_.readSome(buffer_.get() + kept, bufferSize_);
+// One source read into dst; stops short of a 0x1A, which ends the text.
+size_t TextReader::fetch(uint8_t* dst, size_t size) {
+    const ptrdiff_t got = source_.readSome(dst, std::min(size, bufferSize_));
     if (got <= 0) {
-        sourceDone_ = true;
-        return false;
+        ended_ = true;
+        return 0;
     }
-    uint8_t* fresh = buffer_.get() + kept;
-    if (auto* stop = static_cast<uint8_t*>(memchr(fresh, kEndOfText, size_t(got)))) {
-        sourceDone_ = true;
-        end_ = kept + size_t(stop - fresh);
-    } else {
-        end_ = kept + size_t(got);
+    if (const void* stop = memchr(dst, kEndOfText, size_t(got))) {
+        ended_ = true;
+        return size_t(static_cast<const uint8_t*>(stop) - dst);
     }
-    return true;
+    return size_t(got);
 }
 
 size_t TextReader::read(uint8_t* dst, size_t size) {
     size_t done = 0;
     while (done < size) {
-        if (pos_ == end_ && !refill() && pos_ == end_) {
+        uint8_t* const at = dst + done;
+        size_t have = 0;
+        if (hasHeld_) {
+            at[have++] = held_;
+            hasHeld_ = false;
+        }
+        if (!ended_ && have < size - done) {
+            have += fetch(at + have, size - done - have);
+        }
+        if (have == 0) {
             break;
         }
-        const uint8_t* from = buffer_.get() + pos_;
-        const size_t avail = std::min(end_ - pos_, size - done);
-        const auto* cr = static_cast<const uint8_t*>(memchr(from, kCr, avail));
-        const size_t run = cr ? size_t(cr - from) : avail;
-        memcpy(dst + done, from, run);
-        done += run;
-        pos_ += run;
-        if (!cr) {
-            continue;
+        if (!ended_ && at[have - 1] == kCr) {
+            if (have > 1 || done + 1 < size) {
+                hasHeld_ = true; // the next read tells whether a LF follows
+                held_ = kCr;
+                --have;
+            } else {
+                // No room to read into: look at the next byte on the side.
+                uint8_t next = 0;
+                const bool more = fetch(&next, 1) == 1;
+                at[0] = more && next == kLf ? kLf : kCr;
+                hasHeld_ = more && next != kLf;
+                held_ = next;
+                ++done;
+                continue;
+            }
         }
-        if (pos_ + 1 == end_ && refill()) {
-            continue; // the CR now stands first, with its successor after it
-        }
-        if (pos_ + 1 < end_ && buffer_[pos_ + 1] == kLf) {
-            dst[done++] = kLf;
-            pos_ += 2;
-        } else {
-            dst[done++] = kCr;
-            pos_ += 1;
-        }
+        done += dropCrBeforeLf(at, have);
     }
     return done;
 }
@@ -79,16 +173,14 @@ bool TextWriter::write(const uint8_t* data, size_t size) {
         if (used_ >= bufferSize_ && !flush()) {
             break;
         }
-        const size_t room = bufferSize_ - used_;
-        const size_t scan = std::min(size, room);
-        const auto* lf = static_cast<const uint8_t*>(memchr(data, kLf, scan));
-        const size_t run = lf ? size_t(lf - data) : scan;
-        memcpy(buffer_.get() + used_, data, run);
+        // A run ends before bufferSize_, so its CR LF fits in the spare byte.
+        const size_t scan = std::min(size, bufferSize_ - used_);
+        const size_t run = runBefore<true>(kLf, data, scan, buffer_.get() + used_);
         used_ += run;
         data += run;
         size -= run;
-        if (lf) {
-            buffer_[used_++] = kCr; // used_ < bufferSize_ here, so both fit
+        if (run < scan) {
+            buffer_[used_++] = kCr;
             buffer_[used_++] = kLf;
             ++data;
             --size;

@@ -13,22 +13,22 @@ inline constexpr size_t kTextBufferSize = size_t{1} << 20;
 
 class TextReader {
   public:
-    // bufferSize: bytes asked of the source per refill (at least 1).
+    // bufferSize: the most bytes asked of the source per read (at least 1).
     explicit TextReader(ByteSource& source, size_t bufferSize = kTextBufferSize);
 
     // Fills dst with translated text; fewer than size bytes only at the end
     // of the text. A failing source read counts as the end of the file.
+    // The source reads straight into dst, which is translated in place.
     size_t read(uint8_t* dst, size_t size);
 
   private:
     ByteSource& source_;
     size_t bufferSize_;
-    std::unique_ptr<uint8_t[]> buffer_; // bufferSize_ + 1: room for a held CR
-    size_t pos_ = 0;
-    size_t end_ = 0;
-    bool sourceDone_ = false; // end of file, a failed read or a 0x1A seen
+    bool ended_ = false;   // end of file, a failed read or a 0x1A seen
+    bool hasHeld_ = false; // a byte read ahead, not yet delivered
+    uint8_t held_ = 0;
 
-    bool refill();
+    size_t fetch(uint8_t* dst, size_t size);
 };
 
 class TextWriter {

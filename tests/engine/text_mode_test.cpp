@@ -41,6 +41,17 @@ std::string straddling(size_t crAt) {
     return std::string(crAt, 'x') + "\r\n" + "tail";
 }
 
+// Lines of every length up to 70, so that line ends fall at every place in
+// a scan's lanes and the text shifts by more than a lane as CRs go.
+std::string linesOfEveryLength() {
+    std::string text;
+    for (int line = 0; line < 400; ++line) {
+        text += std::string(size_t(line * 37 % 71), char('a' + line % 26));
+        text += line % 9 == 0 ? "\r" : line % 13 == 0 ? "\n" : "\r\n";
+    }
+    return text;
+}
+
 struct TextCase {
     const char* name;
     std::string file;
@@ -70,6 +81,7 @@ std::vector<TextCase> textCases() {
         {"CrLfBefore4096", straddling(4094)},
         {"CrLfAfter4096", straddling(4096)},
         {"ManyCrs", std::string(40, '\r') + "\n" + std::string(40, '\r')},
+        {"LinesOfEveryLength", linesOfEveryLength()},
     };
 }
 
