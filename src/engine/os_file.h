@@ -21,8 +21,14 @@ class InputFile : public ByteSource {
     ptrdiff_t readSome(uint8_t* buffer, size_t size) override;
     void close();
 
+    // The size when opened (0 when the system tells none, as for a pipe).
+    uint64_t size() const { return size_; }
+    uint64_t bytesRead() const { return bytesRead_; }
+
   private:
     intptr_t handle_ = -1;
+    uint64_t size_ = 0;
+    uint64_t bytesRead_ = 0;
 };
 
 class AtomicOutput : public ByteSink {
@@ -43,6 +49,9 @@ class AtomicOutput : public ByteSink {
 
   private:
     intptr_t handle_ = -1;
+    intptr_t folder_ = -1; // POSIX: the target's folder, followed if it moves
+    uint64_t written_ = 0;
+    uint64_t writebackFrom_ = 0; // POSIX: written_ when writeback was last started
     ByteString target_;
     ByteString tempName_;
     bool targetExisted_ = false;

@@ -21,6 +21,15 @@ ByteString folderOf(const ByteString& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+ByteString baseOf(const ByteString& path) {
+    const size_t slash = path.rfind('/');
+    return slash == ByteString::npos ? path : path.substr(slash + 1);
+}
+
+// Writeback is started every so many bytes, so that the disk works while
+// the rest is enciphered and the final fsync has little left to wait for.
+constexpr uint64_t kWritebackEvery = uint64_t{8} << 20;
+
 int makeTemp(ByteString& name) {
     return mkostemp(name.data(), O_CLOEXEC);
 }
@@ -42,15 +51,6 @@ ByteString resolveLink(const ByteString& target) {
     ByteString resolved(real);
     free(real);
     return resolved;
-}
-
-// Makes the rename durable; failing here loses nothing, so it is not fatal.
-void syncFolder(const ByteString& path) {
-    const int dir = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        fsync(dir);
-        ::close(dir);
-    }
 }
 
 mode_t currentUmask() {
@@ -79,7 +79,12 @@ bool InputFile::open(const ByteString& name) {
         ::close(made);
         return false;
     }
+#ifdef POSIX_FADV_SEQUENTIAL
+    (void)posix_fadvise(made, 0, 0, POSIX_FADV_SEQUENTIAL); // a hint: larger read-ahead
+#endif
     handle_ = made;
+    size_ = S_ISREG(st.st_mode) ? uint64_t(st.st_size) : 0;
+    bytesRead_ = 0;
     return true;
 }
 
@@ -89,6 +94,9 @@ ptrdiff_t InputFile::readSome(uint8_t* buffer, size_t size) {
     }
     for (;;) {
         const ssize_t got = ::read(fd(handle_), buffer, size);
+        if (got > 0) {
+            bytesRead_ += uint64_t(got);
+        }
         if (got >= 0 || errno != EINTR) {
             return got;
         }
@@ -128,6 +136,12 @@ bool AtomicOutput::open(const ByteString& name) {
     } else {
         targetMode_ = 0666 & ~currentUmask();
     }
+    // Renaming through the folder's handle still works if the folder is
+    // moved during the run, and cannot land anywhere else.
+    const int folder = ::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) {
+        return false;
+    }
     tempName_ = target + ".zuno-tmp-XXXXXX";
     int made = makeTemp(tempName_);
     if (made < 0 && errno == ENAMETOOLONG) {
@@ -136,10 +150,14 @@ bool AtomicOutput::open(const ByteString& name) {
     }
     if (made < 0) {
         tempName_.clear();
+        ::close(folder);
         return false;
     }
     handle_ = made;
+    folder_ = folder;
     target_ = target;
+    written_ = 0;
+    writebackFrom_ = 0;
     return true;
 }
 
@@ -157,7 +175,15 @@ bool AtomicOutput::writeAll(const uint8_t* data, size_t size) {
         }
         data += put;
         size -= size_t(put);
+        written_ += uint64_t(put);
     }
+#if defined(__linux__)
+    if (written_ - writebackFrom_ >= kWritebackEvery) {
+        (void)sync_file_range(fd(handle_), off64_t(writebackFrom_),
+                              off64_t(written_ - writebackFrom_), SYNC_FILE_RANGE_WRITE);
+        writebackFrom_ = written_;
+    }
+#endif
     return true;
 }
 
@@ -172,12 +198,16 @@ bool AtomicOutput::commit() {
     const bool synced = fchmod(fd(handle_), targetMode_) == 0 && fsync(fd(handle_)) == 0;
     const bool closed = ::close(fd(handle_)) == 0;
     handle_ = -1;
-    if (!synced || !closed || ::rename(tempName_.c_str(), target_.c_str()) != 0) {
+    if (!synced || !closed ||
+        renameat(fd(folder_), baseOf(tempName_).c_str(), fd(folder_), baseOf(target_).c_str()) !=
+            0) {
         abort();
         return false;
     }
     tempName_.clear();
-    syncFolder(target_);
+    fsync(fd(folder_)); // makes the rename durable; failing here loses nothing
+    ::close(fd(folder_));
+    folder_ = -1;
     return true;
 }
 
@@ -187,8 +217,12 @@ void AtomicOutput::abort() {
         handle_ = -1;
     }
     if (!tempName_.empty()) {
-        ::unlink(tempName_.c_str());
+        ::unlinkat(fd(folder_), baseOf(tempName_).c_str(), 0);
         tempName_.clear();
+    }
+    if (folder_ >= 0) {
+        ::close(fd(folder_));
+        folder_ = -1;
     }
 }
 

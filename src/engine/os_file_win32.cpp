@@ -57,6 +57,8 @@ bool InputFile::open(const ByteString& name) {
         return false;
     }
     handle_ = toHandle(made);
+    size_ = (uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    bytesRead_ = 0;
     return true;
 }
 
@@ -69,6 +71,7 @@ ptrdiff_t InputFile::readSome(uint8_t* buffer, size_t size) {
     if (!ReadFile(handleOf(handle_), buffer, ask, &got, nullptr)) {
         return -1;
     }
+    bytesRead_ += got;
     return static_cast<ptrdiff_t>(got);
 }
 
