@@ -1,0 +1,251 @@
+// What the Win32 backend makes of the designed windows, read from the real
+// HWNDs in this process: frames, menu, tab order, fonts, colours, pictures,
+// hints, and typed text as ANSI bytes.
+#include "win32_driver.h"
+
+#include "Unit1.h"
+#include "md5.h"
+#include "win32_text.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace vcl::win32 {
+namespace {
+
+class Win32Windows : public ::testing::Test {
+  protected:
+    void SetUp() override { ui.start(); }
+    Win32Driver ui;
+};
+
+struct Frame {
+    const char* form;
+    bool clientSized; // else the whole window
+    int width;
+    int height;
+    int left;
+    int top;
+    DWORD present;
+    DWORD absent;
+};
+
+class FormFrame : public Win32Windows, public ::testing::WithParamInterface<Frame> {};
+
+TEST_P(FormFrame, HasItsDesignedPlaceSizeAndBorder) {
+    const Frame& frame = GetParam();
+    HWND window = ui.hwnd(frame.form);
+    RECT bounds;
+    GetWindowRect(window, &bounds);
+    EXPECT_EQ(bounds.left, frame.left);
+    EXPECT_EQ(bounds.top, frame.top);
+    RECT measured = bounds;
+    if (frame.clientSized) {
+        GetClientRect(window, &measured);
+    }
+    EXPECT_EQ(measured.right - measured.left, frame.width);
+    EXPECT_EQ(measured.bottom - measured.top, frame.height);
+    const auto style = static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
+    EXPECT_EQ(style & frame.present, frame.present);
+    EXPECT_EQ(style & frame.absent, 0u);
+    char className[32] = {};
+    GetClassNameA(window, className, sizeof className);
+    EXPECT_EQ(std::string(className), std::string("T") + frame.form);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, FormFrame,
+    ::testing::Values(Frame{"Form1", true, 453, 264, 290, 174,
+                            WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
+                            WS_MAXIMIZEBOX | WS_THICKFRAME | WS_POPUP},
+                      Frame{"Form2", false, 530, 418, 283, 128, WS_OVERLAPPEDWINDOW, WS_POPUP},
+                      Frame{"Form3", true, 353, 349, 279, 238, WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                            WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME}),
+    [](const auto& info) { return std::string(info.param.form); });
+
+TEST_F(Win32Windows, AboutWindowHasADialogFrame) {
+    EXPECT_TRUE(GetWindowLongA(ui.hwnd("Form3"), GWL_EXSTYLE) & WS_EX_DLGMODALFRAME);
+}
+
+std::string menuString(HMENU menu, UINT position) {
+    wchar_t text[128] = {};
+    GetMenuStringW(menu, position, text, 128, MF_BYPOSITION);
+    return utf8FromWide(text);
+}
+
+TEST_F(Win32Windows, MenuShowsAccessKeysAndShortcutsAfterATab) {
+    HMENU bar = GetMenu(ui.hwnd("Form1"));
+    ASSERT_EQ(GetMenuItemCount(bar), 2);
+    EXPECT_EQ(menuString(bar, 0), "&Soubor");
+    EXPECT_EQ(menuString(bar, 1), "&Nápověda");
+    HMENU file = GetSubMenu(bar, 0);
+    ASSERT_EQ(GetMenuItemCount(file), 3);
+    EXPECT_EQ(menuString(file, 0), "&Otevřít\tCtrl+O");
+    EXPECT_TRUE(GetMenuState(file, 1, MF_BYPOSITION) & MF_SEPARATOR);
+    EXPECT_EQ(menuString(file, 2), "&Konec\tAlt+F4");
+    EXPECT_EQ(menuString(GetSubMenu(bar, 1), 0), "&O programu");
+}
+
+TEST_F(Win32Windows, TabGoesThroughTheControlsInTheirTabOrder) {
+    HWND main = ui.hwnd("Form1");
+    std::vector<HWND> expected;
+    for (const char* name : {"EncryptBtn", "DecryptBtn", "OpenFileBtn", "PasswordEdit",
+                             "ConfirmEdit", "CloseButton", "Button1"}) {
+        expected.push_back(ui.hwnd("Form1", name));
+    }
+    HWND current = GetNextDlgTabItem(main, nullptr, FALSE);
+    for (HWND wanted : expected) {
+        EXPECT_EQ(current, wanted);
+        current = GetNextDlgTabItem(main, current, FALSE);
+    }
+    EXPECT_EQ(current, expected.front()); // and round again
+}
+
+TEST_F(Win32Windows, PasswordEditsShowStarsAndTheMemoWraps) {
+    for (const char* name : {"PasswordEdit", "ConfirmEdit"}) {
+        HWND edit = ui.hwnd("Form1", name);
+        EXPECT_TRUE(GetWindowLongA(edit, GWL_STYLE) & ES_PASSWORD);
+        EXPECT_EQ(SendMessageA(edit, EM_GETPASSWORDCHAR, 0, 0), '*');
+    }
+    const LONG memo = GetWindowLongA(ui.hwnd("Form2", "Memo1"), GWL_STYLE);
+    EXPECT_TRUE(memo & ES_MULTILINE);
+    EXPECT_TRUE(memo & WS_VSCROLL);
+    EXPECT_FALSE(memo & (WS_HSCROLL | ES_AUTOHSCROLL));
+}
+
+struct FontCase {
+    const char* control;
+    int height;
+};
+
+class ControlFont : public Win32Windows, public ::testing::WithParamInterface<FontCase> {};
+
+TEST_P(ControlFont, IsMsSansSerifOfItsHeight) {
+    auto font = reinterpret_cast<HFONT>(
+        SendMessageA(ui.hwnd("Form1", GetParam().control), WM_GETFONT, 0, 0));
+    LOGFONTA described = {};
+    ASSERT_TRUE(GetObjectA(font, sizeof described, &described));
+    EXPECT_STREQ(described.lfFaceName, "MS Sans Serif");
+    EXPECT_EQ(described.lfHeight, GetParam().height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, ControlFont,
+                         ::testing::Values(FontCase{"EncryptBtn", -11}, FontCase{"Label1", -11},
+                                           FontCase{"FileLabel", -11}, FontCase{"Label3", -16}),
+                         [](const auto& info) { return std::string(info.param.control); });
+
+COLORREF labelTextColour(Win32Driver& ui, const char* label) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    SendMessageA(ui.hwnd("Form1"), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                 reinterpret_cast<LPARAM>(ui.hwnd("Form1", label)));
+    const COLORREF colour = GetTextColor(dc);
+    DeleteDC(dc);
+    return colour;
+}
+
+TEST_F(Win32Windows, FileLabelIsRedAndOtherLabelsWindowText) {
+    EXPECT_EQ(labelTextColour(ui, "FileLabel"), RGB(255, 0, 0));
+    EXPECT_EQ(labelTextColour(ui, "Label1"), GetSysColor(COLOR_WINDOWTEXT));
+}
+
+TEST_F(Win32Windows, BevelsAreSunkenAndDrawnBelowTheirContents) {
+    for (const char* name : {"Bevel1", "Bevel2", "Bevel3"}) {
+        HWND bevel = ui.hwnd("Form1", name);
+        EXPECT_TRUE(GetWindowLongA(bevel, GWL_EXSTYLE) & WS_EX_STATICEDGE) << name;
+        EXPECT_EQ(GetWindow(bevel, GW_HWNDLAST),
+                  GetWindow(ui.hwnd("Form1", "Bevel1"), GW_HWNDLAST));
+    }
+    // Image1 lies above Bevel1 in z-order, so the bevel hides nothing.
+    HWND image = ui.hwnd("Form1", "Image1");
+    bool bevelBelow = false;
+    for (HWND next = GetWindow(image, GW_HWNDNEXT); next; next = GetWindow(next, GW_HWNDNEXT)) {
+        bevelBelow = bevelBelow || next == ui.hwnd("Form1", "Bevel1");
+    }
+    EXPECT_TRUE(bevelBelow);
+}
+
+struct PictureCase {
+    const char* form;
+    int width;
+    int height;
+};
+
+class Picture : public Win32Windows, public ::testing::WithParamInterface<PictureCase> {};
+
+TEST_P(Picture, ComesFromTheResourcesAtItsSize) {
+    auto bitmap = reinterpret_cast<HBITMAP>(
+        SendMessageA(ui.hwnd(GetParam().form, "Image1"), STM_GETIMAGE, IMAGE_BITMAP, 0));
+    BITMAP size = {};
+    ASSERT_TRUE(GetObjectA(bitmap, sizeof size, &size));
+    EXPECT_EQ(size.bmWidth, GetParam().width);
+    EXPECT_EQ(size.bmHeight, GetParam().height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, Picture,
+                         ::testing::Values(PictureCase{"Form1", 125, 132},
+                                           PictureCase{"Form3", 338, 299}),
+                         [](const auto& info) { return std::string(info.param.form); });
+
+BOOL CALLBACK findTooltip(HWND window, LPARAM found) {
+    char className[32] = {};
+    GetClassNameA(window, className, sizeof className);
+    if (lstrcmpiA(className, TOOLTIPS_CLASSA) == 0) {
+        *reinterpret_cast<HWND*>(found) = window;
+    }
+    return TRUE;
+}
+
+TEST_F(Win32Windows, ButtonsThatShowHintsHaveTooltips) {
+    HWND tooltip = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), findTooltip, reinterpret_cast<LPARAM>(&tooltip));
+    ASSERT_NE(tooltip, nullptr);
+    EXPECT_EQ(GetWindow(tooltip, GW_OWNER), ui.hwnd("Form1"));
+    EXPECT_EQ(SendMessageA(tooltip, TTM_GETTOOLCOUNT, 0, 0), 2);
+    wchar_t text[200] = {};
+    TOOLINFOW tool = {};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.hwnd = ui.hwnd("Form1");
+    tool.uId = reinterpret_cast<UINT_PTR>(ui.hwnd("Form1", "EncryptBtn"));
+    tool.lpszText = text;
+    SendMessageW(tooltip, TTM_GETTEXTW, 200, reinterpret_cast<LPARAM>(&tool));
+    EXPECT_EQ(utf8FromWide(text), "Zašifruje načtený soubor po zadání hesla");
+}
+
+// Typed text reaches the layer in the ANSI code page, Windows-1250 here,
+// so a Czech password gives the key of its Windows-1250 bytes.
+TEST_F(Win32Windows, CzechPasswordIsTakenAsWindows1250Bytes) {
+    const auto folder = std::filesystem::temp_directory_path() / "zuno-win32-password";
+    std::filesystem::create_directories(folder);
+    const std::string file = (folder / "a.txt").string();
+    std::ofstream(file, std::ios::binary) << "x";
+    ui.answerFileDialog(file);
+    ui.click("Form1", "OpenFileBtn");
+    ui.type("PasswordEdit", "čeština");
+    ui.type("ConfirmEdit", "čeština");
+    const std::string ansi = "\xE8"
+                             "e\x9Atina";
+    EXPECT_EQ(Form1->PasswordEdit->Text.get(), ansi);
+    ui.click("Form1", "EncryptBtn");
+
+    std::ifstream kry(file + ".kry", std::ios::binary);
+    std::string header(16, '\0');
+    kry.read(header.data(), 16);
+    uint8_t digest[16];
+    md5(reinterpret_cast<const uint8_t*>(ansi.data()), static_cast<int32_t>(ansi.size()), digest);
+    EXPECT_EQ(header, std::string(reinterpret_cast<const char*>(digest), 16));
+    EXPECT_TRUE(ui.messages().empty());
+    kry.close();
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(Win32Windows, FocusGoesToTheFirstTabStop) {
+    SetForegroundWindow(ui.hwnd("Form1"));
+    SetActiveWindow(ui.hwnd("Form1"));
+    testBackend().processMessages();
+    EXPECT_EQ(GetFocus(), ui.hwnd("Form1", "EncryptBtn"));
+}
+
+} // namespace
+} // namespace vcl::win32

@@ -1,0 +1,221 @@
+#include "win32_driver.h"
+
+#include "Project1.h"
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
+#include "dialog_seam.h"
+#include "win32_text.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace vcl::win32 {
+
+namespace {
+
+class Win32Environment : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        backend_ = std::make_unique<Win32Backend>();
+        backend_->leaveLoopToCaller(true);
+        backend_->closeDialogsAtOnce(true);
+        setBackend(backend_.get());
+    }
+    void TearDown() override {
+        Application->reset();
+        setBackend(nullptr);
+        backend_.reset();
+    }
+    static Win32Backend& backend() { return *backend_; }
+
+  private:
+    static inline std::unique_ptr<Win32Backend> backend_;
+};
+
+[[maybe_unused]] const auto* registered = ::testing::AddGlobalTestEnvironment(new Win32Environment);
+
+TComponent* component(const std::string& formName, const std::string& name) {
+    TComponent* found = modelForm(formName)->FindComponent(name);
+    if (!found) {
+        throw std::invalid_argument("no component " + formName + "." + name);
+    }
+    return found;
+}
+
+std::string wideText(HWND window) {
+    return utf8FromWide(windowTextWide(window));
+}
+
+// Key state for the keys a shortcut holds down, as the loop's
+// TranslateAccelerator reads it.
+void holdModifiers(uint16_t shortCut, bool down) {
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    const BYTE state = down ? 0x80 : 0;
+    keys[VK_SHIFT] = (shortCut & scShift) ? state : 0;
+    keys[VK_CONTROL] = (shortCut & scCtrl) ? state : 0;
+    keys[VK_MENU] = (shortCut & scAlt) ? state : 0;
+    SetKeyboardState(keys);
+}
+
+} // namespace
+
+Win32Backend& testBackend() {
+    return Win32Environment::backend();
+}
+
+TForm* modelForm(const std::string& name) {
+    auto* form = dynamic_cast<TForm*>(Application->FindComponent(name));
+    if (!form) {
+        throw std::invalid_argument("no form " + name);
+    }
+    return form;
+}
+
+HWND Win32Driver::hwnd(const std::string& form, const std::string& control) {
+    const TComponent& wanted = control.empty() ? *modelForm(form) : *component(form, control);
+    auto* window = static_cast<HWND>(testBackend().handle(wanted));
+    if (!window || !IsWindow(window)) {
+        throw std::runtime_error("no window for " + form + "." + control);
+    }
+    return window;
+}
+
+void Win32Driver::start() {
+    Application->reset();
+    DialogSeam::reset();
+    testBackend().forgetDialogs();
+    Form1 = nullptr;
+    Form2 = nullptr;
+    Form3 = nullptr;
+    aktualniSoubor.clear();
+    heslo.clear();
+    potvrzeni.clear();
+    hesloStr.clear();
+    potvrzeniStr.clear();
+    nazevSouboru.clear();
+    overeneHeslo.clear();
+    zunoMain();
+    testBackend().processMessages();
+}
+
+void Win32Driver::click(const std::string& form, const std::string& control) {
+    SendMessageA(hwnd(form, control), BM_CLICK, 0, 0);
+    testBackend().processMessages();
+}
+
+// The command the menu sends, for an item that the real menu bar holds.
+void Win32Driver::chooseMenu(const std::string& item) {
+    auto* menuItem = dynamic_cast<TMenuItem*>(component("Form1", item));
+    const unsigned id = menuItem ? testBackend().commandId(*menuItem) : 0;
+    HWND main = hwnd("Form1");
+    if (id == 0 || GetMenuState(GetMenu(main), id, MF_BYCOMMAND) == UINT(-1)) {
+        throw std::invalid_argument("no menu item " + item);
+    }
+    SendMessageA(main, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+    testBackend().processMessages();
+}
+
+// A key posted to the focused control goes through the loop, whose
+// accelerator table turns it into the menu command.
+void Win32Driver::pressShortCut(uint16_t shortCut) {
+    HWND main = hwnd("Form1");
+    HWND target = GetFocus();
+    if (!target || GetAncestor(target, GA_ROOT) != main) {
+        target = main;
+    }
+    const bool alt = shortCut & scAlt;
+    const WPARAM key = shortCut & 0xFF;
+    const LPARAM flags = 1 | (alt ? (1 << 29) : 0);
+    holdModifiers(shortCut, true);
+    PostMessageA(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, key, flags);
+    testBackend().processMessages();
+    holdModifiers(shortCut, false);
+    PostMessageA(target, alt ? WM_SYSKEYUP : WM_KEYUP, key, flags | (3u << 30));
+    testBackend().processMessages();
+}
+
+void Win32Driver::closeBox(const std::string& form) {
+    SendMessageA(hwnd(form), WM_SYSCOMMAND, SC_CLOSE, 0);
+    testBackend().processMessages();
+}
+
+// Typed letter by letter as the keyboard would, in UTF-16.
+void Win32Driver::type(const std::string& edit, const std::string& text) {
+    HWND window = hwnd("Form1", edit);
+    SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+    for (wchar_t letter : wideFromUtf8(text)) {
+        SendMessageW(window, WM_CHAR, letter, 1);
+    }
+    testBackend().processMessages();
+}
+
+void Win32Driver::answerFileDialog(const std::string& fileName) {
+    testBackend().answerNextFileDialog(fileName);
+}
+
+void Win32Driver::cancelFileDialog() {
+    testBackend().cancelNextFileDialog();
+}
+
+std::string Win32Driver::lastDialogInitialName() {
+    const auto& runs = DialogSeam::fileDialogRuns();
+    return runs.empty() ? "" : utf8FromAnsi(runs.back().initialFileName);
+}
+
+int Win32Driver::lastDialogInitialFilterIndex() {
+    const auto& runs = DialogSeam::fileDialogRuns();
+    return runs.empty() ? 0 : runs.back().initialFilterIndex;
+}
+
+// The layer's record says which box it asked for; text, caption, owner
+// and icon are read from the real box the hook closed.
+std::vector<ShownMessage> Win32Driver::messages() {
+    const auto& asked = DialogSeam::boxes();
+    const auto& real = testBackend().closedBoxes();
+    std::vector<ShownMessage> shown;
+    for (size_t i = 0; i < std::max(asked.size(), real.size()); ++i) {
+        if (i >= asked.size() || i >= real.size()) {
+            shown.push_back({"", i < real.size() ? "unasked box: " + real[i].text : "no real box",
+                             "", 0, false});
+            continue;
+        }
+        std::string owner;
+        for (const char* form : {"Form1", "Form2", "Form3"}) {
+            if (!asked[i].errorBox && real[i].owner == hwnd(form)) {
+                owner = form;
+            }
+        }
+        shown.push_back({owner, real[i].text, real[i].caption,
+                         real[i].hasIcon ? asked[i].flags : 0u, asked[i].errorBox});
+    }
+    return shown;
+}
+
+bool Win32Driver::visible(const std::string& form) {
+    return IsWindowVisible(hwnd(form));
+}
+
+std::string Win32Driver::caption(const std::string& form, const std::string& control) {
+    return wideText(hwnd(form, control));
+}
+
+std::string Win32Driver::text(const std::string& form, const std::string& control) {
+    return wideText(hwnd(form, control));
+}
+
+bool Win32Driver::terminated() {
+    return Application->Terminated;
+}
+
+std::string Win32Driver::applicationTitle() {
+    return utf8FromAnsi(Application->Title);
+}
+
+} // namespace vcl::win32
+
+std::unique_ptr<UiDriver> makeUiDriver() {
+    return std::make_unique<vcl::win32::Win32Driver>();
+}

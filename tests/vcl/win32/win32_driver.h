@@ -1,0 +1,44 @@
+// The UI suite's driver on the real Win32 windows: clicks, typing, menu
+// commands and keys are messages to the real HWNDs, and what the suite
+// reads back comes from those windows. Dialogs and boxes really open and
+// the backend's hook closes them.
+#pragma once
+
+#include "win32_api.h"
+
+#include "ui_driver.h"
+#include "win32_backend.h"
+
+#include "forms.h"
+
+namespace vcl::win32 {
+
+// The one backend of the test program, attached for its whole run.
+Win32Backend& testBackend();
+
+class Win32Driver : public UiDriver {
+  public:
+    void start() override;
+    void click(const std::string& form, const std::string& control) override;
+    void chooseMenu(const std::string& item) override;
+    void pressShortCut(uint16_t shortCut) override;
+    void closeBox(const std::string& form) override;
+    void type(const std::string& edit, const std::string& text) override;
+    void answerFileDialog(const std::string& fileName) override;
+    void cancelFileDialog() override;
+    std::string lastDialogInitialName() override;
+    int lastDialogInitialFilterIndex() override;
+    std::vector<ShownMessage> messages() override;
+    bool visible(const std::string& form) override;
+    std::string caption(const std::string& form, const std::string& control = "") override;
+    std::string text(const std::string& form, const std::string& control) override;
+    bool terminated() override;
+    std::string applicationTitle() override;
+
+    // The real window of a form (control "") or of one of its controls.
+    HWND hwnd(const std::string& form, const std::string& control = "");
+};
+
+TForm* modelForm(const std::string& name);
+
+} // namespace vcl::win32
