@@ -8,6 +8,7 @@
 #include "byte_string.h"
 
 #include <cstdint>
+#include <memory>
 
 class InputFile : public ByteSource {
   public:
@@ -31,9 +32,11 @@ class InputFile : public ByteSource {
     uint64_t bytesRead_ = 0;
 };
 
+struct BackgroundFlush; // POSIX: flushes a large output while it is written
+
 class AtomicOutput : public ByteSink {
   public:
-    AtomicOutput() = default;
+    AtomicOutput();
     AtomicOutput(const AtomicOutput&) = delete;
     AtomicOutput& operator=(const AtomicOutput&) = delete;
     ~AtomicOutput() override; // aborts unless committed
@@ -48,10 +51,13 @@ class AtomicOutput : public ByteSink {
     void abort();
 
   private:
+    void requestFlush();
+
     intptr_t handle_ = -1;
     intptr_t folder_ = -1; // POSIX: the target's folder, followed if it moves
+    std::unique_ptr<BackgroundFlush> flusher_;
     uint64_t written_ = 0;
-    uint64_t writebackFrom_ = 0; // POSIX: written_ when writeback was last started
+    uint64_t flushedAt_ = 0; // written_ when a flush was last asked for
     ByteString target_;
     ByteString tempName_;
     bool targetExisted_ = false;

@@ -1,10 +1,14 @@
 #include "os_file.h"
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
+#include <exception>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -26,9 +30,9 @@ ByteString baseOf(const ByteString& path) {
     return slash == ByteString::npos ? path : path.substr(slash + 1);
 }
 
-// Writeback is started every so many bytes, so that the disk works while
-// the rest is enciphered and the final fsync has little left to wait for.
-constexpr uint64_t kWritebackEvery = uint64_t{8} << 20;
+// A flush is asked for every so many bytes, so that the disk works while
+// the rest is enciphered and the commit's fsync has little left to wait for.
+constexpr uint64_t kFlushEvery = uint64_t{8} << 20;
 
 int makeTemp(ByteString& name) {
     return mkostemp(name.data(), O_CLOEXEC);
@@ -60,6 +64,59 @@ mode_t currentUmask() {
 }
 
 } // namespace
+
+// A second thread that runs fdatasync on the output whenever asked, while
+// the first goes on writing. A failure sticks: the kernel reports a write
+// error only once, and the commit's own fsync might then not see it.
+struct BackgroundFlush {
+    explicit BackgroundFlush(int fd) : fd_(fd), thread_([this] { run(); }) {}
+
+    ~BackgroundFlush() {
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+
+    void request() {
+        {
+            const std::lock_guard lock(mutex_);
+            pending_ = true;
+        }
+        wake_.notify_one();
+    }
+
+    bool failed() {
+        const std::lock_guard lock(mutex_);
+        return failed_;
+    }
+
+  private:
+    int fd_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool pending_ = false;
+    bool stopping_ = false;
+    bool failed_ = false;
+    std::thread thread_; // last: it starts once the rest is ready
+
+    void run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return pending_ || stopping_; });
+            if (stopping_) {
+                return;
+            }
+            pending_ = false;
+            lock.unlock();
+            const bool flushed = fdatasync(fd_) == 0;
+            lock.lock();
+            failed_ = failed_ || !flushed;
+        }
+    }
+};
 
 InputFile::~InputFile() {
     close();
@@ -110,6 +167,8 @@ void InputFile::close() {
     }
 }
 
+AtomicOutput::AtomicOutput() = default;
+
 AtomicOutput::~AtomicOutput() {
     abort();
 }
@@ -157,7 +216,7 @@ bool AtomicOutput::open(const ByteString& name) {
     folder_ = folder;
     target_ = target;
     written_ = 0;
-    writebackFrom_ = 0;
+    flushedAt_ = 0;
     return true;
 }
 
@@ -177,14 +236,22 @@ bool AtomicOutput::writeAll(const uint8_t* data, size_t size) {
         size -= size_t(put);
         written_ += uint64_t(put);
     }
-#if defined(__linux__)
-    if (written_ - writebackFrom_ >= kWritebackEvery) {
-        (void)sync_file_range(fd(handle_), off64_t(writebackFrom_),
-                              off64_t(written_ - writebackFrom_), SYNC_FILE_RANGE_WRITE);
-        writebackFrom_ = written_;
+    if (written_ - flushedAt_ >= kFlushEvery) {
+        flushedAt_ = written_;
+        requestFlush();
     }
-#endif
     return true;
+}
+
+// Without a thread (the system refused one) the commit flushes it all.
+void AtomicOutput::requestFlush() {
+    try {
+        if (!flusher_) {
+            flusher_ = std::make_unique<BackgroundFlush>(fd(handle_));
+        }
+        flusher_->request();
+    } catch (const std::exception&) {
+    }
 }
 
 bool AtomicOutput::commit() {
@@ -195,7 +262,10 @@ bool AtomicOutput::commit() {
         // Only root may give the file back to its owner; others keep theirs.
         (void)!fchown(fd(handle_), targetOwner_, targetGroup_);
     }
-    const bool synced = fchmod(fd(handle_), targetMode_) == 0 && fsync(fd(handle_)) == 0;
+    const bool flushedBefore = !flusher_ || !flusher_->failed();
+    flusher_.reset();
+    const bool synced =
+        flushedBefore && fchmod(fd(handle_), targetMode_) == 0 && fsync(fd(handle_)) == 0;
     const bool closed = ::close(fd(handle_)) == 0;
     handle_ = -1;
     if (!synced || !closed ||
@@ -212,6 +282,7 @@ bool AtomicOutput::commit() {
 }
 
 void AtomicOutput::abort() {
+    flusher_.reset(); // before the file it flushes is closed
     if (handle_ >= 0) {
         ::close(fd(handle_));
         handle_ = -1;

@@ -82,6 +82,11 @@ void InputFile::close() {
     }
 }
 
+// Windows writes behind on its own; nothing flushes in the background.
+struct BackgroundFlush {};
+
+AtomicOutput::AtomicOutput() = default;
+
 AtomicOutput::~AtomicOutput() {
     abort();
 }
