@@ -69,6 +69,12 @@ TEST_F(Win32Windows, AboutWindowHasADialogFrame) {
     EXPECT_TRUE(GetWindowLongA(ui.hwnd("Form3"), GWL_EXSTYLE) & WS_EX_DLGMODALFRAME);
 }
 
+TEST_F(Win32Windows, EveryFormShowsTheProgramIcon) {
+    for (const char* form : {"Form1", "Form2", "Form3"}) {
+        EXPECT_NE(GetClassLongPtrA(ui.hwnd(form), GCLP_HICON), 0u) << form;
+    }
+}
+
 std::string menuString(HMENU menu, UINT position) {
     wchar_t text[128] = {};
     GetMenuStringW(menu, position, text, 128, MF_BYPOSITION);
@@ -237,6 +243,7 @@ TEST_F(Win32Windows, CzechPasswordIsTakenAsWindows1250Bytes) {
     EXPECT_EQ(header, std::string(reinterpret_cast<const char*>(digest), 16));
     EXPECT_TRUE(ui.messages().empty());
     kry.close();
+    SetCurrentDirectoryA(folder.parent_path().string().c_str()); // the dialog went there
     std::filesystem::remove_all(folder);
 }
 

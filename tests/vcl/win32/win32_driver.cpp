@@ -83,6 +83,16 @@ HWND Win32Driver::hwnd(const std::string& form, const std::string& control) {
     return window;
 }
 
+Win32Driver::Win32Driver() {
+    char folder[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, folder);
+    startFolder_ = folder;
+}
+
+Win32Driver::~Win32Driver() {
+    SetCurrentDirectoryA(startFolder_.c_str());
+}
+
 void Win32Driver::start() {
     Application->reset();
     DialogSeam::reset();

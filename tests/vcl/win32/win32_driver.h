@@ -18,6 +18,11 @@ Win32Backend& testBackend();
 
 class Win32Driver : public UiDriver {
   public:
+    Win32Driver();
+    // Back to the folder it started in: the file dialog leaves the chosen
+    // file's folder current, which could then not be removed.
+    ~Win32Driver() override;
+
     void start() override;
     void click(const std::string& form, const std::string& control) override;
     void chooseMenu(const std::string& item) override;
@@ -37,6 +42,9 @@ class Win32Driver : public UiDriver {
 
     // The real window of a form (control "") or of one of its controls.
     HWND hwnd(const std::string& form, const std::string& control = "");
+
+  private:
+    std::string startFolder_;
 };
 
 TForm* modelForm(const std::string& name);
