@@ -87,8 +87,8 @@ size_t failPoint(FuzzedDataProvider& fuzz) {
 
 void checkReader(FuzzedDataProvider& fuzz) {
     const size_t bufferSize = fuzz.ConsumeIntegralInRange<size_t>(1, 8192);
-    Pattern portions(fuzz, 300);
-    Pattern requests(fuzz, 300);
+    Pattern portions(fuzz, 9000);
+    Pattern requests(fuzz, 20000);
     const size_t wantFail = failPoint(fuzz);
     const ByteString file = fuzz.ConsumeRemainingBytesAsString();
     const size_t failAt = std::min(wantFail, file.size());
@@ -96,7 +96,7 @@ void checkReader(FuzzedDataProvider& fuzz) {
     TextReader reader(source, bufferSize);
 
     ByteString got;
-    std::vector<uint8_t> dst(300);
+    std::vector<uint8_t> dst(20000);
     for (;;) {
         const size_t asked = requests.take(dst.size());
         const size_t n = reader.read(dst.data(), asked);
