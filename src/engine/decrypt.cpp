@@ -12,6 +12,7 @@ namespace {
 // Ciphertext deciphered per cipher call; a whole number of blocks.
 constexpr size_t kChunkSize = size_t{1} << 20;
 static_assert(kChunkSize % kry::kBlockSize == 0);
+constexpr uint64_t kProgressEvery = uint64_t{4} << 20;
 
 // Reads until size bytes or the end; a failing read counts as the end.
 size_t readFull(InputFile& input, uint8_t* buffer, size_t size) {
@@ -42,12 +43,12 @@ bool writeBlocks(TextWriter& writer, const uint8_t* blocks, size_t size) {
 
 } // namespace
 
-CDecrypt::CDecrypt(ByteString key, ByteString fileName)
+CDecrypt::CDecrypt(ByteString key, ByteString fileName, Progress progress)
     : fileName(std::move(fileName)), key(std::move(key)) {
-    run();
+    run(progress);
 }
 
-void CDecrypt::run() {
+void CDecrypt::run(const Progress& progress) {
     status = DecryptOk;
     InputFile input;
     if (!input.open(fileName)) {
@@ -77,6 +78,7 @@ void CDecrypt::run() {
     TextWriter writer(output);
     std::unique_ptr<uint8_t[]> chunk(new uint8_t[kChunkSize]);
     bool written = true;
+    uint64_t told = 0;
     for (;;) {
         const size_t got = readFull(input, chunk.get(), kChunkSize);
         const size_t whole = got - got % kry::kBlockSize;
@@ -88,6 +90,13 @@ void CDecrypt::run() {
         if (got < kChunkSize || !written) {
             break;
         }
+        if (progress && input.bytesRead() - told >= kProgressEvery) {
+            told = input.bytesRead();
+            progress(told, input.size());
+        }
+    }
+    if (progress) {
+        progress(input.bytesRead(), input.size());
     }
     input.close();
     if (!writer.flush() || !written || !output.commit()) {

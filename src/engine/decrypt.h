@@ -9,6 +9,7 @@
 #include "byte_string.h"
 
 #include <cstdint>
+#include <functional>
 
 enum DecryptStatus : uint8_t {
     DecryptOk = 0,
@@ -20,8 +21,13 @@ enum DecryptStatus : uint8_t {
 
 class CDecrypt {
   public:
+    // Told how far the input has been read: every few MiB, and once when
+    // the reading is over (runs that fail to open or, decrypting, meet a
+    // wrong key never get that far). total is the input's size.
+    using Progress = std::function<void(uint64_t doneInputBytes, uint64_t totalInputBytes)>;
+
     // key: the 16-byte PasswordDigest; fileName: the .kry file.
-    CDecrypt(ByteString key, ByteString fileName);
+    CDecrypt(ByteString key, ByteString fileName, Progress progress = {});
     CDecrypt(const CDecrypt&) = delete;
     CDecrypt& operator=(const CDecrypt&) = delete;
 
@@ -32,5 +38,5 @@ class CDecrypt {
     CAesCipher cipher;
     ByteString key;
 
-    void run();
+    void run(const Progress& progress);
 };

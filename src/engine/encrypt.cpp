@@ -11,14 +11,15 @@ namespace {
 // Plaintext enciphered per cipher call; a whole number of blocks.
 constexpr size_t kChunkSize = size_t{1} << 20;
 static_assert(kChunkSize % kry::kBlockSize == 0);
+constexpr uint64_t kProgressEvery = uint64_t{4} << 20;
 } // namespace
 
-CEncrypt::CEncrypt(ByteString key, ByteString fileName)
+CEncrypt::CEncrypt(ByteString key, ByteString fileName, Progress progress)
     : key(std::move(key)), fileName(std::move(fileName)) {
-    run();
+    run(progress);
 }
 
-void CEncrypt::run() {
+void CEncrypt::run(const Progress& progress) {
     status = EncryptOk;
     InputFile input;
     // A key that is not a whole digest could only make a file no copy of
@@ -38,6 +39,7 @@ void CEncrypt::run() {
 
     TextReader reader(input);
     std::unique_ptr<uint8_t[]> chunk(new uint8_t[kChunkSize]);
+    uint64_t told = 0;
     while (written) {
         const size_t got = reader.read(chunk.get(), kChunkSize);
         const size_t tail = got % kry::kBlockSize;
@@ -48,6 +50,13 @@ void CEncrypt::run() {
         if (got < kChunkSize) {
             break;
         }
+        if (progress && input.bytesRead() - told >= kProgressEvery) {
+            told = input.bytesRead();
+            progress(told, input.size());
+        }
+    }
+    if (progress) {
+        progress(input.bytesRead(), input.size());
     }
     input.close();
     if (!written || !output.commit()) {

@@ -8,17 +8,23 @@
 #include "byte_string.h"
 
 #include <cstdint>
+#include <functional>
 
 enum EncryptStatus : uint8_t {
     EncryptOk = 0,
-    EncryptCannotOpen = 1,   // input not readable, or output not writable
-    EncryptWriteFailed = 2,  // the output could not be written completely
+    EncryptCannotOpen = 1,  // input not readable, or output not writable
+    EncryptWriteFailed = 2, // the output could not be written completely
 };
 
 class CEncrypt {
   public:
+    // Told how far the input has been read: every few MiB, and once when
+    // the reading is over (runs that fail to open or, decrypting, meet a
+    // wrong key never get that far). total is the input's size.
+    using Progress = std::function<void(uint64_t doneInputBytes, uint64_t totalInputBytes)>;
+
     // key: the 16-byte PasswordDigest; fileName: the file to encrypt.
-    CEncrypt(ByteString key, ByteString fileName);
+    CEncrypt(ByteString key, ByteString fileName, Progress progress = {});
     CEncrypt(const CEncrypt&) = delete;
     CEncrypt& operator=(const CEncrypt&) = delete;
 
@@ -29,5 +35,5 @@ class CEncrypt {
     ByteString fileName;
     CAesCipher cipher;
 
-    void run();
+    void run(const Progress& progress);
 };
