@@ -7,6 +7,7 @@
 #include "report.h"
 #include "terminal.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
@@ -33,12 +34,13 @@ std::string_view messageFor(int exitCode) {
     }
 }
 
-int runOne(Command command, const ByteString& key, const std::string& file) {
+int runOne(Command command, const ByteString& key, const std::string& file,
+           const CEncrypt::Progress& progress) {
     if (command == Command::Encrypt) {
-        const CEncrypt run(key, file);
+        const CEncrypt run(key, file, progress);
         return exitCodeOf(command, run.status);
     }
-    const CDecrypt run(key, file);
+    const CDecrypt run(key, file, progress);
     return exitCodeOf(command, run.status);
 }
 
@@ -76,12 +78,18 @@ int runCommand(Command command, const ByteString& key, const std::vector<std::st
         sizes.push_back(sizeOf(file));
         total += sizes.back();
     }
-    // The engine reports nothing while it runs, so the display moves per file.
     Progress progress(total, stderrIsTerminal());
     uint64_t done = 0;
     int result = exitOk;
     for (size_t i = 0; i < files.size(); ++i) {
-        const int code = runOne(command, key, files[i]);
+        const std::string note = files.size() > 1 ? "soubor " + std::to_string(i + 1) + "/" +
+                                                        std::to_string(files.size())
+                                                  : "";
+        // A file that grew since it was measured must not run past its share.
+        const auto onRead = [&, before = done, share = sizes[i]](uint64_t read, uint64_t) {
+            progress.update(before + std::min(read, share), note);
+        };
+        const int code = runOne(command, key, files[i], onRead);
         done += sizes[i];
         if (code != exitOk) {
             progress.finish();
@@ -90,8 +98,7 @@ int runCommand(Command command, const ByteString& key, const std::vector<std::st
                 result = code;
             }
         }
-        progress.update(done,
-                        "soubor " + std::to_string(i + 1) + "/" + std::to_string(files.size()));
+        progress.update(done, note);
     }
     progress.finish();
     return result;

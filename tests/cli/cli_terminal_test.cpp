@@ -115,4 +115,26 @@ TEST(CliTerminalDecrypt, AsksOnceAndUsesTheTypedPassword) {
     EXPECT_EQ(dir.read("t.txt.dec"), "tajne\r\n" + std::string(10, ' '));
 }
 
+// With standard error a terminal, a large run draws its progress line in
+// place and clears it at the end; a small one draws nothing.
+TEST(CliTerminalProgress, LargeRunDrawsAndClearsItsLine) {
+    ScratchFolder dir;
+    dir.write("velky.txt", std::string((65 << 20) + 1, 'a'));
+    dir.write("maly.txt", "a");
+    dir.write("heslo", "kůň123\n");
+
+    const TerminalRun large =
+        runOnTerminal({"encrypt", "--password-file", dir.path("heslo"), dir.path("velky.txt")}, {});
+    EXPECT_EQ(large.exitCode, 0) << large.screen;
+    EXPECT_EQ(large.screen.rfind('\r', 0), 0u) << large.screen;
+    EXPECT_NE(large.screen.find(" %  "), std::string::npos) << large.screen;
+    EXPECT_NE(large.screen.find(" MB/s"), std::string::npos) << large.screen;
+    EXPECT_TRUE(large.screen.ends_with("\r\x1b[K")) << large.screen;
+
+    const TerminalRun small =
+        runOnTerminal({"encrypt", "--password-file", dir.path("heslo"), dir.path("maly.txt")}, {});
+    EXPECT_EQ(small.exitCode, 0) << small.screen;
+    EXPECT_EQ(small.screen, "");
+}
+
 } // namespace
