@@ -56,6 +56,22 @@ inline ByteString readFile(const fs::path& path) {
     return ByteString(std::istreambuf_iterator<char>(in), {});
 }
 
+// A file's bytes compared with the expected ones; a failure tells the sizes
+// and the first difference instead of printing megabytes.
+inline testing::AssertionResult fileHolds(const fs::path& path, const ByteString& expected) {
+    const ByteString actual = readFile(path);
+    if (actual == expected) {
+        return testing::AssertionSuccess();
+    }
+    size_t at = 0;
+    while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) {
+        ++at;
+    }
+    return testing::AssertionFailure()
+           << path << " holds " << actual.size() << " bytes, " << expected.size()
+           << " expected, first difference at " << at;
+}
+
 // The names of a folder, to show what a run left in it.
 inline std::set<std::string> entries(const fs::path& dir) {
     std::set<std::string> names;

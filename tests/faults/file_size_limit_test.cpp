@@ -41,7 +41,7 @@ TEST_P(FileSizeLimit, ReportsTheFailedWriteAndKeepsTheOlderOutput) {
 
     EXPECT_EQ(statusUnderSizeLimit(GetParam(), input, 64 * 1024), GetParam().writeFailed);
 
-    EXPECT_EQ(readFile(output), kOlderOutput);
+    EXPECT_TRUE(fileHolds(output, kOlderOutput));
     EXPECT_EQ(entries(scratch.path()),
               (std::set<std::string>{fs::path(input).filename(), fs::path(output).filename()}));
 }
@@ -56,7 +56,7 @@ TEST_P(FileSizeLimit, AnOutputOfExactlyTheLimitGoesThrough) {
 
     EXPECT_EQ(statusUnderSizeLimit(GetParam(), input, expected.size()), 0);
 
-    EXPECT_EQ(readFile(output), expected);
+    EXPECT_TRUE(fileHolds(output, expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, FileSizeLimit, testing::Values(kEncryptRun, kDecryptRun), runName);

@@ -31,9 +31,24 @@ TEST_P(FullDisk, ReportsTheFailedWriteAndKeepsTheOlderOutput) {
 
     EXPECT_EQ(GetParam().run(input), GetParam().writeFailed);
 
-    EXPECT_EQ(readFile(output), ByteString(100 * 1024, 'o'));
+    EXPECT_TRUE(fileHolds(output, ByteString(100 * 1024, 'o')));
     EXPECT_EQ(entries(disk.path()),
               (std::set<std::string>{fs::path(input).filename(), fs::path(output).filename()}));
+}
+
+// Past the size at which the output starts being flushed while it grows.
+TEST_P(FullDisk, LargeOutputFailsAfterItsFlushingBegan) {
+    Tmpfs big(scratch.path() / "big", "size=22m");
+    ASSERT_TRUE(big.mounted()) << big.why();
+    const std::string bigInput = (big.path() / GetParam().inputName).string();
+    const std::string bigOutput = GetParam().outputFor(bigInput);
+    writeFile(bigInput, GetParam().inputFor(sampleText(12 << 20)));
+    writeFile(bigOutput, kOlderOutput);
+
+    EXPECT_EQ(GetParam().run(bigInput), GetParam().writeFailed);
+
+    EXPECT_TRUE(fileHolds(bigOutput, kOlderOutput));
+    EXPECT_EQ(entries(big.path()).size(), 2u);
 }
 
 TEST_P(FullDisk, NoFileLeftForATemporaryFileIsCannotOpen) {
@@ -51,7 +66,7 @@ TEST_P(FullDisk, NoFileLeftForATemporaryFileIsCannotOpen) {
 
     EXPECT_EQ(GetParam().run(input), GetParam().cannotOpen);
 
-    EXPECT_EQ(readFile(output), kOlderOutput);
+    EXPECT_TRUE(fileHolds(output, kOlderOutput));
     for (const std::string& name : entries(disk.path())) {
         EXPECT_FALSE(isTemporary(name)) << name;
     }

@@ -52,7 +52,7 @@ TEST_P(KilledRun, KeepsTheOlderOutputAndLeavesANamedTemporaryFile) {
     ASSERT_TRUE(growing) << "the temporary file never grew";
     ASSERT_TRUE(WIFSIGNALED(wstatus)) << "the run ended before it could be killed";
 
-    EXPECT_EQ(readFile(output), kOlderOutput);
+    EXPECT_TRUE(fileHolds(output, kOlderOutput));
     const std::string target = fs::path(output).filename();
     EXPECT_EQ(temporary.rfind(target + ".zuno-tmp-", 0), 0u) << temporary;
     EXPECT_EQ(entries(scratch.path()),

@@ -27,7 +27,7 @@ TEST_P(ReadOnlyOutput, ReadOnlyFileIsKept) {
 
     EXPECT_EQ(GetParam().run(input), GetParam().cannotOpen);
 
-    EXPECT_EQ(readFile(output), kOlderOutput);
+    EXPECT_TRUE(fileHolds(output, kOlderOutput));
     EXPECT_EQ(fs::status(output).permissions(), fs::perms::owner_read | fs::perms::group_read);
     EXPECT_EQ(entries(scratch.path()).size(), 2u);
 }
@@ -40,7 +40,7 @@ TEST_P(ReadOnlyOutput, FolderOfTheOutputsNameIsKept) {
 
     EXPECT_EQ(GetParam().run(input), GetParam().cannotOpen);
 
-    EXPECT_EQ(readFile(fs::path(output) / "inside"), kOlderOutput);
+    EXPECT_TRUE(fileHolds(fs::path(output) / "inside", kOlderOutput));
     EXPECT_EQ(entries(output), std::set<std::string>{"inside"});
     EXPECT_EQ(entries(scratch.path()).size(), 2u);
 }
@@ -57,7 +57,7 @@ TEST_P(ReadOnlyOutput, ReadOnlyFileSystemIsKept) {
 
     EXPECT_EQ(GetParam().run(input), GetParam().cannotOpen);
 
-    EXPECT_EQ(readFile(output), kOlderOutput);
+    EXPECT_TRUE(fileHolds(output, kOlderOutput));
     EXPECT_EQ(entries(disk.path()).size(), 2u);
 }
 
@@ -75,7 +75,7 @@ TEST_P(ReadOnlyOutput, FolderWithoutWriteAccessIsKept) {
     EXPECT_EQ(GetParam().run(input), GetParam().cannotOpen);
 
     fs::permissions(dir, fs::perms::owner_all);
-    EXPECT_EQ(readFile(output), kOlderOutput);
+    EXPECT_TRUE(fileHolds(output, kOlderOutput));
     EXPECT_EQ(entries(dir).size(), 2u);
 }
 

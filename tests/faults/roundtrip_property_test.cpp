@@ -62,10 +62,10 @@ TEST_P(RoundTrip, GivesTheTextRulesResult) {
 
     ASSERT_EQ(CEncrypt(kKey, input).status, EncryptOk);
     const std::string kry = encryptedFileName(input);
-    ASSERT_EQ(readFile(kry), model::encryptFile(kKey, file));
+    ASSERT_TRUE(fileHolds(kry, model::encryptFile(kKey, file)));
 
     ASSERT_EQ(CDecrypt(kKey, kry).status, DecryptOk);
-    EXPECT_EQ(readFile(decryptedFileName(kry)), model::roundTrip(file));
+    EXPECT_TRUE(fileHolds(decryptedFileName(kry), model::roundTrip(file)));
     EXPECT_EQ(entries(scratch.path()),
               (std::set<std::string>{"dopis.txt", "dopis.txt.kry", "dopis.txt.dec"}));
 }

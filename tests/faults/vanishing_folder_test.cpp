@@ -53,10 +53,10 @@ TEST_P(VanishingFolder, RenamedFolderHoldsTheWholeOutputOrNothingNew) {
     EXPECT_EQ(entries(scratch.path()), std::set<std::string>{"moved"});
     EXPECT_EQ(entries(moved), (std::set<std::string>{GetParam().inputName, name}));
     if (status == 0) {
-        EXPECT_EQ(readFile(moved / name), GetParam().expectedFor(bytes));
+        EXPECT_TRUE(fileHolds(moved / name, GetParam().expectedFor(bytes)));
     } else {
         EXPECT_TRUE(status == GetParam().cannotOpen || status == GetParam().writeFailed) << status;
-        EXPECT_EQ(readFile(moved / name), kOlderOutput);
+        EXPECT_TRUE(fileHolds(moved / name, kOlderOutput));
     }
 }
 
