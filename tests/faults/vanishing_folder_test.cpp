@@ -60,6 +60,21 @@ TEST_P(VanishingFolder, RenamedFolderHoldsTheWholeOutputOrNothingNew) {
     }
 }
 
+// Another program puts a folder where the output is to go.
+TEST_P(VanishingFolder, FolderInTheOutputsPlaceIsLeftAlone) {
+    writeFile(output, kOlderOutput);
+    const int status = runWhile([this] {
+        fs::remove(output);
+        fs::create_directory(output);
+        writeFile(fs::path(output) / "inside", kOlderOutput);
+    });
+
+    EXPECT_EQ(status, GetParam().writeFailed);
+    EXPECT_TRUE(fileHolds(fs::path(output) / "inside", kOlderOutput));
+    EXPECT_EQ(entries(folder),
+              (std::set<std::string>{GetParam().inputName, fs::path(output).filename()}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Runs, VanishingFolder, testing::Values(kEncryptRun, kDecryptRun), runName);
 
 } // namespace
