@@ -113,6 +113,7 @@ zuno() {
 for ((r = 1; r <= rounds; r++)); do
     echo "== round $r of $rounds"
     rm -f "$plain.kry" "$plain.dec" "$scratch/copy" "$scratch/ossl"
+    sync # the freed blocks of the last round settle before anything is timed
     time_it encrypt "$plain" zuno encrypt --password-file "$scratch/password" "$plain"
     time_it decrypt "$plain.kry" zuno decrypt --password-file "$scratch/password" "$plain.kry"
     time_it cp_sync "$plain" sh -c 'cp "$1" "$2" && sync "$2"' _ "$plain" "$scratch/copy"
