@@ -92,6 +92,15 @@ std::optional<char> encodeChar(char32_t c) {
 
 } // namespace
 
+bool isValidUtf8(std::string_view text) {
+    for (size_t pos = 0; pos < text.size();) {
+        if (decodeUtf8(text, pos) == kInvalid) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::optional<std::string> toWindows1250(std::string_view text) {
     // Validate all of it first: bytes that are not UTF-8 are a password in
     // some 8-bit code page already, whatever characters come before them.

@@ -10,5 +10,8 @@
 // Empty when the text holds a character that Windows-1250 cannot hold.
 std::optional<std::string> toWindows1250(std::string_view text);
 
+// True when text is well-formed UTF-8 (ASCII included).
+bool isValidUtf8(std::string_view text);
+
 // Windows-1250 bytes to UTF-8; bytes with no character become U+FFFD.
 std::string fromWindows1250(std::string_view bytes);
