@@ -6,9 +6,9 @@
 #include <cstdint>
 
 struct Md5Context {
-    uint32_t total[2];   // byte count: low word, high word
-    uint32_t state[4];   // chaining words A, B, C, D
-    uint8_t buffer[64];  // bytes of a block not yet complete
+    uint32_t total[2];  // byte count: low word, high word
+    uint32_t state[4];  // chaining words A, B, C, D
+    uint8_t buffer[64]; // bytes of a block not yet complete
     uint8_t reserved[2][64];
 };
 

@@ -4,10 +4,10 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
-#include <exception>
 #include <thread>
 #include <unistd.h>
 
