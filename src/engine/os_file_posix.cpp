@@ -71,7 +71,13 @@ mode_t currentUmask() {
 struct BackgroundFlush {
     explicit BackgroundFlush(int fd) : fd_(fd), thread_([this] { run(); }) {}
 
-    ~BackgroundFlush() {
+    ~BackgroundFlush() { stop(); }
+
+    // Waits for a flush under way to end, so its failure is not missed.
+    void stop() {
+        if (!thread_.joinable()) {
+            return;
+        }
         {
             const std::lock_guard lock(mutex_);
             stopping_ = true;
@@ -261,6 +267,9 @@ bool AtomicOutput::commit() {
     if (targetExisted_ && geteuid() == 0) {
         // Only root may give the file back to its owner; others keep theirs.
         (void)!fchown(fd(handle_), targetOwner_, targetGroup_);
+    }
+    if (flusher_) {
+        flusher_->stop();
     }
     const bool flushedBefore = !flusher_ || !flusher_->failed();
     flusher_.reset();
