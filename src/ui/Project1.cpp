@@ -14,11 +14,8 @@ int zunoMain() {
     } catch (Exception& exception) {
         Application->ShowException(&exception);
     } catch (...) {
-        try {
-            throw Exception("");
-        } catch (Exception& exception) {
-            Application->ShowException(&exception);
-        }
+        const Exception empty("");
+        Application->ShowException(&empty);
     }
     return 0;
 }
