@@ -1,5 +1,6 @@
 #include "stdctrls.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -28,20 +29,25 @@ void TMemoLines::setText(const String& text) {
     memo_.Text = text;
 }
 
+// Copies the runs between line ends whole rather than byte by byte: a
+// file may be tens of megabytes.
 String memoTextFromBytes(const String& bytes) {
+    const size_t end = std::min(bytes.find('\0'), bytes.size());
     String text;
-    text.reserve(bytes.size() + bytes.size() / 16);
-    for (size_t i = 0; i < bytes.size() && bytes[i] != '\0'; ++i) {
+    text.reserve(end + end / 16);
+    size_t run = 0;
+    for (size_t i = 0; i < end; ++i) {
         const char c = bytes[i];
-        if (c == '\r' || c == '\n') {
-            text += "\r\n";
-            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
-                ++i;
-            }
-        } else {
-            text += c;
+        if (c != '\r' && c != '\n') {
+            continue;
         }
+        text.append(bytes, run, i - run).append("\r\n");
+        if (c == '\r' && i + 1 < end && bytes[i + 1] == '\n') {
+            ++i;
+        }
+        run = i + 1;
     }
+    text.append(bytes, run, end - run);
     return text;
 }
 
