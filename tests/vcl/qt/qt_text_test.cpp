@@ -8,6 +8,10 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 namespace {
 
 using namespace vcl::qt;
@@ -86,6 +90,27 @@ TEST_F(QtRealised, ViewerShowsWindows1250TextDecoded) {
     ASSERT_NE(memo, nullptr);
     memo->Text = "P\xF8\xEDli\x9A \x9Elu\x9Dou\xE8k\xFD\r\nk\xF9\xF2";
     EXPECT_EQ(ui->text("Form2", "Memo1"), "Příliš žluťoučký\r\nkůň");
+}
+
+// The memo tells the model of the user's edits, so showing the same file
+// again must still replace them.
+TEST_F(QtRealised, ViewerEditsAreDroppedByTheNextShowing) {
+    const auto file = std::filesystem::temp_directory_path() / "zuno-qt-edited.txt";
+    std::ofstream(file, std::ios::binary) << "obsah\n";
+    ui->answerFileDialog(file.string());
+    ui->click("Form1", "OpenFileBtn");
+    ui->click("Form1", "Button1");
+    auto* memo = widget<QPlainTextEdit>("Form2", "Memo1");
+    ASSERT_NE(memo, nullptr);
+    memo->moveCursor(QTextCursor::End);
+    typeInto(memo, QStringLiteral("upraveno"));
+    EXPECT_EQ(ui->text("Form2", "Memo1"), "obsah\r\nupraveno");
+    ui->click("Form1", "Button1");
+    ui->click("Form1", "Button1");
+    EXPECT_EQ(ui->text("Form2", "Memo1"), "obsah\r\n");
+    std::ifstream written(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), "obsah\n");
+    std::filesystem::remove(file);
 }
 
 struct Key {
