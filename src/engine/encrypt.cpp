@@ -28,8 +28,15 @@ void CEncrypt::run(const Progress& progress) {
         status = EncryptCannotOpen;
         return;
     }
+    // A name.kry that links to name would have the text replaced by its
+    // encryption, and what follows a 0x1A would be lost for good.
+    const ByteString outName = encryptedFileName(fileName);
+    if (sameFile(outName, fileName)) {
+        status = EncryptCannotOpen;
+        return;
+    }
     AtomicOutput output;
-    if (!output.open(encryptedFileName(fileName))) {
+    if (!output.open(outName)) {
         status = EncryptCannotOpen;
         return;
     }

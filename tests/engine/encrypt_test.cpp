@@ -190,6 +190,17 @@ TEST(BadEncryption, FolderThatCannotBeWritten) {
     EXPECT_FALSE(exists(dir / "locked/in.kry"));
 }
 
+TEST(BadEncryption, OutputNameThatLinksToTheInput) {
+    TempDir dir;
+    const std::string text = "kept\r\n\x1A and what follows";
+    writeFile(dir / "in", text);
+    fs::create_symlink("in", dir / "in.kry");
+    EXPECT_EQ(CEncrypt(kKey, dir / "in").status, EncryptCannotOpen);
+    EXPECT_EQ(readFile(dir / "in"), text);
+    EXPECT_TRUE(fs::is_symlink(dir / "in.kry"));
+    EXPECT_EQ(dir.entries(), (std::set<std::string>{"in", "in.kry"}));
+}
+
 TEST(BadEncryption, FailedWriteKeepsTheOldOutput) {
     TempDir dir;
     writeFile(dir / "in", std::string(200000, 'w'));
