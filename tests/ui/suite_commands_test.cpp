@@ -58,6 +58,19 @@ INSTANTIATE_TEST_SUITE_P(Texts, PasswordMismatch,
                                            Mismatch{"CzechLetter", "šifra", "sifra"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The password accepted before stays in memory but is not used.
+TEST_F(UiSuite, MismatchAfterAnAcceptedPasswordStopsTheCommand) {
+    write("a.txt", "text");
+    choose("a.txt");
+    passwords("abc", "abc");
+    ui->click("Form1", "EncryptBtn");
+    ASSERT_TRUE(std::filesystem::remove(path("a.txt.kry")));
+    passwords("abc", "abd");
+    ui->click("Form1", "EncryptBtn");
+    expectOnlyMessage(kMismatch, kPasswordCheck);
+    EXPECT_FALSE(exists("a.txt.kry"));
+}
+
 TEST_F(UiSuite, DecryptAlsoWantsTheConfirmation) {
     write("a.txt.kry", std::string(32, 'k'));
     choose("a.txt.kry");
