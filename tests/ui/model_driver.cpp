@@ -4,6 +4,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
+#include "fresh_program.h"
 #include "ui_driver.h"
 #include "windows1250.h"
 
@@ -39,18 +40,7 @@ template <class T> T* component(const std::string& formName, const std::string& 
 class ModelDriver : public UiDriver {
   public:
     void start() override {
-        Application->reset();
-        DialogSeam::reset();
-        Form1 = nullptr;
-        Form2 = nullptr;
-        Form3 = nullptr;
-        aktualniSoubor.clear();
-        heslo.clear();
-        potvrzeni.clear();
-        hesloStr.clear();
-        potvrzeniStr.clear();
-        nazevSouboru.clear();
-        overeneHeslo.clear();
+        resetProgram();
         zunoMain();
     }
 

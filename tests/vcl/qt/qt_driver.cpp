@@ -4,6 +4,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
+#include "fresh_program.h"
 #include "qt_convert.h"
 
 #include <QApplication>
@@ -119,18 +120,7 @@ QtDriver::~QtDriver() {
 }
 
 void QtDriver::start() {
-    Application->reset();
-    DialogSeam::reset();
-    Form1 = nullptr;
-    Form2 = nullptr;
-    Form3 = nullptr;
-    aktualniSoubor.clear();
-    heslo.clear();
-    potvrzeni.clear();
-    hesloStr.clear();
-    potvrzeniStr.clear();
-    nazevSouboru.clear();
-    overeneHeslo.clear();
+    resetProgram();
     answers_.clear();
     boxes_.clear();
     fileDialogs_.clear();

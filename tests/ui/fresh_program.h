@@ -1,0 +1,22 @@
+// Puts the program back as it is before start-up: no windows, empty
+// globals, no dialog answers or records. Every UI driver's start() uses it.
+#pragma once
+
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
+
+inline void resetProgram() {
+    Application->reset();
+    DialogSeam::reset();
+    Form1 = nullptr;
+    Form2 = nullptr;
+    Form3 = nullptr;
+    aktualniSoubor.clear();
+    heslo.clear();
+    potvrzeni.clear();
+    hesloStr.clear();
+    potvrzeniStr.clear();
+    nazevSouboru.clear();
+    overeneHeslo.clear();
+}
