@@ -35,7 +35,7 @@ std::string_view messageFor(int exitCode) {
 }
 
 int runOne(Command command, const ByteString& key, const std::string& file,
-           const CEncrypt::Progress& progress) {
+           const EngineProgress& progress) {
     if (command == Command::Encrypt) {
         const CEncrypt run(key, file, progress);
         return exitCodeOf(command, run.status);

@@ -12,7 +12,6 @@ namespace {
 // Ciphertext deciphered per cipher call; a whole number of blocks.
 constexpr size_t kChunkSize = size_t{1} << 20;
 static_assert(kChunkSize % kry::kBlockSize == 0);
-constexpr uint64_t kProgressEvery = uint64_t{4} << 20;
 
 // Reads until size bytes or the end; a failing read counts as the end.
 size_t readFull(InputFile& input, uint8_t* buffer, size_t size) {
@@ -78,7 +77,7 @@ void CDecrypt::run(const Progress& progress) {
     TextWriter writer(output);
     std::unique_ptr<uint8_t[]> chunk(new uint8_t[kChunkSize]);
     bool written = true;
-    uint64_t told = 0;
+    ProgressTicker ticker(progress);
     for (;;) {
         const size_t got = readFull(input, chunk.get(), kChunkSize);
         const size_t whole = got - got % kry::kBlockSize;
@@ -90,14 +89,9 @@ void CDecrypt::run(const Progress& progress) {
         if (got < kChunkSize || !written) {
             break;
         }
-        if (progress && input.bytesRead() - told >= kProgressEvery) {
-            told = input.bytesRead();
-            progress(told, input.size());
-        }
+        ticker.tick(input.bytesRead(), input.size());
     }
-    if (progress) {
-        progress(input.bytesRead(), input.size());
-    }
+    ticker.finish(input.bytesRead(), input.size());
     input.close();
     if (!writer.flush() || !written || !output.commit()) {
         status = DecryptWriteFailed;

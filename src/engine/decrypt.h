@@ -7,9 +7,9 @@
 
 #include "aes.h"
 #include "byte_string.h"
+#include "engine_progress.h"
 
 #include <cstdint>
-#include <functional>
 
 enum DecryptStatus : uint8_t {
     DecryptOk = 0,
@@ -21,10 +21,7 @@ enum DecryptStatus : uint8_t {
 
 class CDecrypt {
   public:
-    // Told how far the input has been read: every few MiB, and once when
-    // the reading is over (runs that fail to open or, decrypting, meet a
-    // wrong key never get that far). total is the input's size.
-    using Progress = std::function<void(uint64_t doneInputBytes, uint64_t totalInputBytes)>;
+    using Progress = EngineProgress;
 
     // key: the 16-byte PasswordDigest; fileName: the .kry file.
     CDecrypt(ByteString key, ByteString fileName, Progress progress = {});

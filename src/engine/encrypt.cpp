@@ -11,7 +11,6 @@ namespace {
 // Plaintext enciphered per cipher call; a whole number of blocks.
 constexpr size_t kChunkSize = size_t{1} << 20;
 static_assert(kChunkSize % kry::kBlockSize == 0);
-constexpr uint64_t kProgressEvery = uint64_t{4} << 20;
 } // namespace
 
 CEncrypt::CEncrypt(ByteString key, ByteString fileName, Progress progress)
@@ -46,7 +45,7 @@ void CEncrypt::run(const Progress& progress) {
 
     TextReader reader(input);
     std::unique_ptr<uint8_t[]> chunk(new uint8_t[kChunkSize]);
-    uint64_t told = 0;
+    ProgressTicker ticker(progress);
     while (written) {
         const size_t got = reader.read(chunk.get(), kChunkSize);
         const size_t tail = got % kry::kBlockSize;
@@ -57,14 +56,9 @@ void CEncrypt::run(const Progress& progress) {
         if (got < kChunkSize) {
             break;
         }
-        if (progress && input.bytesRead() - told >= kProgressEvery) {
-            told = input.bytesRead();
-            progress(told, input.size());
-        }
+        ticker.tick(input.bytesRead(), input.size());
     }
-    if (progress) {
-        progress(input.bytesRead(), input.size());
-    }
+    ticker.finish(input.bytesRead(), input.size());
     input.close();
     if (!written || !output.commit()) {
         status = EncryptWriteFailed;

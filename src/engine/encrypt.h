@@ -6,9 +6,9 @@
 
 #include "aes.h"
 #include "byte_string.h"
+#include "engine_progress.h"
 
 #include <cstdint>
-#include <functional>
 
 enum EncryptStatus : uint8_t {
     EncryptOk = 0,
@@ -18,10 +18,7 @@ enum EncryptStatus : uint8_t {
 
 class CEncrypt {
   public:
-    // Told how far the input has been read: every few MiB, and once when
-    // the reading is over (runs that fail to open or, decrypting, meet a
-    // wrong key never get that far). total is the input's size.
-    using Progress = std::function<void(uint64_t doneInputBytes, uint64_t totalInputBytes)>;
+    using Progress = EngineProgress;
 
     // key: the 16-byte PasswordDigest; fileName: the file to encrypt.
     CEncrypt(ByteString key, ByteString fileName, Progress progress = {});
