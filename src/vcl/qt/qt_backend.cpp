@@ -225,8 +225,7 @@ void QtBackend::updateControl(TControl& control, Prop property) {
         if (auto* button = dynamic_cast<TButton*>(&control)) {
             static_cast<QPushButton*>(widget)->setText(toQt(button->Caption));
         } else if (auto* label = dynamic_cast<TLabel*>(&control)) {
-            const QString text = toQt(label->Caption);
-            static_cast<QLabel*>(widget)->setText(label->WordWrap ? breakablePath(text) : text);
+            static_cast<QLabel*>(widget)->setText(labelText(*label));
             placeControl(control, *widget);
         }
         break;

@@ -64,7 +64,6 @@ class QtBackend : public Backend {
     void showWindow(const TForm& form);
     void applyTabOrder(const TForm& form);
     void updateControl(TControl& control, Prop property);
-    void sizeLabel(const TControl& label);
     QWidget* boxParent(const TForm* owner) const;
     void execBox(QMessageBox& box);
 

@@ -45,11 +45,6 @@ QWidget* buildButton(TButton& button, QWidget* client) {
     return widget;
 }
 
-QString labelText(const TLabel& label) {
-    const QString text = toQt(label.Caption);
-    return label.WordWrap ? breakablePath(text) : text;
-}
-
 QWidget* buildLabel(TLabel& label, QWidget* client) {
     auto* widget = new QLabel(labelText(label), client);
     widget->setTextFormat(Qt::PlainText);
@@ -151,6 +146,11 @@ QSize labelSize(const TLabel& label, const QLabel& widget) {
 }
 
 } // namespace
+
+QString labelText(const TLabel& label) {
+    const QString text = toQt(label.Caption);
+    return label.WordWrap ? breakablePath(text) : text;
+}
 
 QWidget* buildControl(TControl& control, QWidget* client) {
     QWidget* widget = buildWidget(control, client);

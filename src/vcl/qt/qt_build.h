@@ -4,9 +4,11 @@
 
 #include "extctrls.h"
 #include "forms.h"
+#include "stdctrls.h"
 
 #include <QPixmap>
 #include <QSize>
+#include <QString>
 
 #include <functional>
 
@@ -23,6 +25,8 @@ QWidget* buildControl(TControl& control, QWidget* client);
 // Puts a control at its place: labels and pictures with AutoSize take the
 // size of their text or bitmap.
 void placeControl(const TControl& control, QWidget& widget);
+// A label's caption as its widget shows it: a wrapping one may break a path.
+QString labelText(const TLabel& label);
 void buildMenuBar(TMainMenu& menu, QMainWindow& window, const RegisterObject& registerObject);
 
 // The picture's bytes, else the built-in asset of its resource name.
