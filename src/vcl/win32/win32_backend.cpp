@@ -84,8 +84,25 @@ void Win32Backend::processMessages() {
     }
 }
 
+namespace {
+// Where dialog keys are on, a multi-line edit closes its window on Escape;
+// the memo ignores the key instead.
+bool isEscapeToMemo(const MSG& message) {
+    if (message.message != WM_KEYDOWN || message.wParam != VK_ESCAPE || !message.hwnd) {
+        return false;
+    }
+    char className[8] = {};
+    GetClassNameA(message.hwnd, className, sizeof className);
+    return lstrcmpiA(className, "Edit") == 0 &&
+           (GetWindowLongA(message.hwnd, GWL_STYLE) & ES_MULTILINE) != 0;
+}
+} // namespace
+
 // Shortcuts of the form the key went to, then the dialog keys (Tab).
 void Win32Backend::dispatch(MSG& message) {
+    if (isEscapeToMemo(message)) {
+        return;
+    }
     HWND root = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
     for (const auto& [form, window] : windows_) {
         if (root && window->hwnd() == root) {

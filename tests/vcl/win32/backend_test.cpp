@@ -247,6 +247,26 @@ TEST_F(Win32Windows, CzechPasswordIsTakenAsWindows1250Bytes) {
     std::filesystem::remove_all(folder);
 }
 
+void pressKey(HWND target, WPARAM key) {
+    PostMessageA(target, WM_KEYDOWN, key, 1);
+    PostMessageA(target, WM_KEYUP, key, 1 | (3u << 30));
+    testBackend().processMessages();
+}
+
+// The memo takes no dialog keys: Escape leaves the viewer shown, Tab moves
+// on to its button and types nothing.
+TEST_F(Win32Windows, EscapeAndTabInTheMemoNeitherCloseNorType) {
+    modelForm("Form2")->Visible = true;
+    testBackend().processMessages();
+    HWND memo = ui.hwnd("Form2", "Memo1");
+    SetFocus(memo);
+    pressKey(memo, VK_ESCAPE);
+    EXPECT_TRUE(ui.visible("Form2"));
+    pressKey(memo, VK_TAB);
+    EXPECT_EQ(GetFocus(), ui.hwnd("Form2", "Button1"));
+    EXPECT_EQ(ui.text("Form2", "Memo1"), "Memo1");
+}
+
 TEST_F(Win32Windows, FocusGoesToTheFirstTabStop) {
     SetForegroundWindow(ui.hwnd("Form1"));
     SetActiveWindow(ui.hwnd("Form1"));
