@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 namespace {
 
@@ -188,5 +193,76 @@ TEST(CliHelp, StatesEveryExitCode) {
         EXPECT_NE(help.find(code), std::string::npos) << code;
     }
 }
+
+#ifndef _WIN32
+// While it lives, files this process and its children write stop growing
+// at bytes; a write past that fails instead of killing the writer.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved_;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit saved_{};
+    void (*oldHandler_)(int) = SIG_DFL;
+};
+
+struct WriteFailureCase {
+    const char* name;
+    std::string command;
+    std::string large, largeOutput; // meets the limit
+    std::string small, smallOutput; // goes through after it
+};
+
+class CliWriteFailure : public testing::TestWithParam<WriteFailureCase> {};
+
+TEST_P(CliWriteFailure, ExitsWithFourKeepsNothingAndRunsTheRest) {
+    const WriteFailureCase& c = GetParam();
+    ScratchFolder dir;
+    dir.write("velky.txt", std::string(200000, 'v'));
+    dir.write("maly.txt", "malý");
+    const std::vector<std::string> encryptBoth = {"encrypt", "--password-file", "-",
+                                                  dir.path("velky.txt"), dir.path("maly.txt")};
+    ASSERT_EQ(dir.run(encryptBoth, "heslo\n").exitCode, 0);
+    std::filesystem::remove(dir.path(c.largeOutput));
+    std::filesystem::remove(dir.path(c.smallOutput));
+    const auto entries = [&] {
+        return std::distance(std::filesystem::directory_iterator(dir.path("")),
+                             std::filesystem::directory_iterator());
+    };
+    const auto before = entries();
+
+    CliRun run;
+    {
+        const FileSizeLimit limit(100000);
+        run = dir.run({c.command, "--password-file", "-", dir.path(c.large), dir.path(c.small)},
+                      "heslo\n");
+    }
+    EXPECT_EQ(run.exitCode, 4);
+    EXPECT_EQ(run.err, "zuno-cli: " + dir.path(c.large) + ": Soubor se nepodařilo zapsat!\n");
+    EXPECT_FALSE(dir.exists(c.largeOutput));
+    EXPECT_TRUE(dir.exists(c.smallOutput));
+    EXPECT_EQ(entries(), before + 1); // no temporary file left behind
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CliWriteFailure,
+    testing::Values(WriteFailureCase{"Encrypt", "encrypt", "velky.txt", "velky.txt.kry", "maly.txt",
+                                     "maly.txt.kry"},
+                    WriteFailureCase{"Decrypt", "decrypt", "velky.txt.kry", "velky.txt.dec",
+                                     "maly.txt.kry", "maly.txt.dec"}),
+    [](const auto& info) { return std::string(info.param.name); });
+#endif
 
 } // namespace
