@@ -105,9 +105,8 @@ TEST(Decryption, RoundTripOfALongText) {
     writeFile(dir / "dopis.txt", text);
     ASSERT_EQ(CEncrypt(kKey, dir / "dopis.txt").status, EncryptOk);
     ASSERT_EQ(CDecrypt(kKey, dir / "dopis.txt.kry").status, DecryptOk);
-    const std::string plain = textModeRead(text);
-    const std::string expected =
-        textModeWrite(plain) + std::string((16 - plain.size() % 16) % 16, ' ');
+    const std::string plain = textRead(text);
+    const std::string expected = textWrite(plain) + std::string((16 - plain.size() % 16) % 16, ' ');
     EXPECT_TRUE(readFile(dir / "dopis.txt.dec") == expected);
 }
 

@@ -54,7 +54,7 @@ TEST_P(Encryption, WritesHeaderAndEachTextBlock) {
     if (c.kryLength != 0) {
         EXPECT_EQ(kry.size(), c.kryLength);
     }
-    EXPECT_TRUE(kry == kryOf(kKey, textModeRead(c.input))) << "bytes differ";
+    EXPECT_TRUE(kry == kryOf(kKey, textRead(c.input))) << "bytes differ";
     EXPECT_EQ(readFile(dir / "in.txt"), c.input);
     EXPECT_EQ(dir.entries(), (std::set<std::string>{"in.txt", "in.txt.kry"}));
 }

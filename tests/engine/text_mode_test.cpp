@@ -89,7 +89,7 @@ class TextModeReading : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(TextModeReading, MatchesTheRulesWhateverTheBuffers) {
     const std::string& file = GetParam().file;
-    const std::string expected = textModeRead(file);
+    const std::string expected = textRead(file);
     for (size_t bufferSize : {1, 2, 3, 16, 4095, 4096, 4097, 1 << 20}) {
         for (size_t chunk : {size_t{1}, size_t{3}, SIZE_MAX}) {
             for (size_t portion : {1, 7, 16, 65536}) {
@@ -105,7 +105,7 @@ class TextModeWriting : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(TextModeWriting, MatchesTheRulesWhateverTheBuffers) {
     const std::string& text = GetParam().file;
-    const std::string expected = textModeWrite(text);
+    const std::string expected = textWrite(text);
     for (size_t bufferSize : {1, 2, 3, 16, 4096, 1 << 20}) {
         for (size_t portion : {1, 5, 16, 65536}) {
             ASSERT_EQ(writeAll(text, bufferSize, portion), expected)
@@ -134,8 +134,8 @@ TEST(TextMode, RandomFilesMatchTheRules) {
         const size_t chunk = 1 + random() % 20;
         const size_t portion = 1 + random() % 40;
         MemorySource source(file, chunk);
-        ASSERT_EQ(readAll(source, bufferSize, portion), textModeRead(file)) << round;
-        ASSERT_EQ(writeAll(file, bufferSize, portion), textModeWrite(file)) << round;
+        ASSERT_EQ(readAll(source, bufferSize, portion), textRead(file)) << round;
+        ASSERT_EQ(writeAll(file, bufferSize, portion), textWrite(file)) << round;
     }
 }
 

@@ -72,17 +72,23 @@ inline CAesCipher expandedCipher(const ByteString& key) {
     return aes;
 }
 
-// Header, then each block enciphered on its own with the byte-wise Cipher.
-inline ByteString encryptFile(const ByteString& key, const ByteString& inputFile) {
+// The 16 key bytes as header, then each block of the filled plaintext
+// enciphered on its own with the byte-wise Cipher.
+inline ByteString kryOf(const ByteString& key, const ByteString& plaintext) {
     CAesCipher aes = expandedCipher(key);
-    const ByteString plain = padToBlocks(textRead(inputFile));
-    ByteString kry = key;
+    const ByteString plain = padToBlocks(plaintext);
+    ByteString kry = key.substr(0, kBlock);
     for (size_t at = 0; at < plain.size(); at += kBlock) {
         memcpy(aes.in, plain.data() + at, kBlock);
         aes.Cipher();
         kry.append(reinterpret_cast<const char*>(aes.out), kBlock);
     }
     return kry;
+}
+
+// The .kry file that encrypting inputFile must give.
+inline ByteString encryptFile(const ByteString& key, const ByteString& inputFile) {
+    return kryOf(key, textRead(inputFile));
 }
 
 // The whole blocks after the header deciphered with the byte-wise InvCipher.
