@@ -50,7 +50,7 @@ void registerClass(const String& name, WNDPROC procedure) {
     windowClass.hIcon = LoadIconA(instance, ZUNO_MAIN_ICON);
     windowClass.hIconSm = static_cast<HICON>(LoadImageA(instance, ZUNO_MAIN_ICON, IMAGE_ICON,
                                                         GetSystemMetrics(SM_CXSMICON),
-                                                        GetSystemMetrics(SM_CYSMICON), 0));
+                                                        GetSystemMetrics(SM_CYSMICON), LR_SHARED));
     windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = name.c_str();
@@ -168,6 +168,14 @@ LRESULT FormWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 void FormWindow::onCommand(WPARAM wParam, LPARAM lParam) {
     const unsigned id = LOWORD(wParam);
     const unsigned code = HIWORD(wParam);
+    if (id == IDOK && lParam == 0) {
+        // Enter, from the dialog keys: with no default button the
+        // framework presses the focused one.
+        if (const Child* focused = childByWindow(GetFocus())) {
+            clickButton(*focused);
+        }
+        return;
+    }
     if (lParam == 0) {
         if (TMenuItem* item = menu_ ? menu_->item(id) : nullptr) {
             Application->deliver([item] { item->Click(); });
@@ -176,24 +184,26 @@ void FormWindow::onCommand(WPARAM wParam, LPARAM lParam) {
     }
     const Child* clicked = childById(id);
     if (!clicked) {
-        return; // IDOK, IDCANCEL of the dialog keys: no default button here
+        return; // IDCANCEL of the dialog keys: no cancel button here
     }
     if (code == BN_CLICKED) {
-        if (auto* button = dynamic_cast<TButton*>(clicked->control)) {
-            Application->deliver([button] { button->Click(); });
-        }
+        clickButton(*clicked);
     } else if (code == EN_CHANGE && !settingText_) {
         storeTypedText(*clicked);
     }
 }
 
+void FormWindow::clickButton(const Child& child) {
+    if (auto* button = dynamic_cast<TButton*>(child.control)) {
+        Application->deliver([button] { button->Click(); });
+    }
+}
+
 LRESULT FormWindow::onCtlColorStatic(HDC dc, HWND control) {
-    for (const Child& each : children_) {
-        if (each.hwnd == control) {
-            SetTextColor(dc, colorRef(each.control->effectiveFont().Color));
-            SetBkColor(dc, colorRef(each.control->Color));
-            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
-        }
+    if (const Child* label = childByWindow(control)) {
+        SetTextColor(dc, colorRef(label->control->effectiveFont().Color));
+        SetBkColor(dc, colorRef(label->control->Color));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     }
     return DefWindowProcA(hwnd_, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
                           reinterpret_cast<LPARAM>(control));
@@ -274,6 +284,15 @@ void FormWindow::releaseControl(const TComponent& component) {
 const FormWindow::Child* FormWindow::child(const TComponent& component) const {
     for (const Child& each : children_) {
         if (each.control == &component) {
+            return &each;
+        }
+    }
+    return nullptr;
+}
+
+const FormWindow::Child* FormWindow::childByWindow(HWND window) const {
+    for (const Child& each : children_) {
+        if (each.hwnd == window) {
             return &each;
         }
     }

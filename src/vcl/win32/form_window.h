@@ -40,6 +40,7 @@ class FormWindow {
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void onCommand(WPARAM wParam, LPARAM lParam);
+    void clickButton(const Child& child);
     LRESULT onCtlColorStatic(HDC dc, HWND control);
     void onClose();
     void onActivate(WPARAM wParam);
@@ -58,6 +59,7 @@ class FormWindow {
     HFONT font(const TFont& wanted);
     const Child* child(const TComponent& component) const;
     const Child* childById(unsigned id) const;
+    const Child* childByWindow(HWND window) const;
 
     TForm& form_;
     HWND hwnd_ = nullptr;

@@ -267,6 +267,24 @@ TEST_F(Win32Windows, EscapeAndTabInTheMemoNeitherCloseNorType) {
     EXPECT_EQ(ui.text("Form2", "Memo1"), "Memo1");
 }
 
+// Enter presses the focused button, though no button is the default; in
+// an edit it does nothing.
+TEST_F(Win32Windows, EnterPressesTheFocusedButtonOnly) {
+    modelForm("Form3")->Visible = true;
+    testBackend().processMessages();
+    HWND password = ui.hwnd("Form1", "PasswordEdit");
+    SetForegroundWindow(ui.hwnd("Form1"));
+    SetFocus(password);
+    pressKey(password, VK_RETURN);
+    EXPECT_TRUE(ui.messages().empty());
+    EXPECT_TRUE(ui.visible("Form3"));
+    HWND close = ui.hwnd("Form3", "Button1");
+    SetForegroundWindow(ui.hwnd("Form3"));
+    SetFocus(close);
+    pressKey(close, VK_RETURN);
+    EXPECT_FALSE(ui.visible("Form3"));
+}
+
 TEST_F(Win32Windows, FocusGoesToTheFirstTabStop) {
     SetForegroundWindow(ui.hwnd("Form1"));
     SetActiveWindow(ui.hwnd("Form1"));
