@@ -1,10 +1,8 @@
 #include "win32_driver.h"
 
 #include "Project1.h"
-#include "Unit1.h"
-#include "Unit2.h"
-#include "Unit3.h"
 #include "dialog_seam.h"
+#include "fresh_program.h"
 #include "win32_text.h"
 
 #include <gtest/gtest.h>
@@ -94,19 +92,8 @@ Win32Driver::~Win32Driver() {
 }
 
 void Win32Driver::start() {
-    Application->reset();
-    DialogSeam::reset();
+    resetProgram();
     testBackend().forgetDialogs();
-    Form1 = nullptr;
-    Form2 = nullptr;
-    Form3 = nullptr;
-    aktualniSoubor.clear();
-    heslo.clear();
-    potvrzeni.clear();
-    hesloStr.clear();
-    potvrzeniStr.clear();
-    nazevSouboru.clear();
-    overeneHeslo.clear();
     zunoMain();
     testBackend().processMessages();
 }
