@@ -73,6 +73,7 @@ std::optional<std::string> readHiddenLine(const char* prompt) {
         }
     }
     SetConsoleMode(input, savedMode);
+    SecureZeroMemory(buffer, sizeof buffer);
     std::fputs("\n", stderr);
     if (!ended && line.empty()) {
         return std::nullopt;
