@@ -67,7 +67,12 @@ void CDecrypt::run(const Progress& progress) {
     }
     cipher.setKeySize();
     uint8_t header[kry::kHeaderSize];
-    if (readFull(input, header, sizeof header) < sizeof header || key.size() < sizeof header ||
+    const size_t got = readFull(input, header, sizeof header);
+    if (input.readFailed()) {
+        status = DecryptCannotOpen;
+        return;
+    }
+    if (got < sizeof header || key.size() < sizeof header ||
         memcmp(header, key.data(), sizeof header) != 0) {
         status = DecryptWrongKey; // the output's destructor drops the temporary file
         return;
@@ -93,7 +98,11 @@ void CDecrypt::run(const Progress& progress) {
     }
     ticker.finish(input.bytesRead(), input.size());
     input.close();
-    if (!writer.flush() || !written || !output.commit()) {
+    // A read that fails leaves a shortened text: no output is better than
+    // one that looks whole. The temporary file goes with the output object.
+    if (input.readFailed()) {
+        status = DecryptCannotOpen;
+    } else if (!writer.flush() || !written || !output.commit()) {
         status = DecryptWriteFailed;
     }
 }

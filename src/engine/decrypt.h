@@ -13,7 +13,8 @@
 
 enum DecryptStatus : uint8_t {
     DecryptOk = 0,
-    DecryptCannotOpen = 1,  // input not readable, output not writable, or output == input
+    DecryptCannotOpen =
+        1, // input not readable (or a read failed), output not writable, or output == input
     DecryptWrongKey = 2,    // header differs from the key, or file shorter than 16 bytes
     DecryptIncomplete = 3,  // body is not a whole number of blocks; whole blocks are kept
     DecryptWriteFailed = 4, // the output could not be written completely

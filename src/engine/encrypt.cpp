@@ -60,7 +60,11 @@ void CEncrypt::run(const Progress& progress) {
     }
     ticker.finish(input.bytesRead(), input.size());
     input.close();
-    if (!written || !output.commit()) {
+    // A read that fails leaves a shortened text: no output is better than
+    // one that looks whole. The temporary file goes with the output object.
+    if (input.readFailed()) {
+        status = EncryptCannotOpen;
+    } else if (!written || !output.commit()) {
         status = EncryptWriteFailed;
     }
 }

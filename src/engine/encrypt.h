@@ -12,7 +12,8 @@
 
 enum EncryptStatus : uint8_t {
     EncryptOk = 0,
-    EncryptCannotOpen = 1,  // input not readable, output not writable, or output == input
+    EncryptCannotOpen =
+        1, // input not readable (or a read failed), output not writable, or output == input
     EncryptWriteFailed = 2, // the output could not be written completely
 };
 

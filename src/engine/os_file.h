@@ -25,11 +25,14 @@ class InputFile : public ByteSource {
     // The size when opened (0 when the system tells none, as for a pipe).
     uint64_t size() const { return size_; }
     uint64_t bytesRead() const { return bytesRead_; }
+    // True once a read has failed: what came before it is not the whole file.
+    bool readFailed() const { return readFailed_; }
 
   private:
     intptr_t handle_ = -1;
     uint64_t size_ = 0;
     uint64_t bytesRead_ = 0;
+    bool readFailed_ = false;
 };
 
 struct BackgroundFlush; // POSIX: flushes a large output while it is written

@@ -161,6 +161,7 @@ ptrdiff_t InputFile::readSome(uint8_t* buffer, size_t size) {
             bytesRead_ += uint64_t(got);
         }
         if (got >= 0 || errno != EINTR) {
+            readFailed_ = got < 0;
             return got;
         }
     }

@@ -69,6 +69,7 @@ ptrdiff_t InputFile::readSome(uint8_t* buffer, size_t size) {
     const DWORD ask = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
     DWORD got = 0;
     if (!ReadFile(handleOf(handle_), buffer, ask, &got, nullptr)) {
+        readFailed_ = true;
         return -1;
     }
     bytesRead_ += got;
