@@ -54,6 +54,11 @@ bool isBevel(const TControl* control) {
     return dynamic_cast<const TBevel*>(control) != nullptr;
 }
 
+// Colour is drawn, not part of the GDI font: a red label shares the font.
+bool sameFace(const TFont& a, const TFont& b) {
+    return a.Name == b.Name && a.Height == b.Height && a.Charset == b.Charset && a.Style == b.Style;
+}
+
 } // namespace
 
 void FormWindow::createControl(TControl& control, unsigned id) {
@@ -255,7 +260,7 @@ void FormWindow::setTextQuietly(HWND window, const String& text) {
 
 HFONT FormWindow::font(const TFont& wanted) {
     for (const auto& [made, handle] : fonts_) {
-        if (made == wanted) {
+        if (sameFace(made, wanted)) {
             return handle;
         }
     }
