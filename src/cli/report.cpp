@@ -1,12 +1,14 @@
 #include "report.h"
 
+#include "terminal.h"
+
 #include <cstdio>
 #include <string>
 
 void reportError(std::string_view subject, std::string_view message) {
     std::string line = "zuno-cli: ";
     if (!subject.empty()) {
-        line.append(subject).append(": ");
+        line.append(displayName(subject)).append(": ");
     }
     line.append(message).append("\n");
     // One write per line, so lines of a failure never interleave.

@@ -4,9 +4,14 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 // Makes the console show the program's UTF-8 messages (a no-op on POSIX).
 void prepareConsole();
+
+// A file name as the messages show it: the name's bytes are in the
+// system's 8-bit code page (ANSI on Windows), the messages are UTF-8.
+std::string displayName(std::string_view name);
 
 bool stdinIsTerminal();
 bool stderrIsTerminal();

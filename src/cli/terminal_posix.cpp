@@ -40,6 +40,10 @@ void writeAll(int fd, const char* text, size_t size) {
 
 void prepareConsole() {}
 
+std::string displayName(std::string_view name) {
+    return std::string(name);
+}
+
 bool stdinIsTerminal() {
     return isatty(STDIN_FILENO) == 1;
 }

@@ -36,6 +36,14 @@ void prepareConsole() {
     }
 }
 
+std::string displayName(std::string_view name) {
+    const int length = static_cast<int>(name.size());
+    const int size = MultiByteToWideChar(CP_ACP, 0, name.data(), length, nullptr, 0);
+    std::wstring wide(static_cast<size_t>(size), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, name.data(), length, wide.data(), size);
+    return toUtf8(wide.data(), size);
+}
+
 bool stdinIsTerminal() {
     DWORD mode = 0;
     return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
