@@ -285,6 +285,21 @@ TEST_F(Win32Windows, EnterPressesTheFocusedButtonOnly) {
     EXPECT_FALSE(ui.visible("Form3"));
 }
 
+// Alt with the underlined letter presses the button: "&Dešifrování"
+// checks the password first.
+TEST_F(Win32Windows, AltWithTheAccessKeyPressesTheButton) {
+    ui.type("PasswordEdit", "a");
+    ui.type("ConfirmEdit", "b");
+    HWND confirm = ui.hwnd("Form1", "ConfirmEdit");
+    SetForegroundWindow(ui.hwnd("Form1"));
+    SetFocus(confirm);
+    PostMessageA(confirm, WM_SYSCHAR, 'd', 1 << 29);
+    testBackend().processMessages();
+    const auto shown = ui.messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "Hesla se neshodují! Zadejte je znovu!");
+}
+
 TEST_F(Win32Windows, FocusGoesToTheFirstTabStop) {
     SetForegroundWindow(ui.hwnd("Form1"));
     SetActiveWindow(ui.hwnd("Form1"));
