@@ -9,6 +9,18 @@ namespace {
 
 UINT savedOutputCp = 0;
 
+// The input mode to give back when Ctrl+C ends the program at a prompt:
+// the console outlives the process, and echo must not stay off.
+DWORD promptSavedMode = 0;
+bool promptActive = false;
+
+BOOL WINAPI restoreEchoOnBreak(DWORD /*event*/) {
+    if (promptActive) {
+        SetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), promptSavedMode);
+    }
+    return FALSE; // the default handling still ends the program
+}
+
 void restoreOutputCp() {
     if (savedOutputCp != 0) {
         SetConsoleOutputCP(savedOutputCp);
@@ -61,6 +73,9 @@ std::optional<std::string> readHiddenLine(const char* prompt) {
     }
     std::fputs(prompt, stderr);
     std::fflush(stderr);
+    promptSavedMode = savedMode;
+    promptActive = true;
+    SetConsoleCtrlHandler(restoreEchoOnBreak, TRUE);
     SetConsoleMode(input, (savedMode & ~static_cast<DWORD>(ENABLE_ECHO_INPUT)) | ENABLE_LINE_INPUT |
                               ENABLE_PROCESSED_INPUT);
 
@@ -81,6 +96,8 @@ std::optional<std::string> readHiddenLine(const char* prompt) {
         }
     }
     SetConsoleMode(input, savedMode);
+    promptActive = false;
+    SetConsoleCtrlHandler(restoreEchoOnBreak, FALSE);
     SecureZeroMemory(buffer, sizeof buffer);
     std::fputs("\n", stderr);
     if (!ended && line.empty()) {
