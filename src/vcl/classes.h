@@ -6,6 +6,7 @@
 #include "sysutils.h"
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace vcl {
@@ -40,7 +41,7 @@ enum class Prop { Caption, Text, Visible, Bounds, Hint, TabOrder };
 class TComponent;
 
 // A value that reports a real change to its owner (and so to the backend).
-// Assigning the value it already has changes nothing.
+// Assigning the value it already has changes nothing; force() always tells.
 template <class T> class Property {
   public:
     Property(TComponent* owner, Prop id, T initial = T{})
@@ -56,6 +57,10 @@ template <class T> class Property {
     // Sets the value without telling the backend: for the backend itself
     // (typed text) and for the designed state before a window exists.
     void store(const T& value) { value_ = value; }
+
+    // Sets the value and tells the backend even if it is the same: the
+    // backend may show edits the model has not been told of yet.
+    void force(T value);
 
   private:
     T value_;
@@ -90,6 +95,11 @@ template <class T> Property<T>& Property<T>::operator=(const T& value) {
         owner_->changed(id_);
     }
     return *this;
+}
+
+template <class T> void Property<T>::force(T value) {
+    value_ = std::move(value);
+    owner_->changed(id_);
 }
 
 } // namespace vcl

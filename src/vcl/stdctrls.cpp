@@ -26,7 +26,7 @@ String TMemoLines::Text() const {
 }
 
 void TMemoLines::setText(const String& text) {
-    memo_.Text = text;
+    memo_.Text.force(text);
 }
 
 // Copies the runs between line ends whole rather than byte by byte: a
@@ -86,7 +86,7 @@ void TMemoLines::LoadFromFile(const String& fileName) {
     if (file.gcount() != size) {
         throw EFOpenError(fileName);
     }
-    setText(memoTextFromBytes(bytes));
+    memo_.Text.force(memoTextFromBytes(bytes));
 }
 
 } // namespace vcl

@@ -48,11 +48,12 @@ class TMemoLines {
     // becomes CR LF and the text ends at the first zero byte. Throws
     // EFOpenError when the file (or a folder of that name) cannot be opened
     // and Exception "Text exceeds memo capacity" for a file larger than
-    // kMemoCapacity, before reading it; the text is untouched then.
+    // kMemoCapacity, before reading it; the text is untouched then. The
+    // text always reaches the backend, replacing the user's edits.
     void LoadFromFile(const String& fileName);
 
     String Text() const;
-    void setText(const String& text);
+    void setText(const String& text); // replaces the user's edits too
 
   private:
     TMemo& memo_;
@@ -64,7 +65,8 @@ class TMemo : public TControl {
 
     explicit TMemo(TComponent* owner);
 
-    // The memo's whole text; the user's edits are stored with Text.store().
+    // The memo's whole text. A backend stores the user's edits with
+    // Text.store() when the memo loses focus or its form hides, not per key.
     Property<String> Text{this, Prop::Text};
     TMemoLines* const Lines = &lines_;
     TScrollStyle ScrollBars = ssNone;

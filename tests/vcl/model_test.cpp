@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 namespace vcl {
@@ -40,6 +42,23 @@ TEST_F(Model, PropertyTellsTheBackendOnlyOfRealChanges) {
     label->Caption.store("b");
     EXPECT_EQ(label->Caption.get(), "b");
     EXPECT_EQ(backend.log, std::vector<std::string>{"changed L 0"});
+}
+
+// The backend may show edits the model does not know of yet: a file the
+// model already holds still reaches it.
+TEST_F(Model, LoadingTheMemoTellsTheBackendEvenOfTheSameText) {
+    TForm* main = form("Main");
+    auto* memo = new TMemo(main);
+    memo->Name = "M";
+    const auto file = std::filesystem::temp_directory_path() / "zuno-model-same.txt";
+    std::ofstream(file, std::ios::binary) << "same";
+    memo->Text.store("same");
+    backend.log.clear();
+    memo->Lines->LoadFromFile(file.string());
+    memo->Lines->setText("same");
+    std::filesystem::remove(file);
+    EXPECT_EQ(memo->Lines->Text(), "same");
+    EXPECT_EQ(backend.log, (std::vector<std::string>{"changed M 1", "changed M 1"}));
 }
 
 TEST_F(Model, SettingVisibleToItsValueChangesNothing) {

@@ -29,7 +29,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -236,8 +235,7 @@ void QtBackend::updateControl(TControl& control, Prop property) {
                 line->setText(toQt(edit->Text));
             }
         } else if (auto* memo = dynamic_cast<TMemo*>(&control)) {
-            const QSignalBlocker quiet(widget);
-            static_cast<QPlainTextEdit*>(widget)->setPlainText(memoToQt(memo->Text));
+            setMemoText(*static_cast<QPlainTextEdit*>(widget), memo->Text);
         }
         break;
     }

@@ -73,9 +73,36 @@ QWidget* buildEdit(TEdit& edit, QWidget* client) {
     return widget;
 }
 
+// Gives the model the user's edits when the memo loses focus or hides, not
+// per key: the text may be tens of megabytes. The document's modified flag
+// says whether there is anything to give; setting the text clears it.
+class MemoEdit : public QPlainTextEdit {
+  public:
+    MemoEdit(TMemo& memo, QWidget* client) : QPlainTextEdit(client), memo_(memo) {}
+
+  protected:
+    void focusOutEvent(QFocusEvent* event) override {
+        storeEdits();
+        QPlainTextEdit::focusOutEvent(event);
+    }
+    void hideEvent(QHideEvent* event) override {
+        storeEdits();
+        QPlainTextEdit::hideEvent(event);
+    }
+
+  private:
+    void storeEdits() {
+        if (document()->isModified()) {
+            memo_.Text.store(memoFromQt(toPlainText()));
+            document()->setModified(false);
+        }
+    }
+    TMemo& memo_;
+};
+
 QWidget* buildMemo(TMemo& memo, QWidget* client) {
-    auto* widget = new QPlainTextEdit(client);
-    widget->setPlainText(memoToQt(memo.Text));
+    auto* widget = new MemoEdit(memo, client);
+    setMemoText(*widget, memo.Text);
     const bool vertical = memo.ScrollBars == ssVertical || memo.ScrollBars == ssBoth;
     const bool horizontal = memo.ScrollBars == ssHorizontal || memo.ScrollBars == ssBoth;
     widget->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
@@ -83,9 +110,6 @@ QWidget* buildMemo(TMemo& memo, QWidget* client) {
                                                     : Qt::ScrollBarAlwaysOff);
     widget->setLineWrapMode(memo.WordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
     widget->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    // Fires for the user's edits only: the backend sets text under a blocker.
-    QObject::connect(widget, &QPlainTextEdit::textChanged, widget,
-                     [&memo, widget] { memo.Text.store(memoFromQt(widget->toPlainText())); });
     return widget;
 }
 
@@ -150,6 +174,11 @@ QSize labelSize(const TLabel& label, const QLabel& widget) {
 QString labelText(const TLabel& label) {
     const QString text = toQt(label.Caption);
     return label.WordWrap ? breakablePath(text) : text;
+}
+
+void setMemoText(QPlainTextEdit& widget, const String& text) {
+    widget.setPlainText(memoToQt(text));
+    widget.document()->setModified(false);
 }
 
 QWidget* buildControl(TControl& control, QWidget* client) {

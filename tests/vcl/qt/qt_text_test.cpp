@@ -92,8 +92,9 @@ TEST_F(QtRealised, ViewerShowsWindows1250TextDecoded) {
     EXPECT_EQ(ui->text("Form2", "Memo1"), "Příliš žluťoučký\r\nkůň");
 }
 
-// The memo tells the model of the user's edits, so showing the same file
-// again must still replace them.
+// The memo gives the model the user's edits when the viewer hides, and
+// showing the same file again replaces them, as does reloading it while
+// the edits are still only in the widget.
 TEST_F(QtRealised, ViewerEditsAreDroppedByTheNextShowing) {
     const auto file = std::filesystem::temp_directory_path() / "zuno-qt-edited.txt";
     std::ofstream(file, std::ios::binary) << "obsah\n";
@@ -102,10 +103,18 @@ TEST_F(QtRealised, ViewerEditsAreDroppedByTheNextShowing) {
     ui->click("Form1", "Button1");
     auto* memo = widget<QPlainTextEdit>("Form2", "Memo1");
     ASSERT_NE(memo, nullptr);
+    auto* model =
+        dynamic_cast<vcl::TMemo*>(vcl::Application->FindComponent("Form2")->FindComponent("Memo1"));
+    ASSERT_NE(model, nullptr);
+    memo->moveCursor(QTextCursor::End);
+    typeInto(memo, QStringLiteral("upraveno"));
+    model->Lines->LoadFromFile(file.string());
+    EXPECT_EQ(ui->text("Form2", "Memo1"), "obsah\r\n");
     memo->moveCursor(QTextCursor::End);
     typeInto(memo, QStringLiteral("upraveno"));
     EXPECT_EQ(ui->text("Form2", "Memo1"), "obsah\r\nupraveno");
     ui->click("Form1", "Button1");
+    EXPECT_EQ(model->Text.get(), "obsah\r\nupraveno");
     ui->click("Form1", "Button1");
     EXPECT_EQ(ui->text("Form2", "Memo1"), "obsah\r\n");
     std::ifstream written(file, std::ios::binary);
