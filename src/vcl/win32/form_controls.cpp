@@ -242,19 +242,27 @@ void FormWindow::controlChanged(const Child& child, Prop property) {
 }
 
 // Typed text goes back to the model as ANSI bytes, as the layer takes
-// text typed on Windows.
+// text typed on Windows. A memo's wait for storeMemoEdits.
 void FormWindow::storeTypedText(const Child& child) {
-    const String text = windowTextAnsi(child.hwnd);
     if (auto* edit = dynamic_cast<TEdit*>(child.control)) {
-        edit->Text.store(text);
-    } else if (auto* memo = dynamic_cast<TMemo*>(child.control)) {
-        memo->Text.store(text);
+        edit->Text.store(windowTextAnsi(child.hwnd));
+    }
+}
+
+// Not per key: a memo's text may be tens of megabytes. The edit control's
+// modify flag says whether the user changed it since it was last set.
+void FormWindow::storeMemoEdits(const Child& child) {
+    auto* memo = dynamic_cast<TMemo*>(child.control);
+    if (memo && SendMessageA(child.hwnd, EM_GETMODIFY, 0, 0)) {
+        memo->Text.store(windowTextAnsi(child.hwnd));
+        SendMessageA(child.hwnd, EM_SETMODIFY, FALSE, 0);
     }
 }
 
 void FormWindow::setTextQuietly(HWND window, const String& text) {
     settingText_ = true;
     SetWindowTextA(window, text.c_str());
+    SendMessageA(window, EM_SETMODIFY, FALSE, 0);
     settingText_ = false;
 }
 

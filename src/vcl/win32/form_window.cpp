@@ -164,7 +164,7 @@ LRESULT FormWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 // Menu choices and accelerators come with no control; buttons click and
-// edits report the user's typing.
+// edits report the user's typing, a memo its edits when it loses focus.
 void FormWindow::onCommand(WPARAM wParam, LPARAM lParam) {
     const unsigned id = LOWORD(wParam);
     const unsigned code = HIWORD(wParam);
@@ -190,6 +190,8 @@ void FormWindow::onCommand(WPARAM wParam, LPARAM lParam) {
         clickButton(*clicked);
     } else if (code == EN_CHANGE && !settingText_) {
         storeTypedText(*clicked);
+    } else if (code == EN_KILLFOCUS) {
+        storeMemoEdits(*clicked);
     }
 }
 
@@ -253,6 +255,11 @@ void FormWindow::changed(TComponent& component, Prop property) {
         if (property == Prop::Caption) {
             SetWindowTextA(hwnd_, form_.Caption.get().c_str());
         } else if (property == Prop::Visible) {
+            if (!form_.Visible) {
+                for (const Child& each : children_) {
+                    storeMemoEdits(each);
+                }
+            }
             ShowWindow(hwnd_, form_.Visible ? SW_SHOW : SW_HIDE);
         } else if (property == Prop::Bounds) {
             SetWindowPos(hwnd_, nullptr, form_.Left, form_.Top, 0, 0,

@@ -55,6 +55,7 @@ class FormWindow {
     void autoSizeLabel(const Child& child);
     void controlChanged(const Child& child, Prop property);
     void storeTypedText(const Child& child);
+    void storeMemoEdits(const Child& child);
     void setTextQuietly(HWND window, const String& text);
     HFONT font(const TFont& wanted);
     const Child* child(const TComponent& component) const;

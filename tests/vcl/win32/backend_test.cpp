@@ -267,6 +267,38 @@ TEST_F(Win32Windows, EscapeAndTabInTheMemoNeitherCloseNorType) {
     EXPECT_EQ(ui.text("Form2", "Memo1"), "Memo1");
 }
 
+void typeAtEnd(HWND edit, const wchar_t* text) {
+    const int end = GetWindowTextLengthW(edit);
+    SendMessageW(edit, EM_SETSEL, WPARAM(end), end);
+    for (; *text; ++text) {
+        SendMessageW(edit, WM_CHAR, *text, 1);
+    }
+    testBackend().processMessages();
+}
+
+// The memo gives the model its edits when the viewer hides; loading the
+// same file replaces them, even while they are only in the control.
+TEST_F(Win32Windows, ViewerEditsAreStoredOnHidingAndReplacedByLoading) {
+    const auto file = std::filesystem::temp_directory_path() / "zuno-win32-edited.txt";
+    std::ofstream(file, std::ios::binary) << "obsah\n";
+    ui.answerFileDialog(file.string());
+    ui.click("Form1", "OpenFileBtn");
+    ui.click("Form1", "Button1");
+    HWND memo = ui.hwnd("Form2", "Memo1");
+    auto* model = dynamic_cast<TMemo*>(modelForm("Form2")->FindComponent("Memo1"));
+    ASSERT_NE(model, nullptr);
+    typeAtEnd(memo, L"upraveno");
+    model->Lines->LoadFromFile(file.string());
+    EXPECT_EQ(ui.text("Form2", "Memo1"), "obsah\r\n");
+    typeAtEnd(memo, L"upraveno");
+    ui.click("Form1", "Button1");
+    EXPECT_FALSE(ui.visible("Form2"));
+    EXPECT_EQ(model->Text.get(), "obsah\r\nupraveno");
+    ui.click("Form1", "Button1");
+    EXPECT_EQ(ui.text("Form2", "Memo1"), "obsah\r\n");
+    std::filesystem::remove(file);
+}
+
 // Enter presses the focused button, though no button is the default; in
 // an edit it does nothing.
 TEST_F(Win32Windows, EnterPressesTheFocusedButtonOnly) {
