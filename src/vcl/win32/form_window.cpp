@@ -158,6 +158,8 @@ LRESULT FormWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NEXTDLGCTL:
         onNextControl(wParam, lParam);
         return 0;
+    case WM_MENUCHAR:
+        return onMenuChar(wParam, lParam);
     default:
         return DefWindowProcA(hwnd_, message, wParam, lParam);
     }

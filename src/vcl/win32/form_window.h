@@ -45,6 +45,7 @@ class FormWindow {
     void onClose();
     void onActivate(WPARAM wParam);
     void onNextControl(WPARAM wParam, LPARAM lParam);
+    LRESULT onMenuChar(WPARAM wParam, LPARAM lParam);
 
     void createWindow();
     void fitClientArea();
