@@ -52,7 +52,7 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
     Image1->SetBounds(21, 16, 125, 132);
     Image1->AutoSize = true;
     Image1->Center = true;
-    Image1->Picture = {"emblem", "", 125, 132, 24};
+    Image1->Picture = {"emblem", 125, 132, 24};
     Bevel1 = create<TBevel>(this, "Bevel1");
     Bevel1->SetBounds(8, 0, 153, 161);
     Bevel2 = create<TBevel>(this, "Bevel2");

@@ -19,7 +19,7 @@ TForm3::TForm3(TComponent* Owner) : TForm(Owner) {
     Image1 = new TImage(this);
     Image1->Name = "Image1";
     Image1->SetBounds(8, 8, 339, 300);
-    Image1->Picture = {"about", "", 338, 299, 24};
+    Image1->Picture = {"about", 338, 299, 24};
 
     Button1 = new TButton(this);
     Button1->Name = "Button1";

@@ -16,11 +16,10 @@ class TBevel : public TControl {
     TBevelStyle Style = bsLowered;
 };
 
-// A bitmap picture. A backend loads Bytes when given, else the asset named
-// ResourceName ("emblem" -> assets/emblem.bmp or the resource EMBLEM).
+// A bitmap picture: the asset named ResourceName ("emblem" ->
+// assets/emblem.bmp or the resource EMBLEM).
 struct TPicture {
     String ResourceName;
-    String Bytes; // a whole BMP file, or empty
     int Width = 0;
     int Height = 0;
     int BitsPerPixel = 0;

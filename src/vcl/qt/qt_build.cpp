@@ -244,10 +244,7 @@ void buildMenuBar(TMainMenu& mainMenu, QMainWindow& window, const RegisterObject
 
 QPixmap loadPicture(const TPicture& picture) {
     QPixmap pixmap;
-    if (!picture.Bytes.empty()) {
-        pixmap.loadFromData(reinterpret_cast<const uchar*>(picture.Bytes.data()),
-                            static_cast<uint>(picture.Bytes.size()));
-    } else if (!picture.ResourceName.empty()) {
+    if (!picture.ResourceName.empty()) {
         pixmap.load(QStringLiteral(":/zuno/%1.bmp").arg(toQt(picture.ResourceName).toLower()));
     }
     return pixmap;

@@ -93,29 +93,15 @@ void FormWindow::createControl(TControl& control, unsigned id) {
     }
 }
 
-// The bitmap comes from the program's resources by its upper-case name,
-// else from a BMP file's bytes; the control keeps its designed place.
+// The bitmap comes from the program's resources by its upper-case name;
+// the control keeps its designed place.
 void FormWindow::setPicture(const Child& child) {
     const auto& image = static_cast<const TImage&>(*child.control);
-    HBITMAP bitmap = nullptr;
-    if (!image.Picture.Bytes.empty()) {
-        const String& bytes = image.Picture.Bytes;
-        if (bytes.size() > sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)) {
-            const auto* file = reinterpret_cast<const BITMAPFILEHEADER*>(bytes.data());
-            const auto* info =
-                reinterpret_cast<const BITMAPINFO*>(bytes.data() + sizeof(BITMAPFILEHEADER));
-            HDC screen = GetDC(nullptr);
-            bitmap = CreateDIBitmap(screen, &info->bmiHeader, CBM_INIT,
-                                    bytes.data() + file->bfOffBits, info, DIB_RGB_COLORS);
-            ReleaseDC(nullptr, screen);
-        }
-    } else {
-        String name = image.Picture.ResourceName;
-        std::transform(name.begin(), name.end(), name.begin(),
-                       [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; });
-        bitmap = static_cast<HBITMAP>(
-            LoadImageA(GetModuleHandleA(nullptr), name.c_str(), IMAGE_BITMAP, 0, 0, 0));
-    }
+    String name = image.Picture.ResourceName;
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; });
+    HBITMAP bitmap = static_cast<HBITMAP>(
+        LoadImageA(GetModuleHandleA(nullptr), name.c_str(), IMAGE_BITMAP, 0, 0, 0));
     if (!bitmap) {
         return; // an empty picture, as a missing one shows
     }
