@@ -1,0 +1,252 @@
+#include "age_file.h"
+
+#include "armor.h"
+#include "base64.h"
+#include "header.h"
+#include "kry_format.h"
+#include "os_file.h"
+#include "payload.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace age {
+
+namespace {
+
+constexpr size_t kReadSize = size_t{4} << 20;
+// Enough to see past the whitespace that may come before an armor.
+constexpr size_t kSniffSize = 1024;
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// Gives back the bytes read ahead of time, then the source's own.
+class ReplaySource : public ByteSource {
+  public:
+    ReplaySource(std::string ahead, ByteSource& in) : ahead_(std::move(ahead)), in_(in) {}
+
+    ptrdiff_t readSome(uint8_t* buffer, size_t size) override {
+        if (at_ == ahead_.size()) {
+            return in_.readSome(buffer, size);
+        }
+        const size_t take = std::min(size, ahead_.size() - at_);
+        memcpy(buffer, ahead_.data() + at_, take);
+        at_ += take;
+        return ptrdiff_t(take);
+    }
+
+  private:
+    std::string ahead_;
+    size_t at_ = 0;
+    ByteSource& in_;
+};
+
+// Reads up to size bytes; false when a read fails.
+bool readAhead(ByteSource& in, size_t size, std::string& ahead) {
+    ahead.resize(size);
+    size_t done = 0;
+    while (done < size) {
+        const ptrdiff_t got =
+            in.readSome(reinterpret_cast<uint8_t*>(ahead.data() + done), size - done);
+        if (got < 0) {
+            return false;
+        }
+        if (got == 0) {
+            break;
+        }
+        done += size_t(got);
+    }
+    ahead.resize(done);
+    return true;
+}
+
+bool looksArmored(std::string_view bytes) {
+    const size_t start = std::find_if_not(bytes.begin(), bytes.end(), isSpace) - bytes.begin();
+    return bytes.substr(start).starts_with(kArmorBegin);
+}
+
+AgeStatus decryptBinary(ByteSource& in, std::string_view passphrase, ByteSink& out,
+                        const std::function<void()>& afterBatch) {
+    std::string text;
+    std::string rest;
+    switch (readHeader(in, text, rest)) {
+    case HeaderRead::ReadFailed:
+        return AgeCannotOpen;
+    case HeaderRead::Malformed:
+        return AgeDamaged;
+    case HeaderRead::Ok:
+        break;
+    }
+    const auto header = parseHeader(text);
+    if (!header) {
+        return AgeDamaged;
+    }
+    uint8_t fileKey[kFileKeySize];
+    switch (unwrapFileKey(passphrase, header->stanzas, fileKey)) {
+    case Unwrap::Malformed:
+        return AgeDamaged;
+    case Unwrap::NotPassphrase:
+        return AgeNotPassphrase;
+    case Unwrap::WrongPassphrase:
+        return AgeWrongPassphrase;
+    case Unwrap::NoMemory:
+        return AgeNoMemory;
+    case Unwrap::Ok:
+        break;
+    }
+    uint8_t mac[kMacSize];
+    headerMac(fileKey, header->macInput, mac);
+    PayloadStatus payload = PayloadStatus::Damaged;
+    if (memcmp(mac, header->mac.data(), kMacSize) == 0) {
+        payload = openPayload(fileKey, std::move(rest), in, out, afterBatch);
+    }
+    wipe(fileKey, sizeof fileKey);
+    switch (payload) {
+    case PayloadStatus::Ok:
+        return AgeOk;
+    case PayloadStatus::ReadFailed:
+        return AgeCannotOpen;
+    case PayloadStatus::WriteFailed:
+        return AgeWriteFailed;
+    case PayloadStatus::Damaged:
+        break;
+    }
+    return AgeDamaged;
+}
+
+} // namespace
+
+bool looksLikeAge(std::string_view bytes) {
+    const std::string_view version = kVersionLine.substr(0, kVersionLine.size() - 1);
+    if (bytes.starts_with(version)) {
+        const std::string_view after = bytes.substr(version.size());
+        return after.starts_with("\n") || after.starts_with("\r\n");
+    }
+    return looksArmored(bytes);
+}
+
+bool isAgeFile(const ByteString& fileName) {
+    InputFile input;
+    std::string ahead;
+    return input.open(fileName) && readAhead(input, kSniffSize, ahead) && looksLikeAge(ahead);
+}
+
+ByteString ageFileName(const ByteString& name) {
+    return name + ".age";
+}
+
+AgeWriter::AgeWriter(ByteSink& out, std::string_view passphrase, const AgeOptions& options) {
+    ByteSink* sink = &out;
+    if (options.armor) {
+        armor_ = std::make_unique<ArmorWriter>(out);
+        sink = armor_.get();
+    }
+    uint8_t fileKey[kFileKeySize];
+    randomBytes(fileKey, sizeof fileKey);
+    std::vector<Stanza> stanzas(1);
+    if (!wrapFileKey(passphrase, options.workFactor, fileKey, stanzas[0])) {
+        wipe(fileKey, sizeof fileKey);
+        status_ = AgeNoMemory;
+        return;
+    }
+    std::string header = formatHeader(stanzas);
+    uint8_t mac[kMacSize];
+    headerMac(fileKey, header, mac);
+    header.append(" ")
+        .append(base64Encode(std::string_view(reinterpret_cast<char*>(mac), kMacSize), false))
+        .append("\n");
+    if (!sink->writeAll(reinterpret_cast<const uint8_t*>(header.data()), header.size())) {
+        status_ = AgeWriteFailed;
+    }
+    payload_ = std::make_unique<PayloadWriter>(*sink, fileKey);
+    wipe(fileKey, sizeof fileKey);
+}
+
+AgeWriter::~AgeWriter() = default;
+
+bool AgeWriter::writeAll(const uint8_t* data, size_t size) {
+    if (status_ == AgeOk && !payload_->writeAll(data, size)) {
+        status_ = AgeWriteFailed;
+    }
+    return status_ == AgeOk;
+}
+
+bool AgeWriter::finish() {
+    if (status_ == AgeOk && (!payload_->finish() || (armor_ && !armor_->finish()))) {
+        status_ = AgeWriteFailed;
+    }
+    return status_ == AgeOk;
+}
+
+AgeStatus decryptAge(ByteSource& in, std::string_view passphrase, ByteSink& out,
+                     const std::function<void()>& afterBatch) {
+    std::string ahead;
+    if (!readAhead(in, kSniffSize, ahead)) {
+        return AgeCannotOpen;
+    }
+    const bool armored = looksArmored(ahead);
+    ReplaySource replay(std::move(ahead), in);
+    if (!armored) {
+        return decryptBinary(replay, passphrase, out, afterBatch);
+    }
+    ArmorReader armor(replay);
+    const AgeStatus status = decryptBinary(armor, passphrase, out, afterBatch);
+    // The armor tells a broken line from a failing disk.
+    if (armor.malformed() && (status == AgeCannotOpen || status == AgeOk)) {
+        return AgeDamaged;
+    }
+    return status;
+}
+
+CAgeEncrypt::CAgeEncrypt(std::string_view passphrase, ByteString fileName,
+                         const AgeOptions& options, EngineProgress progress) {
+    InputFile input;
+    const ByteString outName = ageFileName(fileName);
+    AtomicOutput output;
+    if (!input.open(fileName) || sameFile(outName, fileName) || !output.open(outName)) {
+        status = AgeCannotOpen;
+        return;
+    }
+    AgeWriter writer(output, passphrase, options);
+    std::unique_ptr<uint8_t[]> buffer(new uint8_t[kReadSize]);
+    ProgressTicker ticker(progress);
+    for (;;) {
+        const ptrdiff_t got =
+            writer.status() == AgeOk ? input.readSome(buffer.get(), kReadSize) : 0;
+        if (got <= 0 || !writer.writeAll(buffer.get(), size_t(got))) {
+            break;
+        }
+        ticker.tick(input.bytesRead(), input.size());
+    }
+    ticker.finish(input.bytesRead(), input.size());
+    input.close();
+    if (input.readFailed()) {
+        status = AgeCannotOpen;
+    } else if (!writer.finish()) {
+        status = writer.status();
+    } else if (!output.commit()) {
+        status = AgeWriteFailed;
+    }
+}
+
+CAgeDecrypt::CAgeDecrypt(std::string_view passphrase, ByteString fileName,
+                         EngineProgress progress) {
+    InputFile input;
+    const ByteString outName = decryptedFileName(fileName);
+    AtomicOutput output;
+    if (!input.open(fileName) || sameFile(outName, fileName) || !output.open(outName)) {
+        status = AgeCannotOpen;
+        return;
+    }
+    ProgressTicker ticker(progress);
+    status = decryptAge(input, passphrase, output,
+                        [&] { ticker.tick(input.bytesRead(), input.size()); });
+    ticker.finish(input.bytesRead(), input.size());
+    if (status == AgeOk && !output.commit()) {
+        status = AgeWriteFailed;
+    }
+}
+
+} // namespace age

@@ -1,0 +1,84 @@
+// Whole age files for a passphrase: writing one from a stream or a file,
+// and reading one (binary or armored) back. No text-mode translation
+// anywhere: the bytes that go in come out.
+#pragma once
+
+#include "byte_io.h"
+#include "byte_string.h"
+#include "engine_progress.h"
+#include "passphrase.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+namespace age {
+
+enum AgeStatus : uint8_t {
+    AgeOk = 0,
+    AgeCannotOpen = 1,      // input not readable (or a read failed), output not writable
+    AgeWrongPassphrase = 2, // the passphrase does not open the file key
+    AgeNotPassphrase = 3,   // the file was made for a key, not a passphrase
+    AgeWriteFailed = 4,     // the output could not be written completely
+    AgeDamaged = 5,         // malformed, too costly to open, or altered
+    AgeNoMemory = 6,        // scrypt could not get its memory
+};
+
+struct AgeOptions {
+    int workFactor = kDefaultWorkFactor;
+    bool armor = false;
+};
+
+// True when the bytes open an age file: the version line (LF or CR LF
+// after it) or, after whitespace, the armor's BEGIN line.
+bool looksLikeAge(std::string_view firstBytes);
+// Reads the start of the named file for looksLikeAge; false when it
+// cannot be read.
+bool isAgeFile(const ByteString& fileName);
+
+// name + ".age"
+ByteString ageFileName(const ByteString& name);
+
+class ArmorWriter;
+class PayloadWriter;
+
+// Encrypts what is written to it into out: header, then payload.
+class AgeWriter : public ByteSink {
+  public:
+    AgeWriter(ByteSink& out, std::string_view passphrase, const AgeOptions& options);
+    ~AgeWriter() override;
+
+    // AgeOk, AgeNoMemory or AgeWriteFailed, once the header is out.
+    AgeStatus status() const { return status_; }
+    bool writeAll(const uint8_t* data, size_t size) override;
+    // Seals the last chunk and ends the armor; false if anything failed.
+    bool finish();
+
+  private:
+    std::unique_ptr<ArmorWriter> armor_;
+    std::unique_ptr<PayloadWriter> payload_;
+    AgeStatus status_ = AgeOk;
+};
+
+// Decrypts an age file from in into out; out is to be dropped unless the
+// result is AgeOk. afterBatch: after each few MiB (for progress).
+AgeStatus decryptAge(ByteSource& in, std::string_view passphrase, ByteSink& out,
+                     const std::function<void()>& afterBatch = {});
+
+// fileName into ageFileName(fileName), through a temporary file.
+class CAgeEncrypt {
+  public:
+    CAgeEncrypt(std::string_view passphrase, ByteString fileName, const AgeOptions& options,
+                EngineProgress progress = {});
+    uint8_t status = AgeOk;
+};
+
+// An age file into its decryptedFileName, through a temporary file.
+class CAgeDecrypt {
+  public:
+    CAgeDecrypt(std::string_view passphrase, ByteString fileName, EngineProgress progress = {});
+    uint8_t status = AgeOk;
+};
+
+} // namespace age

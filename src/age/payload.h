@@ -1,0 +1,61 @@
+// The payload of an age file: a 16-byte nonce, then the plaintext in
+// chunks of 64 KiB, each sealed with ChaCha20-Poly1305 under a key drawn
+// from the file key and that nonce. Chunks are independent given their
+// counter, so a batch of them is sealed or opened on several threads; the
+// bytes go out in order and memory stays bounded by the batch.
+#pragma once
+
+#include "byte_io.h"
+#include "chunk_pool.h"
+#include "gcrypt_primitives.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace age {
+
+inline constexpr size_t kFileKeySize = 16;
+inline constexpr size_t kPayloadNonceSize = 16;
+inline constexpr size_t kChunkSize = size_t{64} << 10;
+inline constexpr size_t kSealedChunkSize = kChunkSize + kTagSize;
+
+// The payload key for a file key and payload nonce.
+void payloadKey(const uint8_t fileKey[kFileKeySize], const uint8_t nonce[kPayloadNonceSize],
+                uint8_t key[kKeySize]);
+
+// Seals the plaintext written to it into out, the nonce first.
+class PayloadWriter : public ByteSink {
+  public:
+    PayloadWriter(ByteSink& out, const uint8_t fileKey[kFileKeySize]);
+    ~PayloadWriter() override;
+
+    bool writeAll(const uint8_t* data, size_t size) override;
+    // Seals what is held, the last chunk marked as such; false if any
+    // write to out failed.
+    bool finish();
+
+  private:
+    bool sealHeld(bool last);
+
+    ByteSink& out_;
+    std::unique_ptr<ChunkPool> pool_;
+    std::unique_ptr<uint8_t[]> plain_;
+    std::unique_ptr<uint8_t[]> sealed_;
+    size_t held_ = 0;
+    uint64_t counter_ = 0;
+    bool failed_ = false;
+};
+
+enum class PayloadStatus { Ok, Damaged, ReadFailed, WriteFailed };
+
+// Opens the payload that follows a verified header. prefix: payload bytes
+// already read with the header. Plaintext reaches out only from chunks
+// that verified; a damaged payload may have sent some before it is found
+// out, so out must be dropped unless the result is Ok. afterBatch is
+// called after each batch (for progress).
+PayloadStatus openPayload(const uint8_t fileKey[kFileKeySize], std::string prefix, ByteSource& in,
+                          ByteSink& out, const std::function<void()>& afterBatch = {});
+
+} // namespace age

@@ -1,0 +1,395 @@
+// Age files through the library: round trips, files written by the age
+// tool, and one malformed or altered file per rule of the format.
+#include "age_builder.h"
+#include "age_file.h"
+#include "armor.h"
+#include "memory_streams.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <random>
+
+namespace {
+
+using namespace agetest;
+
+std::string random(size_t size, unsigned seed) {
+    std::mt19937 engine(seed);
+    std::string text(size, '\0');
+    for (char& c : text) {
+        c = char(engine());
+    }
+    return text;
+}
+
+std::string encrypted(const std::string& plain, bool armor, size_t piece = SIZE_MAX) {
+    MemorySink sink;
+    AgeWriter writer(sink, kPassphrase, {kFastWorkFactor, armor});
+    for (size_t at = 0; at < plain.size(); at += piece) {
+        const size_t size = std::min(piece, plain.size() - at);
+        EXPECT_TRUE(writer.writeAll(reinterpret_cast<const uint8_t*>(plain.data() + at), size));
+    }
+    EXPECT_TRUE(writer.finish());
+    return sink.bytes;
+}
+
+struct Opened {
+    AgeStatus status;
+    std::string plain;
+};
+
+Opened opened(const std::string& file, const std::string& passphrase = kPassphrase,
+              size_t chunk = SIZE_MAX) {
+    MemorySource source(file, chunk);
+    MemorySink sink;
+    const AgeStatus status = decryptAge(source, passphrase, sink);
+    return {status, sink.bytes};
+}
+
+std::string fixture(const std::string& name) {
+    std::ifstream in(std::string(ZUNO_TEST_DATA) + "/fixtures/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class RoundTrip : public ::testing::TestWithParam<size_t> {};
+
+// Sizes around the chunk and around a batch of chunks, which is sealed
+// and opened on several threads.
+TEST_P(RoundTrip, GivesBackTheExactBytesBinaryAndArmored) {
+    const std::string plain = random(GetParam(), unsigned(GetParam()));
+    for (const bool armor : {false, true}) {
+        const std::string file = encrypted(plain, armor, 100'000);
+        const size_t chunks = std::max<size_t>(1, (plain.size() + kChunkSize - 1) / kChunkSize);
+        if (!armor) {
+            EXPECT_EQ(file.size() - file.find("\n---") - 49,
+                      kPayloadNonceSize + plain.size() + chunks * kTagSize);
+        }
+        const Opened back = opened(file, kPassphrase, 7777);
+        EXPECT_EQ(back.status, AgeOk) << "armor " << armor;
+        EXPECT_TRUE(back.plain == plain) << "armor " << armor;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, RoundTrip,
+                         ::testing::Values(0, 1, kChunkSize - 1, kChunkSize, kChunkSize + 1,
+                                           64 * kChunkSize, 64 * kChunkSize + 1,
+                                           130 * kChunkSize + 5));
+
+TEST(AgeTool, FilesItWroteOpenBinaryAndArmored) {
+    const std::string plain = fixture("hello.bin");
+    for (const char* name : {"hello.age", "hello-armored.age"}) {
+        const Opened back = opened(fixture(name));
+        EXPECT_EQ(back.status, AgeOk) << name;
+        EXPECT_EQ(back.plain, plain) << name;
+        EXPECT_EQ(opened(fixture(name), "zluťoučký kůň").status, AgeWrongPassphrase) << name;
+    }
+}
+
+TEST(Detection, TellsAgeFilesFromKryFiles) {
+    EXPECT_TRUE(looksLikeAge("age-encryption.org/v1\n-> scrypt"));
+    EXPECT_TRUE(looksLikeAge("age-encryption.org/v1\r\n"));
+    EXPECT_TRUE(looksLikeAge(" \r\n\t-----BEGIN AGE ENCRYPTED FILE-----\n"));
+    EXPECT_FALSE(looksLikeAge("age-encryption.org/v1 "));
+    EXPECT_FALSE(looksLikeAge("age-encryption.org/v10\n"));
+    EXPECT_FALSE(looksLikeAge(std::string(32, '\x90')));
+    EXPECT_FALSE(looksLikeAge(""));
+}
+
+// A header line as text, the rest of the file made right around it.
+struct HeaderCase {
+    const char* name;
+    std::string stanzaLines; // replaces the stanza; "" keeps the real one
+    AgeStatus expected;
+};
+
+class HeaderRule : public ::testing::TestWithParam<HeaderCase> {};
+
+TEST_P(HeaderRule, IsRefused) {
+    Builder b;
+    const std::string good = b.header({b.stanza()});
+    const size_t from = good.find("-> ");
+    const size_t to = good.find("---");
+    std::string text = good.substr(0, from) + GetParam().stanzaLines + good.substr(to, 4);
+    // The MAC does not matter: every case fails before it is checked.
+    text += good.substr(to + 4);
+    EXPECT_EQ(int(opened(text + b.payload({{"x", true}})).status), int(GetParam().expected));
+}
+
+const std::string kSalt = "QZ0YwtWaUQgP/qPYKZCxmA";                      // 16 bytes
+const std::string kBody = "G6OawrWS6MsPmIjvdi1cs5VaDLFgMXMVryFCw28hiZY"; // 32 bytes
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeaderRule,
+    ::testing::Values(
+        HeaderCase{"NoStanza", "", AgeDamaged},
+        HeaderCase{"TwoSpaces", "->  scrypt " + kSalt + " 10\n" + kBody + "\n", AgeDamaged},
+        HeaderCase{"TrailingSpace", "-> scrypt " + kSalt + " 10 \n" + kBody + "\n", AgeDamaged},
+        HeaderCase{"ControlInArgument", "-> scrypt\t" + kSalt + " 10\n" + kBody + "\n", AgeDamaged},
+        HeaderCase{"NonAsciiArgument", "-> scrypt " + kSalt + " 1\xc3\xa9\n" + kBody + "\n",
+                   AgeDamaged},
+        HeaderCase{"CrLfLineEnd", "-> scrypt " + kSalt + " 10\r\n" + kBody + "\n", AgeDamaged},
+        HeaderCase{"BodyLineTooLong", "-> scrypt " + kSalt + " 10\n" + std::string(68, 'A') + "\n",
+                   AgeDamaged},
+        HeaderCase{"FullBodyLineWithoutEnd",
+                   "-> scrypt " + kSalt + " 10\n" + std::string(64, 'A') + "\n", AgeDamaged},
+        HeaderCase{"BodyPadded", "-> scrypt " + kSalt + " 10\n" + kBody + "=\n", AgeDamaged},
+        HeaderCase{"BodyNotCanonical", "-> scrypt " + kSalt + " 10\n" + kBody.substr(0, 42) + "Z\n",
+                   AgeDamaged},
+        HeaderCase{"BodyOutsideAlphabet",
+                   "-> scrypt " + kSalt + " 10\n" + kBody.substr(0, 42) + "_\n", AgeDamaged},
+        HeaderCase{"BodyOf31Bytes", "-> scrypt " + kSalt + " 10\n" + kBody.substr(0, 41) + "A\n",
+                   AgeDamaged},
+        HeaderCase{"SaltNotCanonical", "-> scrypt " + kSalt.substr(0, 21) + "B 10\n" + kBody + "\n",
+                   AgeDamaged},
+        HeaderCase{"SaltOf15Bytes", "-> scrypt " + kSalt.substr(0, 20) + " 10\n" + kBody + "\n",
+                   AgeDamaged},
+        HeaderCase{"SaltPadded", "-> scrypt " + kSalt + "== 10\n" + kBody + "\n", AgeDamaged},
+        HeaderCase{"WorkFactorLeadingZero", "-> scrypt " + kSalt + " 010\n" + kBody + "\n",
+                   AgeDamaged},
+        HeaderCase{"WorkFactorSign", "-> scrypt " + kSalt + " +10\n" + kBody + "\n", AgeDamaged},
+        HeaderCase{"WorkFactorHex", "-> scrypt " + kSalt + " 0xA\n" + kBody + "\n", AgeDamaged},
+        HeaderCase{"WorkFactorZero", "-> scrypt " + kSalt + " 0\n" + kBody + "\n", AgeDamaged},
+        HeaderCase{"WorkFactorTooHigh", "-> scrypt " + kSalt + " 23\n" + kBody + "\n", AgeDamaged},
+        HeaderCase{"WorkFactorHuge", "-> scrypt " + kSalt + " 99999999999\n" + kBody + "\n",
+                   AgeDamaged},
+        HeaderCase{"WorkFactorMissing", "-> scrypt " + kSalt + "\n" + kBody + "\n", AgeDamaged},
+        HeaderCase{"ExtraArgument", "-> scrypt " + kSalt + " 10 x\n" + kBody + "\n", AgeDamaged},
+        HeaderCase{"TwoScryptStanzas",
+                   "-> scrypt " + kSalt + " 10\n" + kBody + "\n-> scrypt " + kSalt + " 10\n" +
+                       kBody + "\n",
+                   AgeDamaged},
+        HeaderCase{"ScryptBesideAKey",
+                   "-> X25519 abc\n" + kBody + "\n-> scrypt " + kSalt + " 10\n" + kBody + "\n",
+                   AgeDamaged},
+        HeaderCase{"MadeForAKey",
+                   "-> X25519 TiF2ClpGmiy8kYVoExaYTA3TJjLodP5MtHCQQIxhb3U\n" + kBody + "\n",
+                   AgeNotPassphrase},
+        HeaderCase{"SomethingElse", "-> ", AgeDamaged}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Whole files with one fault each, made under the right passphrase.
+struct FileCase {
+    const char* name;
+    std::string (*make)(Builder&);
+    AgeStatus expected;
+};
+
+class FileRule : public ::testing::TestWithParam<FileCase> {};
+
+TEST_P(FileRule, HasItsStatus) {
+    Builder b;
+    const Opened back = opened(GetParam().make(b));
+    EXPECT_EQ(int(back.status), int(GetParam().expected));
+}
+
+const std::string kFull(kChunkSize, 'f');
+
+std::string flipped(std::string text, size_t at) {
+    text[at] ^= 0x01;
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileRule,
+    ::testing::Values(
+        FileCase{"Sound",
+                 [](Builder& b) {
+                     return b.file({{kFull, false}, {"end", true}});
+                 },
+                 AgeOk},
+        FileCase{"EmptyPlaintext",
+                 [](Builder& b) {
+                     return b.file({{"", true}});
+                 },
+                 AgeOk},
+        FileCase{"FullLastChunk",
+                 [](Builder& b) {
+                     return b.file({{kFull, false}, {kFull, true}});
+                 },
+                 AgeOk},
+        FileCase{"VersionLine",
+                 [](Builder& b) {
+                     return "age-encryption.org/v2" + b.file({{"x", true}}).substr(21);
+                 },
+                 AgeDamaged},
+        FileCase{"FlippedMac",
+                 [](Builder& b) {
+                     const std::string file = b.file({{"x", true}});
+                     return flipped(file, file.find("\n---") + 6);
+                 },
+                 AgeDamaged},
+        FileCase{"MacUnderAnotherKey",
+                 [](Builder& b) {
+                     const uint8_t other[kFileKeySize] = {9};
+                     return b.header({b.stanza()}, other) + b.payload({{"x", true}});
+                 },
+                 AgeDamaged},
+        FileCase{"MacLineWithoutSpace",
+                 [](Builder& b) {
+                     std::string file = b.file({{"x", true}});
+                     return file.erase(file.find("\n---") + 4, 1);
+                 },
+                 AgeDamaged},
+        FileCase{"FlippedWrappedKey",
+                 [](Builder& b) {
+                     Stanza changed = b.stanza();
+                     changed.body[3] ^= 0x01;
+                     return b.header({changed}) + b.payload({{"x", true}});
+                 },
+                 AgeWrongPassphrase},
+        FileCase{"FlippedPayloadNonce",
+                 [](Builder& b) {
+                     const std::string file = b.file({{"x", true}});
+                     return flipped(file, b.header({b.stanza()}).size());
+                 },
+                 AgeDamaged},
+        FileCase{"FlippedChunk",
+                 [](Builder& b) {
+                     return flipped(b.file({{kFull, false}, {"end", true}}), 40'000);
+                 },
+                 AgeDamaged},
+        FileCase{"FlippedTag",
+                 [](Builder& b) {
+                     const std::string file = b.file({{"x", true}});
+                     return flipped(file, file.size() - 1);
+                 },
+                 AgeDamaged},
+        FileCase{"HeaderOnly", [](Builder& b) { return b.header({b.stanza()}); }, AgeDamaged},
+        FileCase{"NonceCutShort",
+                 [](Builder& b) { return b.header({b.stanza()}) + std::string(15, 'n'); },
+                 AgeDamaged},
+        FileCase{"NoChunk", [](Builder& b) { return b.file({}); }, AgeDamaged},
+        FileCase{"LastChunkCutShort",
+                 [](Builder& b) {
+                     const std::string file = b.file({{kFull, false}, {"end", true}});
+                     return file.substr(0, file.size() - 1);
+                 },
+                 AgeDamaged},
+        FileCase{"LastChunkCutBelowItsTag",
+                 [](Builder& b) {
+                     const std::string file = b.file({{kFull, false}, {"end", true}});
+                     return file.substr(0, file.size() - 10);
+                 },
+                 AgeDamaged},
+        FileCase{"LastChunkMissing",
+                 [](Builder& b) {
+                     return b.file({{kFull, false}, {kFull, false}});
+                 },
+                 AgeDamaged},
+        FileCase{"DataAfterLastChunk",
+                 [](Builder& b) {
+                     return b.file({{"end", true}}) + "x";
+                 },
+                 AgeDamaged},
+        FileCase{"ChunkAfterLastChunk",
+                 [](Builder& b) {
+                     return b.file({{kFull, true}, {"more", true}});
+                 },
+                 AgeDamaged},
+        FileCase{"EmptyLastChunkAfterData",
+                 [](Builder& b) {
+                     return b.file({{kFull, false}, {"", true}});
+                 },
+                 AgeDamaged},
+        FileCase{"LastFlagMissingOnShortChunk",
+                 [](Builder& b) {
+                     return b.file({{"end", false}});
+                 },
+                 AgeDamaged}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ArmorCase {
+    const char* name;
+    std::string (*change)(const std::string& armored);
+    AgeStatus expected;
+};
+
+class ArmorRule : public ::testing::TestWithParam<ArmorCase> {};
+
+TEST_P(ArmorRule, IsReadOrRefused) {
+    Builder b;
+    // 300 bytes of file: six full lines and a padded last one.
+    MemorySink sink;
+    ArmorWriter writer(sink);
+    const std::string file = b.file({{std::string(300 - 16 - 16 - 200, 'a'), true}});
+    writer.writeAll(reinterpret_cast<const uint8_t*>(file.data()), file.size());
+    writer.finish();
+    EXPECT_EQ(int(opened(GetParam().change(sink.bytes)).status), int(GetParam().expected));
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    return text.replace(text.find(from), from.size(), to);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ArmorRule,
+    ::testing::Values(
+        ArmorCase{"AsWritten", [](const std::string& a) { return a; }, AgeOk},
+        ArmorCase{"WhitespaceAround",
+                  [](const std::string& a) { return " \n\t\r\n" + a + "\n \n"; }, AgeOk},
+        ArmorCase{"CrLfLines",
+                  [](const std::string& a) {
+                      std::string out;
+                      for (const char c : a) {
+                          out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+                      }
+                      return out;
+                  },
+                  AgeOk},
+        ArmorCase{"NoLineEndAfterEnd",
+                  [](const std::string& a) { return a.substr(0, a.size() - 1); }, AgeOk},
+        ArmorCase{"NoEndLine", [](const std::string& a) { return a.substr(0, a.find("-----END")); },
+                  AgeDamaged},
+        ArmorCase{"TextAfterEnd", [](const std::string& a) { return a + "x\n"; }, AgeDamaged},
+        ArmorCase{"TextBeforeBegin", [](const std::string& a) { return "x\n" + a; }, AgeDamaged},
+        ArmorCase{"ShortLineInside",
+                  [](const std::string& a) { return replaced(a, "\n", "\nAAAA\n"); }, AgeDamaged},
+        ArmorCase{"EmptyLineInside",
+                  [](const std::string& a) {
+                      const size_t second = a.find('\n', a.find('\n') + 1);
+                      return a.substr(0, second) + "\n" + a.substr(second);
+                  },
+                  AgeDamaged},
+        ArmorCase{"LineTooLong",
+                  [](const std::string& a) {
+                      const size_t second = a.find('\n', a.find('\n') + 1);
+                      return a.substr(0, second) + "AAAA" + a.substr(second + 1);
+                  },
+                  AgeDamaged},
+        ArmorCase{"PaddingMissing", [](const std::string& a) { return replaced(a, "=\n", "\n"); },
+                  AgeDamaged},
+        ArmorCase{"PaddingNotCanonical",
+                  [](const std::string& a) {
+                      const size_t pad = a.find('=');
+                      std::string out = a;
+                      out[pad - 1] = out[pad - 1] == 'A' ? 'B' : char(out[pad - 1] ^ 1);
+                      return out;
+                  },
+                  AgeDamaged},
+        ArmorCase{"OutsideAlphabet",
+                  [](const std::string& a) {
+                      std::string out = a;
+                      out[a.find('\n') + 10] = '-';
+                      return out;
+                  },
+                  AgeDamaged}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Output, AFailingSinkIsAWriteFailure) {
+    Builder b;
+    MemorySource source(b.file({{kFull, false}, {"end", true}}));
+    MemorySink sink(10);
+    EXPECT_EQ(decryptAge(source, kPassphrase, sink), AgeWriteFailed);
+}
+
+TEST(Input, AFailingSourceIsAReadFailure) {
+    Builder b;
+    const std::string file = b.file({{kFull, false}, {"end", true}});
+    MemorySource source(file, SIZE_MAX, file.size() - 5);
+    MemorySink sink;
+    EXPECT_EQ(decryptAge(source, kPassphrase, sink), AgeCannotOpen);
+}
+
+} // namespace
