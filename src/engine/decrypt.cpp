@@ -65,21 +65,30 @@ void CDecrypt::run(const Progress& progress) {
         status = DecryptCannotOpen;
         return;
     }
+    status = decryptKry(key, input, output, progress);
+    // The temporary file goes with the output object unless committed.
+    if ((status == DecryptOk || status == DecryptIncomplete) && !output.commit()) {
+        status = DecryptWriteFailed;
+    }
+}
+
+uint8_t decryptKry(const ByteString& key, InputFile& input, ByteSink& sink,
+                   const EngineProgress& progress) {
+    CAesCipher cipher;
     cipher.setKeySize();
     uint8_t header[kry::kHeaderSize];
     const size_t got = readFull(input, header, sizeof header);
     if (input.readFailed()) {
-        status = DecryptCannotOpen;
-        return;
+        return DecryptCannotOpen;
     }
     if (got < sizeof header || key.size() < sizeof header ||
         memcmp(header, key.data(), sizeof header) != 0) {
-        status = DecryptWrongKey; // the output's destructor drops the temporary file
-        return;
+        return DecryptWrongKey;
     }
     cipher.KeyExpansion(key);
 
-    TextWriter writer(output);
+    uint8_t status = DecryptOk;
+    TextWriter writer(sink);
     std::unique_ptr<uint8_t[]> chunk(new uint8_t[kChunkSize]);
     bool written = true;
     ProgressTicker ticker(progress);
@@ -99,10 +108,12 @@ void CDecrypt::run(const Progress& progress) {
     ticker.finish(input.bytesRead(), input.size());
     input.close();
     // A read that fails leaves a shortened text: no output is better than
-    // one that looks whole. The temporary file goes with the output object.
+    // one that looks whole.
     if (input.readFailed()) {
-        status = DecryptCannotOpen;
-    } else if (!writer.flush() || !written || !output.commit()) {
-        status = DecryptWriteFailed;
+        return DecryptCannotOpen;
     }
+    if (!writer.flush() || !written) {
+        return DecryptWriteFailed;
+    }
+    return status;
 }

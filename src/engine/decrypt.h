@@ -6,6 +6,7 @@
 #pragma once
 
 #include "aes.h"
+#include "byte_io.h"
 #include "byte_string.h"
 #include "engine_progress.h"
 
@@ -33,8 +34,16 @@ class CDecrypt {
 
   private:
     ByteString fileName;
-    CAesCipher cipher;
     ByteString key;
 
     void run(const Progress& progress);
 };
+
+class InputFile;
+
+// The deciphering of an open .kry input into sink, in the same text mode
+// and with the same statuses as CDecrypt (DecryptWriteFailed when the sink
+// refuses). For moving a file into another format without the text ever
+// touching the disk.
+uint8_t decryptKry(const ByteString& key, InputFile& input, ByteSink& sink,
+                   const EngineProgress& progress = {});
