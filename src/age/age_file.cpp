@@ -68,7 +68,7 @@ bool looksArmored(std::string_view bytes) {
 }
 
 AgeStatus decryptBinary(ByteSource& in, std::string_view passphrase, ByteSink& out,
-                        const std::function<void()>& afterBatch) {
+                        const std::function<void()>& afterBatch, int maxWorkFactor) {
     std::string text;
     std::string rest;
     switch (readHeader(in, text, rest)) {
@@ -84,7 +84,7 @@ AgeStatus decryptBinary(ByteSource& in, std::string_view passphrase, ByteSink& o
         return AgeDamaged;
     }
     uint8_t fileKey[kFileKeySize];
-    switch (unwrapFileKey(passphrase, header->stanzas, fileKey)) {
+    switch (unwrapFileKey(passphrase, header->stanzas, fileKey, maxWorkFactor)) {
     case Unwrap::Malformed:
         return AgeDamaged;
     case Unwrap::NotPassphrase:
@@ -137,19 +137,29 @@ ByteString ageFileName(const ByteString& name) {
     return name + ".age";
 }
 
-AgeWriter::AgeWriter(ByteSink& out, std::string_view passphrase, const AgeOptions& options) {
-    ByteSink* sink = &out;
-    if (options.armor) {
-        armor_ = std::make_unique<ArmorWriter>(out);
+AgeWriter::AgeWriter(ByteSink& out, std::string_view passphrase, const AgeOptions& options)
+    : out_(out), passphrase_(passphrase), options_(options) {}
+
+AgeWriter::~AgeWriter() {
+    wipe(passphrase_.data(), passphrase_.size());
+}
+
+bool AgeWriter::start() {
+    if (payload_ || status_ != AgeOk) {
+        return status_ == AgeOk;
+    }
+    ByteSink* sink = &out_;
+    if (options_.armor) {
+        armor_ = std::make_unique<ArmorWriter>(out_);
         sink = armor_.get();
     }
     uint8_t fileKey[kFileKeySize];
     randomBytes(fileKey, sizeof fileKey);
     std::vector<Stanza> stanzas(1);
-    if (!wrapFileKey(passphrase, options.workFactor, fileKey, stanzas[0])) {
+    if (!wrapFileKey(passphrase_, options_.workFactor, fileKey, stanzas[0])) {
         wipe(fileKey, sizeof fileKey);
         status_ = AgeNoMemory;
-        return;
+        return false;
     }
     std::string header = formatHeader(stanzas);
     uint8_t mac[kMacSize];
@@ -162,26 +172,25 @@ AgeWriter::AgeWriter(ByteSink& out, std::string_view passphrase, const AgeOption
     }
     payload_ = std::make_unique<PayloadWriter>(*sink, fileKey);
     wipe(fileKey, sizeof fileKey);
+    return status_ == AgeOk;
 }
 
-AgeWriter::~AgeWriter() = default;
-
 bool AgeWriter::writeAll(const uint8_t* data, size_t size) {
-    if (status_ == AgeOk && !payload_->writeAll(data, size)) {
+    if (start() && !payload_->writeAll(data, size)) {
         status_ = AgeWriteFailed;
     }
     return status_ == AgeOk;
 }
 
 bool AgeWriter::finish() {
-    if (status_ == AgeOk && (!payload_->finish() || (armor_ && !armor_->finish()))) {
+    if (start() && (!payload_->finish() || (armor_ && !armor_->finish()))) {
         status_ = AgeWriteFailed;
     }
     return status_ == AgeOk;
 }
 
 AgeStatus decryptAge(ByteSource& in, std::string_view passphrase, ByteSink& out,
-                     const std::function<void()>& afterBatch) {
+                     const std::function<void()>& afterBatch, int maxWorkFactor) {
     std::string ahead;
     if (!readAhead(in, kSniffSize, ahead)) {
         return AgeCannotOpen;
@@ -189,10 +198,10 @@ AgeStatus decryptAge(ByteSource& in, std::string_view passphrase, ByteSink& out,
     const bool armored = looksArmored(ahead);
     ReplaySource replay(std::move(ahead), in);
     if (!armored) {
-        return decryptBinary(replay, passphrase, out, afterBatch);
+        return decryptBinary(replay, passphrase, out, afterBatch, maxWorkFactor);
     }
     ArmorReader armor(replay);
-    const AgeStatus status = decryptBinary(armor, passphrase, out, afterBatch);
+    const AgeStatus status = decryptBinary(armor, passphrase, out, afterBatch, maxWorkFactor);
     // The armor tells a broken line from a failing disk.
     if (armor.malformed() && (status == AgeCannotOpen || status == AgeOk)) {
         return AgeDamaged;

@@ -43,19 +43,26 @@ ByteString ageFileName(const ByteString& name);
 class ArmorWriter;
 class PayloadWriter;
 
-// Encrypts what is written to it into out: header, then payload.
+// Encrypts what is written to it into out: header, then payload. The
+// header (and scrypt's second of work) comes with the first bytes or with
+// finish(), so a caller that may still refuse the input loses no time.
 class AgeWriter : public ByteSink {
   public:
     AgeWriter(ByteSink& out, std::string_view passphrase, const AgeOptions& options);
     ~AgeWriter() override;
 
-    // AgeOk, AgeNoMemory or AgeWriteFailed, once the header is out.
+    // AgeOk, AgeNoMemory or AgeWriteFailed.
     AgeStatus status() const { return status_; }
     bool writeAll(const uint8_t* data, size_t size) override;
     // Seals the last chunk and ends the armor; false if anything failed.
     bool finish();
 
   private:
+    bool start();
+
+    ByteSink& out_;
+    std::string passphrase_;
+    AgeOptions options_;
     std::unique_ptr<ArmorWriter> armor_;
     std::unique_ptr<PayloadWriter> payload_;
     AgeStatus status_ = AgeOk;
@@ -64,7 +71,8 @@ class AgeWriter : public ByteSink {
 // Decrypts an age file from in into out; out is to be dropped unless the
 // result is AgeOk. afterBatch: after each few MiB (for progress).
 AgeStatus decryptAge(ByteSource& in, std::string_view passphrase, ByteSink& out,
-                     const std::function<void()>& afterBatch = {});
+                     const std::function<void()>& afterBatch = {},
+                     int maxWorkFactor = kMaxWorkFactor);
 
 // fileName into ageFileName(fileName), through a temporary file.
 class CAgeEncrypt {

@@ -57,7 +57,7 @@ bool wrapFileKey(std::string_view passphrase, int workFactor, const uint8_t file
 }
 
 Unwrap unwrapFileKey(std::string_view passphrase, const std::vector<Stanza>& stanzas,
-                     uint8_t fileKey[kFileKeySize]) {
+                     uint8_t fileKey[kFileKeySize], int maxWorkFactor) {
     bool found = false;
     for (const Stanza& stanza : stanzas) {
         found = found || stanza.args[0] == kType;
@@ -73,7 +73,7 @@ Unwrap unwrapFileKey(std::string_view passphrase, const std::vector<Stanza>& sta
     const Stanza& stanza = stanzas[0];
     const auto salt = stanza.args.size() == 3 ? base64Decode(stanza.args[1], false) : std::nullopt;
     const auto workFactor = salt ? workFactorOf(stanza.args[2]) : std::nullopt;
-    if (!salt || salt->size() != kSaltSize || !workFactor || *workFactor > kMaxWorkFactor ||
+    if (!salt || salt->size() != kSaltSize || !workFactor || *workFactor > maxWorkFactor ||
         stanza.body.size() != kFileKeySize + kTagSize) {
         return Unwrap::Malformed;
     }

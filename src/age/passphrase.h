@@ -21,9 +21,10 @@ bool wrapFileKey(std::string_view passphrase, int workFactor, const uint8_t file
 
 enum class Unwrap { Ok, Malformed, NotPassphrase, WrongPassphrase, NoMemory };
 
-// Finds the file key in a parsed header's stanzas.
+// Finds the file key in a parsed header's stanzas; a work factor above
+// maxWorkFactor is refused as malformed before scrypt runs.
 Unwrap unwrapFileKey(std::string_view passphrase, const std::vector<Stanza>& stanzas,
-                     uint8_t fileKey[kFileKeySize]);
+                     uint8_t fileKey[kFileKeySize], int maxWorkFactor = kMaxWorkFactor);
 
 // The header's MAC under fileKey.
 void headerMac(const uint8_t fileKey[kFileKeySize], std::string_view macInput,

@@ -1,0 +1,61 @@
+// The age reader on any bytes. The first byte picks the part: a whole file
+// (header, armor and, through a fixed passphrase with the smallest work
+// factor, the rest), or a payload under a fixed file key, so that chunks
+// can be reached without forging a header MAC.
+#include "age_file.h"
+#include "payload.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+class Source : public ByteSource {
+  public:
+    Source(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    ptrdiff_t readSome(uint8_t* buffer, size_t size) override {
+        // Uneven pieces, as a pipe delivers them.
+        const size_t n = std::min({size, size_ - at_, size_t{1} + at_ % 997});
+        memcpy(buffer, data_ + at_, n);
+        at_ += n;
+        return ptrdiff_t(n);
+    }
+
+  private:
+    const uint8_t* data_;
+    size_t size_;
+    size_t at_ = 0;
+};
+
+class Sink : public ByteSink {
+  public:
+    bool writeAll(const uint8_t*, size_t size) override {
+        written += size;
+        return true;
+    }
+    size_t written = 0;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) {
+        return 0;
+    }
+    Source source(data + 1, size - 1);
+    Sink sink;
+    if (data[0] % 2 == 0) {
+        decryptAge(source, "heslo", sink, {}, 1);
+        return 0;
+    }
+    static const uint8_t fileKey[age::kFileKeySize] = {7};
+    const auto status = age::openPayload(fileKey, {}, source, sink);
+    // Every opened chunk costs its tag: the plaintext is never more.
+    if (status == age::PayloadStatus::Ok &&
+        sink.written + age::kPayloadNonceSize + age::kTagSize > size - 1) {
+        std::abort();
+    }
+    return 0;
+}
