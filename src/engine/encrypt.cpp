@@ -28,7 +28,7 @@ void CEncrypt::run(const Progress& progress) {
         return;
     }
     // A name.kry that links to name would have the text replaced by its
-    // encryption, and what follows a 0x1A would be lost for good.
+    // encryption.
     const ByteString outName = encryptedFileName(fileName);
     if (sameFile(outName, fileName)) {
         status = EncryptCannotOpen;
@@ -48,6 +48,9 @@ void CEncrypt::run(const Progress& progress) {
     ProgressTicker ticker(progress);
     while (written) {
         const size_t got = reader.read(chunk.get(), kChunkSize);
+        if (reader.notText()) {
+            break;
+        }
         const size_t tail = got % kry::kBlockSize;
         const size_t size = tail == 0 ? got : got + kry::kBlockSize - tail;
         memset(chunk.get() + got, kry::kFill, size - got);
@@ -64,6 +67,8 @@ void CEncrypt::run(const Progress& progress) {
     // one that looks whole. The temporary file goes with the output object.
     if (input.readFailed()) {
         status = EncryptCannotOpen;
+    } else if (reader.notText()) {
+        status = EncryptNotText;
     } else if (!written || !output.commit()) {
         status = EncryptWriteFailed;
     }

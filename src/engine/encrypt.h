@@ -1,7 +1,8 @@
 // CEncrypt enciphers one file into name + ".kry" inside its constructor
 // and reports the outcome in status alone. The plaintext is read in text
-// mode (CR LF -> LF, 0x1A ends the text). The output goes to a temporary
-// file beside it that replaces the old output only after a complete run.
+// mode (CR LF -> LF, 0x1A ends the text); a file whose text decryption
+// could not give back is refused. The output goes to a temporary file
+// beside it that replaces the old output only after a complete run.
 #pragma once
 
 #include "aes.h"
@@ -15,6 +16,8 @@ enum EncryptStatus : uint8_t {
     EncryptCannotOpen =
         1, // input not readable (or a read failed), output not writable, or output == input
     EncryptWriteFailed = 2, // the output could not be written completely
+    EncryptNotText =
+        3, // a zero byte in the text, or other bytes than 0x1A after it; nothing written
 };
 
 class CEncrypt {

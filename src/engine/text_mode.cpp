@@ -13,35 +13,51 @@ namespace {
 constexpr uint8_t kCr = 0x0D;
 constexpr uint8_t kLf = 0x0A;
 constexpr uint8_t kEndOfText = 0x1A;
+// The rest of a file after its 0x1A is only checked, never kept.
+constexpr size_t kRestBufferSize = size_t{64} << 10;
 
 // Lines are short, so a call to memchr per line costs more than the line:
 // the scans below look at one lane of bytes at a time, inline.
 #if defined(__SSE2__)
 constexpr size_t kLane = 16;
+using LaneHits = unsigned;
 
-// Position of the first byte in the lane equal to value, or kLane.
-inline size_t firstInLane(const uint8_t* lane, uint8_t value) {
+// One bit per byte of the lane that equals value.
+inline LaneHits hitsInLane(const uint8_t* lane, uint8_t value) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lane));
-    const auto hits = static_cast<unsigned>(
+    return static_cast<unsigned>(
         _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(value)))));
+}
+
+inline size_t firstHit(LaneHits hits) {
     return hits == 0 ? kLane : size_t(std::countr_zero(hits));
 }
 #else
 constexpr size_t kLane = 8;
+using LaneHits = uint64_t;
 
-inline size_t firstInLane(const uint8_t* lane, uint8_t value) {
+// High bit set in each byte of the lane that equals value; the lowest one
+// is exact, and so is the lowest of two such masks or-ed together.
+inline LaneHits hitsInLane(const uint8_t* lane, uint8_t value) {
     constexpr uint64_t ones = 0x0101010101010101ull;
     uint64_t word;
     memcpy(&word, lane, sizeof word);
     if constexpr (std::endian::native == std::endian::big) {
         word = __builtin_bswap64(word);
     }
-    // High bit set in each zero byte of x; the lowest one is exact.
     const uint64_t x = word ^ (ones * value);
-    const uint64_t hits = (x - ones) & ~x & (ones << 7);
+    return (x - ones) & ~x & (ones << 7);
+}
+
+inline size_t firstHit(LaneHits hits) {
     return hits == 0 ? kLane : size_t(std::countr_zero(hits)) / 8;
 }
 #endif
+
+// Position of the first byte in the lane equal to value, or kLane.
+inline size_t firstInLane(const uint8_t* lane, uint8_t value) {
+    return firstHit(hitsInLane(lane, value));
+}
 
 // Copies one lane; to may lie below from within the same buffer, as long
 // as the lanes do not overlap.
@@ -73,6 +89,26 @@ size_t runBefore(uint8_t value, const uint8_t* from, size_t size, uint8_t* to = 
         memmove(to + at, from + at, end - at);
     }
     return end;
+}
+
+// Length of the text before the first 0x1A or zero byte in from[0, size):
+// the one ends the text, the other the .kry format cannot give back.
+size_t textBefore(const uint8_t* from, size_t size) {
+    size_t at = 0;
+    for (; at + kLane <= size; at += kLane) {
+        const size_t hit = firstHit(hitsInLane(from + at, 0) | hitsInLane(from + at, kEndOfText));
+        if (hit < kLane) {
+            return at + hit;
+        }
+    }
+    while (at < size && from[at] != 0 && from[at] != kEndOfText) {
+        ++at;
+    }
+    return at;
+}
+
+bool onlyEndOfText(const uint8_t* from, size_t size) {
+    return std::all_of(from, from + size, [](uint8_t byte) { return byte == kEndOfText; });
 }
 
 // Moves the run before the next CR down from `from` to `to` in one buffer.
@@ -114,18 +150,39 @@ size_t dropCrBeforeLf(uint8_t* text, size_t size) {
 TextReader::TextReader(ByteSource& source, size_t bufferSize)
     : source_(source), bufferSize_(std::max<size_t>(bufferSize, 1)) {}
 
-// One source read into dst; stops short of a 0x1A, which ends the text.
+// One source read into dst; stops short of a 0x1A, which ends the text,
+// and of a zero byte, which ends what the .kry format can hold.
 size_t TextReader::fetch(uint8_t* dst, size_t size) {
     const ptrdiff_t got = source_.readSome(dst, std::min(size, bufferSize_));
     if (got <= 0) {
         ended_ = true;
         return 0;
     }
-    if (const void* stop = memchr(dst, kEndOfText, size_t(got))) {
+    const size_t filled = size_t(got);
+    const size_t text = textBefore(dst, filled);
+    if (text < filled) {
         ended_ = true;
-        return size_t(static_cast<const uint8_t*>(stop) - dst);
+        // The bytes after a 0x1A in this read count as much as the rest.
+        notText_ = dst[text] == 0 || !onlyEndOfText(dst + text + 1, filled - text - 1) ||
+                   !restIsEndOfText();
     }
-    return size_t(got);
+    return text;
+}
+
+// Reads what follows a 0x1A until a byte other than 0x1A shows. A failing
+// read ends it as the end of the file does; the caller sees the failure.
+bool TextReader::restIsEndOfText() {
+    const size_t size = std::min(bufferSize_, kRestBufferSize);
+    const std::unique_ptr<uint8_t[]> piece(new uint8_t[size]);
+    for (;;) {
+        const ptrdiff_t got = source_.readSome(piece.get(), size);
+        if (got <= 0) {
+            return true;
+        }
+        if (!onlyEndOfText(piece.get(), size_t(got))) {
+            return false;
+        }
+    }
 }
 
 size_t TextReader::read(uint8_t* dst, size_t size) {

@@ -1,6 +1,7 @@
 // Text-mode line ends done by hand, the same on every platform: reading
 // turns CR LF into LF and stops at the first 0x1A; writing turns LF into
-// CR LF. The bytes delivered never depend on how the buffers fall.
+// CR LF. The bytes delivered never depend on how the buffers fall. The
+// reader also tells a file whose text the .kry format cannot give back.
 #pragma once
 
 #include "byte_io.h"
@@ -21,14 +22,22 @@ class TextReader {
     // The source reads straight into dst, which is translated in place.
     size_t read(uint8_t* dst, size_t size);
 
+    // True once the file showed what decryption could not give back: a zero
+    // byte in the text (decryption cuts a block there), or after the 0x1A
+    // anything but more 0x1A (DOS pads a text so). The text ends there and
+    // nothing more is read. Trailing 0x1A are all read to make sure.
+    bool notText() const { return notText_; }
+
   private:
     ByteSource& source_;
     size_t bufferSize_;
-    bool ended_ = false;   // end of file, a failed read or a 0x1A seen
+    bool ended_ = false;   // end of file, a failed read, a 0x1A or a zero seen
     bool hasHeld_ = false; // a byte read ahead, not yet delivered
     uint8_t held_ = 0;
+    bool notText_ = false;
 
     size_t fetch(uint8_t* dst, size_t size);
+    bool restIsEndOfText();
 };
 
 class TextWriter {

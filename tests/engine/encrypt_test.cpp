@@ -27,7 +27,7 @@ std::string withCrLfAt(size_t crAt, size_t total) {
 
 std::string mixedText(size_t size) {
     std::mt19937 random(7);
-    const char alphabet[] = "abc \r\n\r\n\xE8\x9A\0"; // no 0x1A: the whole file is text
+    const char alphabet[] = "abc \r\n\r\n\xE8\x9A"; // no 0x1A or zero: the whole file is text
     std::string text(size, ' ');
     for (char& c : text) {
         c = alphabet[random() % (sizeof alphabet - 1)];
@@ -62,11 +62,8 @@ TEST_P(Encryption, WritesHeaderAndEachTextBlock) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Encryption,
     ::testing::Values(
-        EncryptCase{"Empty", "", 16},
-        EncryptCase{"EndOfTextFirst",
-                    "\x1A"
-                    "abc",
-                    16},
+        EncryptCase{"Empty", "", 16}, EncryptCase{"EndOfTextFirst", "\x1A\x1A\x1A", 16},
+        EncryptCase{"DosTextPaddedWithEndOfText", "dopis\r\n" + std::string(100, '\x1A'), 32},
         EncryptCase{"CrLfBecomesLf", "ab\r\ncd", 32}, EncryptCase{"EndsInCrLf", "abc\r\n", 32},
         EncryptCase{"EndsInLoneCr", "abc\r", 32},
         EncryptCase{"Exactly16k", std::string(16 * 1000, 'k'), 16 + 16 * 1000},
@@ -74,9 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
         EncryptCase{"CrLfAcross4096", withCrLfAt(4095, 4200), 16 + 16 * 263},
         EncryptCase{"CrLfAcrossReadBuffer", withCrLfAt((1 << 20) - 1, (1 << 20) + 40),
                     16 + 16 * 65539},
-        EncryptCase{"EndOfTextInLongFile",
-                    std::string(100, 'a') + "\x1A" + std::string(1 << 21, 'z'), 16 + 16 * 7},
-        EncryptCase{"ZeroAndHighBytes", "\0\x80\xFF\x9A\0"s, 32},
+        EncryptCase{"PaddingPastTheChunk", std::string(100, 'a') + std::string(1 << 21, '\x1A'),
+                    16 + 16 * 7},
+        EncryptCase{"HighBytes", "\x80\xFF\x9A\xE8", 32},
         EncryptCase{"MixedLongText", mixedText(3 << 20), 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -114,6 +111,54 @@ TEST(Encryption, KeyWithZeroBytesIsTheHeaderInFull) {
     CEncrypt job(kZeroKey, dir / "in");
     EXPECT_EQ(readFile(dir / "in.kry"), kryOf(kZeroKey, "text"));
 }
+
+// Files whose text decryption could not give back: refused while they are
+// read, with no output made and an older one kept.
+struct NotTextCase {
+    const char* name;
+    std::string input;
+    friend void PrintTo(const NotTextCase& c, std::ostream* os) { *os << c.name; }
+};
+
+std::string withByteAt(std::string text, size_t at, char byte) {
+    text[at] = byte;
+    return text;
+}
+
+class NotText : public ::testing::TestWithParam<NotTextCase> {};
+
+TEST_P(NotText, IsRefusedAndNothingIsWritten) {
+    const NotTextCase& c = GetParam();
+    for (const bool olderOutput : {false, true}) {
+        TempDir dir;
+        writeFile(dir / "in", c.input);
+        if (olderOutput) {
+            writeFile(dir / "in.kry", "older output");
+        }
+        EXPECT_EQ(CEncrypt(kKey, dir / "in").status, EncryptNotText);
+        if (olderOutput) {
+            EXPECT_EQ(readFile(dir / "in.kry"), "older output");
+        }
+        EXPECT_EQ(readFile(dir / "in"), c.input);
+        EXPECT_EQ(dir.entries().size(), olderOutput ? 2u : 1u) << "a file was left behind";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NotText,
+    ::testing::Values(
+        // The PNG signature holds CR LF, 0x1A and LF to catch text-mode copies.
+        NotTextCase{"Png", "\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0\0\x10"s},
+        NotTextCase{"Utf16Text", "\xFF\xFE"
+                                 "A\0h\0o\0j\0\r\0\n\0"s},
+        NotTextCase{"Gzip", "\x1F\x8B\x08\0\0\0\0\0\0\x03"s},
+        NotTextCase{"TextAfterEndOfText", "first part\r\n\x1Asecond part\r\n"},
+        NotTextCase{"ZeroInTheMiddle", "abc\0def"s},
+        NotTextCase{"ZeroAfterEndOfText", "abc\x1A\x1A\0"s},
+        NotTextCase{"ZeroInALaterChunk", withByteAt(mixedText(3 << 20), (1 << 20) + 5, '\0')},
+        NotTextCase{"TextAfterLongPadding",
+                    "abc" + std::string((1 << 20) + 7, '\x1A') + "x" + std::string(99, '\x1A')}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Each bad setup: the status, and every file in the folder as it was.
 struct BadEncryptCase {

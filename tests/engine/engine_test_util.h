@@ -9,6 +9,9 @@ inline const ByteString kKey = "\x2b\x7e\x15\x16\x28\xae\xd2\xa6\xab\xf7\x15\x88
 inline const ByteString kZeroKey("\x00\x11\x00\x22\x00\x33\x00\x44\x00\x55\x00\x66\x00\x77\x00\x88",
                                  16);
 
+using model::encryptStatus;
+using model::kryCanHold;
 using model::kryOf;
+using model::readerText;
 using model::textRead;
 using model::textWrite;

@@ -12,16 +12,32 @@ namespace {
 
 using namespace std::string_literals;
 
-std::string readAll(MemorySource& source, size_t bufferSize, size_t portion) {
-    TextReader reader(source, bufferSize);
+// The text a reader delivers and whether it found the file not text.
+struct Reading {
     std::string text;
+    bool notText = false;
+    bool operator==(const Reading&) const = default;
+    friend void PrintTo(const Reading& r, std::ostream* os) {
+        *os << r.text.size() << " bytes" << (r.notText ? ", not text" : "");
+    }
+};
+
+// What the rules say the reader gives for a file.
+Reading expectedReading(const std::string& file) {
+    return {readerText(file), !kryCanHold(file)};
+}
+
+Reading readAll(MemorySource& source, size_t bufferSize, size_t portion) {
+    TextReader reader(source, bufferSize);
+    Reading reading;
     std::vector<uint8_t> part(portion);
     for (;;) {
         const size_t got = reader.read(part.data(), portion);
-        text.append(part.begin(), part.begin() + static_cast<ptrdiff_t>(got));
+        reading.text.append(part.begin(), part.begin() + static_cast<ptrdiff_t>(got));
         if (got < portion) {
             EXPECT_EQ(reader.read(part.data(), portion), 0u) << "text went on after its end";
-            return text;
+            reading.notText = reader.notText();
+            return reading;
         }
     }
 }
@@ -76,6 +92,10 @@ std::vector<TextCase> textCases() {
                            "abc\r\n"},
         {"EndOfTextMiddle", "abc\r\ndef\x1A\r\nrest" + std::string(5000, 'r')},
         {"ZeroAndHighBytes", "\0\x80\xFF\r\n\0"s},
+        {"ZeroAfterCr", "ab\r\0\ncd"s},
+        {"PaddedWithEndOfText", "abc\r\n" + std::string(40, '\x1A')},
+        {"ZeroInThePadding", "abc\x1A\x1A\0\x1A"s},
+        {"TextAfterLongPadding", "abc" + std::string(5000, '\x1A') + "x"},
         {"EveryByteButEndOfText", allBytes},
         {"CrLfAcross4096", straddling(4095)},
         {"CrLfBefore4096", straddling(4094)},
@@ -89,7 +109,7 @@ class TextModeReading : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(TextModeReading, MatchesTheRulesWhateverTheBuffers) {
     const std::string& file = GetParam().file;
-    const std::string expected = textRead(file);
+    const Reading expected = expectedReading(file);
     for (size_t bufferSize : {1, 2, 3, 16, 4095, 4096, 4097, 1 << 20}) {
         for (size_t chunk : {size_t{1}, size_t{3}, SIZE_MAX}) {
             for (size_t portion : {1, 7, 16, 65536}) {
@@ -134,25 +154,57 @@ TEST(TextMode, RandomFilesMatchTheRules) {
         const size_t chunk = 1 + random() % 20;
         const size_t portion = 1 + random() % 40;
         MemorySource source(file, chunk);
-        ASSERT_EQ(readAll(source, bufferSize, portion), textRead(file)) << round;
+        ASSERT_EQ(readAll(source, bufferSize, portion), expectedReading(file)) << round;
         ASSERT_EQ(writeAll(file, bufferSize, portion), textWrite(file)) << round;
     }
 }
 
-TEST(TextModeReading, StopsReadingTheFileAtEndOfText) {
-    MemorySource source("abc\x1A" + std::string(100000, 'z'));
-    EXPECT_EQ(readAll(source, 16, 64), "abc");
-    EXPECT_EQ(source.delivered(), 16u);
+// How far the reader reads, in reads of 16 bytes: it stops at a zero byte
+// and at the first byte after the 0x1A that is not 0x1A, but reads
+// trailing 0x1A to the end.
+struct ExtentCase {
+    const char* name;
+    std::string file;
+    Reading reading;
+    size_t taken; // bytes taken from the source
+};
+
+class TextModeExtent : public ::testing::TestWithParam<ExtentCase> {};
+
+TEST_P(TextModeExtent, ReadsOnlyWhatItMust) {
+    const ExtentCase& c = GetParam();
+    MemorySource source(c.file);
+    EXPECT_EQ(readAll(source, 16, 64), c.reading);
+    EXPECT_EQ(source.delivered(), c.taken);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextModeExtent,
+    ::testing::Values(
+        ExtentCase{"TextAfterEndOfText", "abc\x1A" + std::string(100000, 'z'), {"abc", true}, 16},
+        ExtentCase{"ZeroByte", "abc\0"s + std::string(100000, 'z'), {"abc", true}, 16},
+        ExtentCase{"PaddingToTheEnd", "abc" + std::string(100000, '\x1A'), {"abc", false}, 100003},
+        ExtentCase{"TextAfterThePadding",
+                   "abc" + std::string(100000, '\x1A') + std::string(100000, 'z'),
+                   {"abc", true},
+                   100016}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextModeReading, FailingReadEndsTheText) {
     MemorySource source("ab\r\ncd\r\nef", SIZE_MAX, 5);
-    EXPECT_EQ(readAll(source, 4, 64), "ab\nc");
+    EXPECT_EQ(readAll(source, 4, 64), (Reading{"ab\nc", false}));
 }
 
 TEST(TextModeReading, CrBeforeAFailingReadStays) {
     MemorySource source("ab\r\n", SIZE_MAX, 3);
-    EXPECT_EQ(readAll(source, 3, 64), "ab\r");
+    EXPECT_EQ(readAll(source, 3, 64), (Reading{"ab\r", false}));
+}
+
+// The failure is the caller's to report; it must not pass for text that
+// follows the 0x1A.
+TEST(TextModeReading, FailingReadInThePaddingEndsItAsTheEndOfFile) {
+    MemorySource source("ab\x1A\x1A\x1A\x1Axyz", SIZE_MAX, 5);
+    EXPECT_EQ(readAll(source, 2, 64), (Reading{"ab", false}));
 }
 
 TEST(TextModeWriting, FailedSinkWriteIsReportedAndSticks) {

@@ -1,6 +1,7 @@
 // A run killed with SIGKILL in the middle of a large file: nothing can
 // clean up then, so the older output must still be whole, and what stays
-// behind must be a file that tells by its name what it is.
+// behind must be a file that tells by its name what it is. The input comes
+// through a FIFO that stays open, so the run is surely still going.
 #include "engine_runs.h"
 #include "fifo_feeder.h"
 
@@ -12,13 +13,8 @@
 namespace faults {
 namespace {
 
-constexpr off_t kInputSize = off_t{200} << 20;
-
-// A sparse file: zero bytes pass text mode and decipher like any others.
-void makeLargeInput(const std::string& path, const ByteString& start) {
-    writeFile(path, start);
-    ASSERT_EQ(truncate(path.c_str(), kInputSize + off_t(start.size())), 0);
-}
+// More than the temporary file must grow to before the kill.
+constexpr size_t kFedSize = 12 << 20;
 
 class KilledRun : public testing::TestWithParam<EngineRun> {};
 
@@ -26,14 +22,17 @@ TEST_P(KilledRun, KeepsTheOlderOutputAndLeavesANamedTemporaryFile) {
     ScratchDir scratch;
     const std::string input = scratch / GetParam().inputName;
     const std::string output = GetParam().outputFor(input);
-    makeLargeInput(input, GetParam().writeFailed == EncryptWriteFailed ? "" : kKey);
     writeFile(output, kOlderOutput);
+    const ByteString bytes = GetParam().inputFor(sampleText(kFedSize));
+    FifoFeeder feeder(input);
 
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         _exit(GetParam().run(input));
     }
+    EXPECT_TRUE(feeder.connect());
+    EXPECT_TRUE(feeder.feed(bytes));
     std::string temporary;
     const bool growing = waitFor([&] {
         std::error_code error;
@@ -49,6 +48,7 @@ TEST_P(KilledRun, KeepsTheOlderOutputAndLeavesANamedTemporaryFile) {
     kill(child, SIGKILL);
     int wstatus = 0;
     ASSERT_EQ(waitpid(child, &wstatus, 0), child);
+    feeder.close();
     ASSERT_TRUE(growing) << "the temporary file never grew";
     ASSERT_TRUE(WIFSIGNALED(wstatus)) << "the run ended before it could be killed";
 

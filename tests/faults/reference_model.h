@@ -29,6 +29,12 @@ inline ByteString textRead(const ByteString& file) {
     return text;
 }
 
+// What the text-mode reader delivers: the text, or for a file with a zero
+// byte in its text, the text before that zero, where the reader stops.
+inline ByteString readerText(const ByteString& file) {
+    return textRead(file.substr(0, file.find('\0')));
+}
+
 // Text-mode writing: every LF goes out as CR LF.
 inline ByteString textWrite(const ByteString& text) {
     ByteString file;
@@ -86,7 +92,25 @@ inline ByteString kryOf(const ByteString& key, const ByteString& plaintext) {
     return kry;
 }
 
-// The .kry file that encrypting inputFile must give.
+// Whether decrypting gives back the text of inputFile: a zero byte in the
+// text would cut its block short, and the file must hold nothing after
+// its first 0x1A but more 0x1A (the padding of a DOS text).
+inline bool kryCanHold(const ByteString& inputFile) {
+    const size_t end = inputFile.find(kEndOfText);
+    if (inputFile.substr(0, end).find('\0') != ByteString::npos) {
+        return false;
+    }
+    return end == ByteString::npos ||
+           inputFile.find_first_not_of(kEndOfText, end) == ByteString::npos;
+}
+
+// Expected EncryptStatus for an input file that can be read and written:
+// 0, or 3 for a file .kry cannot hold, which gets no output.
+inline uint8_t encryptStatus(const ByteString& inputFile) {
+    return kryCanHold(inputFile) ? 0 : 3;
+}
+
+// The .kry file that encrypting inputFile must give when it is taken.
 inline ByteString encryptFile(const ByteString& key, const ByteString& inputFile) {
     return kryOf(key, textRead(inputFile));
 }
