@@ -12,6 +12,8 @@ std::optional<Message> encryptMessage(uint8_t status) {
         return Message{texts::cannotOpen, texts::fileError};
     case EncryptWriteFailed:
         return Message{texts::cannotWrite, texts::fileError};
+    case EncryptNotText:
+        return Message{texts::notText, texts::fileError};
     default:
         return std::nullopt;
     }

@@ -14,7 +14,7 @@ std::vector<vcl::String> all() {
             passwordsDiffer, passwordCheck, passwordUnusable,
             wrongPassword,   passwordError, incompleteFile,
             fileError,       cannotOpen,    cannotWrite,
-            noFileChosen,    error};
+            notText,         noFileChosen,  error};
 }
 
 } // namespace ui::texts

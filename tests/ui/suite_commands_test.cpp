@@ -104,6 +104,25 @@ TEST_F(UiSuite, IncompleteFileIsToldAndWholeBlocksKept) {
     EXPECT_EQ(read("a.txt.dec"), "0123456789abcdef");
 }
 
+// A zero byte (UTF-16 here) or text after a 0x1A (the PNG signature) would
+// not come back from decryption.
+TEST_F(UiSuite, FileThatIsNotTextIsRefusedAndTheOldKryKept) {
+    using namespace std::string_literals;
+    for (const std::string& file : {"\xFF\xFE"
+                                    "A\0h\0o\0j\0"s,
+                                    "\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR"s}) {
+        ui->start();
+        write("obrazek", file);
+        write("obrazek.kry", "older");
+        choose("obrazek");
+        passwords("abc", "abc");
+        ui->click("Form1", "EncryptBtn");
+        expectOnlyMessage("Soubor není textový, formát .kry by jej poškodil!", " Chyba souboru!");
+        EXPECT_EQ(read("obrazek.kry"), "older");
+        EXPECT_EQ(read("obrazek"), file);
+    }
+}
+
 TEST_F(UiSuite, CommandsWithoutAChosenFileSaySo) {
     for (const char* command : {"EncryptBtn", "DecryptBtn"}) {
         ui->start();
