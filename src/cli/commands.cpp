@@ -29,6 +29,8 @@ std::string_view messageFor(int exitCode) {
         return msg::kIncomplete;
     case exitWriteFailed:
         return msg::kWriteFailed;
+    case exitRefused:
+        return msg::kNotText;
     default:
         return msg::kCannotOpen;
     }
@@ -53,6 +55,8 @@ int exitCodeOf(Command command, int status) {
             return exitOk;
         case EncryptWriteFailed:
             return exitWriteFailed;
+        case EncryptNotText:
+            return exitRefused;
         default:
             return exitCannotOpen;
         }

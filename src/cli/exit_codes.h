@@ -6,4 +6,5 @@ inline constexpr int exitCannotOpen = 1;
 inline constexpr int exitWrongPassword = 2; // or a file shorter than 16 bytes
 inline constexpr int exitIncomplete = 3;
 inline constexpr int exitWriteFailed = 4;
+inline constexpr int exitRefused = 6; // .kry cannot hold the file: not text
 inline constexpr int exitUsage = 64;

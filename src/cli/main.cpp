@@ -39,6 +39,8 @@ Návratové kódy (exit status):
   3    nekompletní soubor, celé bloky jsou zapsány
        (incomplete file; its whole blocks are written)
   4    výstup se nepodařilo zapsat celý (the output could not be written completely)
+  6    soubor není textový, formát .kry by jej poškodil; použijte --format age
+       (refused: .kry cannot hold this file (not text); use --format age)
   64   chybné použití: neznámá volba, chybí soubor, hesla se neshodují, heslo
        s nepoužitelnými znaky, heslo nelze zadat
        (wrong usage, password mismatch or unusable password)

@@ -9,6 +9,8 @@ inline constexpr std::string_view kCannotOpen = "Soubor nelze otevřít!";
 inline constexpr std::string_view kWrongPassword = "Nesprávné heslo! Přístup odepřen!";
 inline constexpr std::string_view kIncomplete = "Nekompletní soubor!";
 inline constexpr std::string_view kWriteFailed = "Soubor se nepodařilo zapsat!";
+inline constexpr std::string_view kNotText =
+    "Soubor není textový, formát .kry by jej poškodil! Použijte --format age.";
 inline constexpr std::string_view kMismatch = "Hesla se neshodují! Zadejte je znovu!";
 inline constexpr std::string_view kBadCharacters = "Heslo obsahuje znaky, které nelze použít!";
 inline constexpr std::string_view kNoTerminal =

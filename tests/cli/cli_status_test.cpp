@@ -189,9 +189,41 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CliHelp, StatesEveryExitCode) {
     ScratchFolder dir;
     const std::string help = dir.run({"--help"}).out;
-    for (const char* code : {"\n  0 ", "\n  1 ", "\n  2 ", "\n  3 ", "\n  4 ", "\n  64 "}) {
+    for (const char* code :
+         {"\n  0 ", "\n  1 ", "\n  2 ", "\n  3 ", "\n  4 ", "\n  6 ", "\n  64 "}) {
         EXPECT_NE(help.find(code), std::string::npos) << code;
     }
+}
+
+// Files whose text .kry cannot give back: each is refused with one line,
+// keeps its older output, and the next file is still encrypted.
+TEST(CliRefusal, ExitsWithSixKeepsTheOlderOutputAndRunsTheRest) {
+    using namespace std::string_literals;
+    ScratchFolder dir;
+    dir.write("obrazek.png", "\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR"s);
+    dir.write("obrazek.png.kry", "older");
+    dir.write("utf16.txt", "\xFF\xFE"
+                           "A\0h\0o\0j\0"s);
+    dir.write("dopis.txt", "Ahoj\r\n");
+    const auto entries = [&] {
+        return std::distance(std::filesystem::directory_iterator(dir.path("")),
+                             std::filesystem::directory_iterator());
+    };
+    const auto before = entries();
+
+    const CliRun run = dir.run({"encrypt", "--password-file", "-", dir.path("obrazek.png"),
+                                dir.path("utf16.txt"), dir.path("dopis.txt")},
+                               "heslo\n");
+
+    const std::string line =
+        ": Soubor není textový, formát .kry by jej poškodil! Použijte --format age.\n";
+    EXPECT_EQ(run.exitCode, 6);
+    EXPECT_EQ(run.err, "zuno-cli: " + dir.path("obrazek.png") + line +
+                           "zuno-cli: " + dir.path("utf16.txt") + line);
+    EXPECT_EQ(dir.read("obrazek.png.kry"), "older");
+    EXPECT_FALSE(dir.exists("utf16.txt.kry"));
+    EXPECT_TRUE(dir.exists("dopis.txt.kry"));
+    EXPECT_EQ(entries(), before + 1); // no temporary file left behind
 }
 
 #ifndef _WIN32
