@@ -1,5 +1,6 @@
 #include "commands.h"
 
+#include "age_runs.h"
 #include "decrypt.h"
 #include "encrypt.h"
 #include "exit_codes.h"
@@ -21,61 +22,60 @@ uint64_t sizeOf(const std::string& name) {
     return error ? 0 : size;
 }
 
-std::string_view messageFor(int exitCode) {
-    switch (exitCode) {
-    case exitWrongPassword:
-        return msg::kWrongPassword;
-    case exitIncomplete:
-        return msg::kIncomplete;
-    case exitWriteFailed:
-        return msg::kWriteFailed;
-    case exitRefused:
-        return msg::kNotText;
+Outcome encryptToKry(const Secret& secret, const std::string& file,
+                     const EngineProgress& progress) {
+    switch (CEncrypt(*secret.kryKey, file, progress).status) {
+    case EncryptOk:
+        return {};
+    case EncryptWriteFailed:
+        return {exitWriteFailed, msg::kWriteFailed};
+    case EncryptNotText:
+        return {exitRefused, msg::kNotText};
     default:
-        return msg::kCannotOpen;
+        return {exitCannotOpen, msg::kCannotOpen};
     }
 }
 
-int runOne(Command command, const ByteString& key, const std::string& file,
-           const EngineProgress& progress) {
-    if (command == Command::Encrypt) {
-        const CEncrypt run(key, file, progress);
-        return exitCodeOf(command, run.status);
+Outcome decryptFromKry(const Secret& secret, const std::string& file,
+                       const EngineProgress& progress) {
+    // A password Windows-1250 cannot hold opens no .kry; it may open age files.
+    if (!secret.kryKey) {
+        return {exitUsage, msg::kBadCharacters};
     }
-    const CDecrypt run(key, file, progress);
-    return exitCodeOf(command, run.status);
+    switch (CDecrypt(*secret.kryKey, file, progress).status) {
+    case DecryptOk:
+        return {};
+    case DecryptWrongKey:
+        return {exitWrongPassword, msg::kWrongPassword};
+    case DecryptIncomplete:
+        return {exitIncomplete, msg::kIncomplete};
+    case DecryptWriteFailed:
+        return {exitWriteFailed, msg::kWriteFailed};
+    default:
+        return {exitCannotOpen, msg::kCannotOpen};
+    }
+}
+
+Outcome runOne(Command command, const RunOptions& options, const Secret& secret,
+               const std::string& file, const EngineProgress& progress) {
+    switch (command) {
+    case Command::Encrypt:
+        return options.format == Format::Age ? encryptToAge(secret, options.age, file, progress)
+                                             : encryptToKry(secret, file, progress);
+    case Command::Decrypt:
+        // The format is told by the file's first bytes, not by its name.
+        return age::isAgeFile(file) ? decryptFromAge(secret, file, progress)
+                                    : decryptFromKry(secret, file, progress);
+    case Command::Upgrade:
+        return upgradeToAge(secret, file, options.remove, progress);
+    }
+    return {};
 }
 
 } // namespace
 
-int exitCodeOf(Command command, int status) {
-    if (command == Command::Encrypt) {
-        switch (status) {
-        case EncryptOk:
-            return exitOk;
-        case EncryptWriteFailed:
-            return exitWriteFailed;
-        case EncryptNotText:
-            return exitRefused;
-        default:
-            return exitCannotOpen;
-        }
-    }
-    switch (status) {
-    case DecryptOk:
-        return exitOk;
-    case DecryptWrongKey:
-        return exitWrongPassword;
-    case DecryptIncomplete:
-        return exitIncomplete;
-    case DecryptWriteFailed:
-        return exitWriteFailed;
-    default:
-        return exitCannotOpen;
-    }
-}
-
-int runCommand(Command command, const ByteString& key, const std::vector<std::string>& files) {
+int runCommand(Command command, const RunOptions& options, const Secret& secret,
+               const std::vector<std::string>& files) {
     std::vector<uint64_t> sizes;
     uint64_t total = 0;
     for (const auto& file : files) {
@@ -93,13 +93,13 @@ int runCommand(Command command, const ByteString& key, const std::vector<std::st
         const auto onRead = [&, before = done, share = sizes[i]](uint64_t read, uint64_t) {
             progress.update(before + std::min(read, share), note);
         };
-        const int code = runOne(command, key, files[i], onRead);
+        const Outcome outcome = runOne(command, options, secret, files[i], onRead);
         done += sizes[i];
-        if (code != exitOk) {
+        if (outcome.exitCode != exitOk) {
             progress.finish();
-            reportError(files[i], messageFor(code));
+            reportError(files[i], outcome.message);
             if (result == exitOk) {
-                result = code;
+                result = outcome.exitCode;
             }
         }
         progress.update(done, note);

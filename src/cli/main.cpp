@@ -1,5 +1,5 @@
-// zuno-cli: encrypts files into .kry files and decrypts them again, with
-// the same key and file format as the desktop program.
+// zuno-cli: encrypts files into .kry files (the desktop program's format
+// and key) or age files, decrypts either, and moves .kry files into age.
 #include "commands.h"
 #include "exit_codes.h"
 #include "password.h"
@@ -7,6 +7,7 @@
 #include "terminal.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,15 +15,24 @@
 namespace {
 
 constexpr std::string_view kUsage = R"(Použití (usage):
-  zuno-cli encrypt [--password-file SOUBOR] SOUBOR...
+  zuno-cli encrypt [--format kry|age] [--work-factor N] [--armor]
+                   [--password-file SOUBOR] SOUBOR...
   zuno-cli decrypt [--password-file SOUBOR] SOUBOR...
+  zuno-cli upgrade [--remove] [--password-file SOUBOR] SOUBOR.kry...
   zuno-cli --help | --version
 
-  encrypt   zašifruje každý SOUBOR do SOUBOR.kry
-            (encrypts each FILE into FILE.kry)
-  decrypt   dešifruje každý soubor .kry vedle něj: dopis.txt.kry -> dopis.txt.dec,
+  encrypt   zašifruje každý SOUBOR do SOUBOR.kry, s --format age do SOUBOR.age
+            (encrypts each FILE into FILE.kry, or FILE.age with --format age)
+            --work-factor N   scrypt 2^N, 10 až 22, výchozí 18 (age only; default 18)
+            --armor           age jako text PEM (age as PEM text)
+  decrypt   dešifruje každý soubor .kry nebo age vedle něj (formát se pozná
+            podle začátku souboru): dopis.txt.kry -> dopis.txt.dec,
             dopis.kry -> dopis.dec, dopis -> dopis.enk.dec
-            (decrypts each .kry file into a .dec file beside it)
+            (decrypts each .kry or age file into a .dec file beside it)
+  upgrade   převede soubor .kry do formátu age: dopis.txt.kry -> dopis.txt.age;
+            text se nikdy nezapíše na disk; --remove smaže .kry po ověření
+            (moves a .kry file into an age file; --remove deletes the .kry
+            once the age file has been read back and verified)
   Existující výstupní soubor se bez ptaní nahradí (an existing output is replaced).
 
 Heslo (password):
@@ -34,11 +44,12 @@ Heslo (password):
 Návratové kódy (exit status):
   0    vše proběhlo (every file went through)
   1    soubor nelze otevřít (a file could not be opened)
-  2    nesprávné heslo, nebo soubor kratší než 16 bajtů
-       (wrong password, or a file shorter than 16 bytes)
+  2    nesprávné heslo, soubor .kry kratší než 16 bajtů, nebo soubor age pro klíč
+       (wrong password, a .kry shorter than 16 bytes, or an age file for a key)
   3    nekompletní soubor, celé bloky jsou zapsány
        (incomplete file; its whole blocks are written)
   4    výstup se nepodařilo zapsat celý (the output could not be written completely)
+  5    soubor age je poškozený nebo změněný (the age file is damaged or altered)
   6    soubor není textový, formát .kry by jej poškodil; použijte --format age
        (refused: .kry cannot hold this file (not text); use --format age)
   64   chybné použití: neznámá volba, chybí soubor, hesla se neshodují, heslo
@@ -56,50 +67,126 @@ void print(std::FILE* stream, std::string_view text) {
 
 struct Arguments {
     Command command = Command::Encrypt;
+    RunOptions options;
     std::string passwordFile;
     std::vector<std::string> files;
+    bool formatGiven = false;
+    bool ageOptionGiven = false;
 };
+
+bool usageError(std::string_view subject, std::string_view message, int& exitCode) {
+    reportError(subject, message);
+    exitCode = exitUsage;
+    return false;
+}
+
+std::optional<int> workFactorOf(const std::string& text) {
+    if (text.empty() || text.size() > 2 ||
+        text.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    const int value = std::stoi(text);
+    if (value < age::kMinWorkFactor || value > age::kMaxWorkFactor) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// An option's value, given as "--name VALUE" or "--name=VALUE".
+bool optionValue(int argc, char** argv, int& i, std::string_view name, std::string& value) {
+    const std::string_view arg = argv[i];
+    if (arg == name) {
+        if (i + 1 == argc) {
+            return false;
+        }
+        value = argv[++i];
+        return true;
+    }
+    value = std::string(arg.substr(name.size() + 1));
+    return true;
+}
+
+bool isOption(std::string_view arg, std::string_view name) {
+    return arg == name ||
+           (arg.starts_with(name) && arg.size() > name.size() + 1 && arg[name.size()] == '=');
+}
+
+// One option into args; false when the run ends here with exitCode.
+bool parseOption(int argc, char** argv, int& i, Arguments& args, int& exitCode) {
+    const std::string arg = argv[i];
+    std::string value;
+    if (arg == "--help" || arg == "-h") {
+        print(stdout, kUsage);
+        exitCode = exitOk;
+        return false;
+    }
+    if (isOption(arg, "--password-file")) {
+        if (!optionValue(argc, argv, i, "--password-file", args.passwordFile)) {
+            return usageError(arg, "Chybí jméno souboru s heslem! Nápověda: zuno-cli --help",
+                              exitCode);
+        }
+    } else if (isOption(arg, "--format")) {
+        if (!optionValue(argc, argv, i, "--format", value) || (value != "kry" && value != "age")) {
+            return usageError(arg, "Formát je kry nebo age! Nápověda: zuno-cli --help", exitCode);
+        }
+        args.options.format = value == "age" ? Format::Age : Format::Kry;
+        args.formatGiven = true;
+    } else if (isOption(arg, "--work-factor")) {
+        const auto factor =
+            optionValue(argc, argv, i, "--work-factor", value) ? workFactorOf(value) : std::nullopt;
+        if (!factor) {
+            return usageError(arg,
+                              "Pracovní faktor je číslo od 10 do " +
+                                  std::to_string(age::kMaxWorkFactor) + "!",
+                              exitCode);
+        }
+        args.options.age.workFactor = *factor;
+        args.ageOptionGiven = true;
+    } else if (arg == "--armor") {
+        args.options.age.armor = true;
+        args.ageOptionGiven = true;
+    } else if (arg == "--remove" && args.command == Command::Upgrade) {
+        args.options.remove = true;
+    } else {
+        return usageError(arg, kUsageHint, exitCode);
+    }
+    return true;
+}
 
 // False when the run ends here with exitCode (help, or wrong usage).
 bool parseArguments(int argc, char** argv, Arguments& args, int& exitCode) {
     const std::string_view verb = argv[1];
-    if (verb == "encrypt" || verb == "decrypt") {
-        args.command = verb == "encrypt" ? Command::Encrypt : Command::Decrypt;
+    if (verb == "encrypt") {
+        args.command = Command::Encrypt;
+    } else if (verb == "decrypt") {
+        args.command = Command::Decrypt;
+    } else if (verb == "upgrade") {
+        args.command = Command::Upgrade;
     } else {
-        reportError(verb, "Neznámý příkaz! Nápověda: zuno-cli --help");
-        exitCode = exitUsage;
-        return false;
+        return usageError(verb, "Neznámý příkaz! Nápověda: zuno-cli --help", exitCode);
     }
     bool optionsEnded = false;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
         if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
             args.files.push_back(arg);
-        } else if (arg == "--help" || arg == "-h") {
-            print(stdout, kUsage);
-            exitCode = exitOk;
-            return false;
         } else if (arg == "--") {
             optionsEnded = true;
-        } else if (arg == "--password-file") {
-            if (i + 1 == argc) {
-                reportError(arg, "Chybí jméno souboru s heslem! Nápověda: zuno-cli --help");
-                exitCode = exitUsage;
-                return false;
-            }
-            args.passwordFile = argv[++i];
-        } else if (arg.rfind("--password-file=", 0) == 0 && arg.size() > 16) {
-            args.passwordFile = arg.substr(16);
-        } else {
-            reportError(arg, kUsageHint);
-            exitCode = exitUsage;
+        } else if (!parseOption(argc, argv, i, args, exitCode)) {
             return false;
         }
     }
+    // The format and its settings belong to encryption only.
+    const bool encryptsAge = args.command == Command::Encrypt && args.options.format == Format::Age;
+    if ((args.formatGiven && args.command != Command::Encrypt) ||
+        (args.ageOptionGiven && !encryptsAge)) {
+        return usageError({},
+                          "Volby --format, --work-factor a --armor patří k encrypt "
+                          "--format age! Nápověda: zuno-cli --help",
+                          exitCode);
+    }
     if (args.files.empty()) {
-        reportError({}, "Chybí soubor! Nápověda: zuno-cli --help");
-        exitCode = exitUsage;
-        return false;
+        return usageError({}, "Chybí soubor! Nápověda: zuno-cli --help", exitCode);
     }
     return true;
 }
@@ -126,9 +213,18 @@ int main(int argc, char** argv) {
     if (!parseArguments(argc, argv, args, exitCode)) {
         return exitCode;
     }
-    const KeyResult key = obtainKey(args.passwordFile, args.command == Command::Encrypt);
-    if (!key.key) {
-        return key.exitCode;
+    const SecretResult secret = obtainSecret(args.passwordFile, args.command == Command::Encrypt);
+    if (!secret.secret) {
+        return secret.exitCode;
     }
-    return runCommand(args.command, *key.key, args.files);
+    // A .kry key must exist before any file is written; an age passphrase
+    // may hold any character, and decryption tells per file.
+    const bool needsKryKey =
+        args.command == Command::Upgrade ||
+        (args.command == Command::Encrypt && args.options.format == Format::Kry);
+    if (needsKryKey && !secret.secret->kryKey) {
+        reportError({}, msg::kBadCharacters);
+        return exitUsage;
+    }
+    return runCommand(args.command, args.options, *secret.secret, args.files);
 }

@@ -84,17 +84,23 @@ std::optional<ByteString> keyFromPassword(const std::string& password) {
     return ByteString(reinterpret_cast<const char*>(digest), sizeof digest);
 }
 
-KeyResult obtainKey(const std::string& passwordFile, bool confirm) {
-    KeyResult result;
+std::string agePassphraseOf(const std::string& password) {
+    if (isValidUtf8(password)) {
+        return password;
+    }
+#ifdef _WIN32
+    return displayName(password);
+#else
+    return fromWindows1250(password);
+#endif
+}
+
+SecretResult obtainSecret(const std::string& passwordFile, bool confirm) {
+    SecretResult result;
     const auto password = passwordFile.empty() ? passwordFromTerminal(confirm, result.exitCode)
                                                : passwordFromFile(passwordFile, result.exitCode);
-    if (!password) {
-        return result;
-    }
-    result.key = keyFromPassword(*password);
-    if (!result.key) {
-        reportError({}, msg::kBadCharacters);
-        result.exitCode = exitUsage;
+    if (password) {
+        result.secret = Secret{keyFromPassword(*password), agePassphraseOf(*password)};
     }
     return result;
 }

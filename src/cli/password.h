@@ -1,6 +1,8 @@
 // Where the password comes from (the terminal or the first line of a
-// file) and how it becomes the 16-byte key: Windows-1250 bytes, then MD5,
-// so a Czech password opens files written on a Czech Windows.
+// file) and what it becomes: the .kry key (Windows-1250 bytes, then MD5,
+// so a Czech password opens files written on a Czech Windows) and the age
+// passphrase (UTF-8, as the age tool takes it), so one typed password
+// opens a .kry file and the age file it was moved into.
 #pragma once
 
 #include "byte_string.h"
@@ -8,14 +10,24 @@
 #include <optional>
 #include <string>
 
-struct KeyResult {
-    std::optional<ByteString> key; // set on success
-    int exitCode = 0;              // the exit status when key is empty
+struct Secret {
+    std::optional<ByteString> kryKey; // empty when Windows-1250 lacks a character
+    std::string agePassphrase;        // UTF-8
+};
+
+struct SecretResult {
+    std::optional<Secret> secret; // set on success
+    int exitCode = 0;             // the exit status when secret is empty
 };
 
 // passwordFile: empty for the terminal, "-" for standard input, else a
 // path. confirm: ask twice on the terminal and refuse a mismatch.
-KeyResult obtainKey(const std::string& passwordFile, bool confirm);
+SecretResult obtainSecret(const std::string& passwordFile, bool confirm);
+
+// The passphrase bytes for a password text: UTF-8 as it is; other text is
+// in the system's 8-bit form (ANSI on Windows, Windows-1250 bytes taken as
+// they are elsewhere, as for the key).
+std::string agePassphraseOf(const std::string& password);
 
 // The first line of the text, without its LF or CR LF.
 std::string firstLine(const std::string& text);

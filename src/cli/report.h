@@ -11,6 +11,12 @@ inline constexpr std::string_view kIncomplete = "Nekompletní soubor!";
 inline constexpr std::string_view kWriteFailed = "Soubor se nepodařilo zapsat!";
 inline constexpr std::string_view kNotText =
     "Soubor není textový, formát .kry by jej poškodil! Použijte --format age.";
+inline constexpr std::string_view kDamaged = "Soubor je poškozený nebo byl změněn!";
+inline constexpr std::string_view kMadeForKey = "Soubor je zašifrován pro klíč, ne heslem!";
+inline constexpr std::string_view kNoMemory = "Nedostatek paměti pro odvození klíče!";
+inline constexpr std::string_view kNotVerified =
+    "Nový soubor .age se nepodařilo ověřit, soubor .kry zůstává!";
+inline constexpr std::string_view kCannotRemove = "Soubor .kry nelze odstranit!";
 inline constexpr std::string_view kMismatch = "Hesla se neshodují! Zadejte je znovu!";
 inline constexpr std::string_view kBadCharacters = "Heslo obsahuje znaky, které nelze použít!";
 inline constexpr std::string_view kNoTerminal =

@@ -107,6 +107,10 @@ std::string ScratchFolder::read(const std::string& name) const {
     return readFile(dir_ / name);
 }
 
+size_t ScratchFolder::count() const {
+    return size_t(std::distance(std::filesystem::directory_iterator(dir_), {}));
+}
+
 bool ScratchFolder::exists(const std::string& name) const {
     return fs::exists(dir_ / name);
 }

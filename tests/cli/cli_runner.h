@@ -24,6 +24,8 @@ class ScratchFolder {
     void write(const std::string& name, const std::string& bytes) const;
     std::string read(const std::string& name) const;
     bool exists(const std::string& name) const;
+    // How many names the folder holds: a failed run leaves no extra file.
+    size_t count() const;
 
     // stdinBytes become the program's standard input; no terminal is attached.
     CliRun run(const std::vector<std::string>& args, const std::string& stdinBytes = "") const;

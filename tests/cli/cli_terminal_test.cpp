@@ -2,74 +2,14 @@
 // answers its prompts, and must neither echo the password nor accept a
 // confirmation that differs.
 #include "cli_runner.h"
+#include "terminal_runner.h"
 
 #include <gtest/gtest.h>
 
-#include <pty.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
-
-struct TerminalRun {
-    int exitCode = -1;
-    std::string screen; // everything the terminal showed
-};
-
-// Reads from the terminal until want has appeared; false when it ended first.
-bool readUntil(int master, std::string& screen, const std::string& want) {
-    char buffer[256];
-    while (screen.find(want) == std::string::npos) {
-        const ssize_t n = read(master, buffer, sizeof buffer);
-        if (n <= 0) {
-            return false;
-        }
-        screen.append(buffer, static_cast<size_t>(n));
-    }
-    return true;
-}
-
-// Starts zuno-cli with args on a new terminal and types each answer once
-// its prompt has shown.
-TerminalRun runOnTerminal(const std::vector<std::string>& args,
-                          const std::vector<std::pair<std::string, std::string>>& dialogue) {
-    std::vector<char*> argv;
-    std::string binary = ZUNO_CLI_BINARY;
-    argv.push_back(binary.data());
-    std::vector<std::string> copies = args;
-    for (auto& arg : copies) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-
-    int master = -1;
-    const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
-    if (child == 0) {
-        execv(binary.c_str(), argv.data());
-        _exit(127);
-    }
-    TerminalRun run;
-    if (child < 0) {
-        return run;
-    }
-    for (const auto& [prompt, answer] : dialogue) {
-        if (!readUntil(master, run.screen, prompt)) {
-            break;
-        }
-        const std::string line = answer + "\n";
-        if (write(master, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
-            break;
-        }
-    }
-    readUntil(master, run.screen, "\x01never"); // drain to the end
-    close(master);
-    int status = 0;
-    waitpid(child, &status, 0);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
 
 struct TypedCase {
     const char* name;
@@ -85,7 +25,7 @@ TEST_P(CliTerminal, EncryptAsksTwice) {
     const TypedCase& c = GetParam();
     ScratchFolder dir;
     dir.write("t.txt", "tajne\r\n");
-    const TerminalRun run = runOnTerminal({"encrypt", dir.path("t.txt")},
+    const TerminalRun run = runOnTerminal(ZUNO_CLI_BINARY, {"encrypt", dir.path("t.txt")},
                                           {{"Heslo: ", c.first}, {"Potvrzení hesla: ", c.second}});
 
     EXPECT_EQ(run.exitCode, c.exitCode) << run.screen;
@@ -109,7 +49,7 @@ TEST(CliTerminalDecrypt, AsksOnceAndUsesTheTypedPassword) {
     ASSERT_EQ(dir.run({"encrypt", "--password-file", "-", dir.path("t.txt")}, "kůň123\n").exitCode,
               0);
     const TerminalRun run =
-        runOnTerminal({"decrypt", dir.path("t.txt.kry")}, {{"Heslo: ", "kůň123"}});
+        runOnTerminal(ZUNO_CLI_BINARY, {"decrypt", dir.path("t.txt.kry")}, {{"Heslo: ", "kůň123"}});
     EXPECT_EQ(run.exitCode, 0) << run.screen;
     EXPECT_EQ(run.screen.find("Potvrzení"), std::string::npos);
     EXPECT_EQ(dir.read("t.txt.dec"), "tajne\r\n" + std::string(10, ' '));
@@ -124,7 +64,8 @@ TEST(CliTerminalProgress, LargeRunDrawsAndClearsItsLine) {
     dir.write("heslo", "kůň123\n");
 
     const TerminalRun large =
-        runOnTerminal({"encrypt", "--password-file", dir.path("heslo"), dir.path("velky.txt")}, {});
+        runOnTerminal(ZUNO_CLI_BINARY,
+                      {"encrypt", "--password-file", dir.path("heslo"), dir.path("velky.txt")}, {});
     EXPECT_EQ(large.exitCode, 0) << large.screen;
     EXPECT_EQ(large.screen.rfind('\r', 0), 0u) << large.screen;
     EXPECT_NE(large.screen.find(" %  "), std::string::npos) << large.screen;
@@ -132,7 +73,8 @@ TEST(CliTerminalProgress, LargeRunDrawsAndClearsItsLine) {
     EXPECT_TRUE(large.screen.ends_with("\r\x1b[K")) << large.screen;
 
     const TerminalRun small =
-        runOnTerminal({"encrypt", "--password-file", dir.path("heslo"), dir.path("maly.txt")}, {});
+        runOnTerminal(ZUNO_CLI_BINARY,
+                      {"encrypt", "--password-file", dir.path("heslo"), dir.path("maly.txt")}, {});
     EXPECT_EQ(small.exitCode, 0) << small.screen;
     EXPECT_EQ(small.screen, "");
 }
