@@ -2,6 +2,7 @@
 
 #include "Unit2.h"
 #include "Unit3.h"
+#include "age_file.h"
 #include "decrypt.h"
 #include "encrypt.h"
 #include "md5.h"
@@ -94,6 +95,15 @@ void TForm1::sifruj(TObject* /*Sender*/) {
 
 void TForm1::desifruj(TObject* /*Sender*/) {
     if (!overHesla() || !souborVybran()) {
+        return;
+    }
+    // An age file is told by its first bytes; its passphrase is the typed
+    // text as UTF-8, the way the age tool takes it.
+    if (age::isAgeFile(nazevSouboru)) {
+        age::CAgeDecrypt decrypt(platformTextToUtf8(heslo), nazevSouboru);
+        if (const auto message = ageDecryptMessage(decrypt.status)) {
+            chyba(message->text, message->caption);
+        }
         return;
     }
     CDecrypt decrypt(vytvorKlic(overeneHeslo), nazevSouboru);

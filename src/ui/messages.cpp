@@ -1,5 +1,6 @@
 #include "messages.h"
 
+#include "age_file.h"
 #include "decrypt.h"
 #include "encrypt.h"
 #include "texts.h"
@@ -31,6 +32,24 @@ std::optional<Message> decryptMessage(uint8_t status) {
         return Message{texts::cannotWrite, texts::fileError};
     default:
         return std::nullopt;
+    }
+}
+
+// The windows know one password message: a file made for a key is one
+// that this password does not open either.
+std::optional<Message> ageDecryptMessage(uint8_t status) {
+    switch (status) {
+    case age::AgeOk:
+        return std::nullopt;
+    case age::AgeWrongPassphrase:
+    case age::AgeNotPassphrase:
+        return Message{texts::wrongPassword, texts::passwordError};
+    case age::AgeDamaged:
+        return Message{texts::damagedFile, texts::fileError};
+    case age::AgeWriteFailed:
+        return Message{texts::cannotWrite, texts::fileError};
+    default:
+        return Message{texts::cannotOpen, texts::fileError};
     }
 }
 

@@ -16,5 +16,6 @@ struct Message {
 
 std::optional<Message> encryptMessage(uint8_t status);
 std::optional<Message> decryptMessage(uint8_t status);
+std::optional<Message> ageDecryptMessage(uint8_t status);
 
 } // namespace ui

@@ -51,6 +51,7 @@ inline constexpr auto incompleteFile = cz(u8"Nekompletní soubor!");
 inline constexpr auto fileError = cz(u8" Chyba souboru!");
 inline constexpr auto cannotOpen = cz(u8"Soubor nelze otevřít!");
 inline constexpr auto cannotWrite = cz(u8"Soubor se nepodařilo zapsat!");
+inline constexpr auto damagedFile = cz(u8"Soubor je poškozený nebo byl změněn!");
 inline constexpr auto notText = cz(u8"Soubor není textový, formát .kry by jej poškodil!");
 inline constexpr auto noFileChosen = cz(u8"Není vybrán žádný soubor!");
 inline constexpr auto error = cz(u8"Chyba");

@@ -24,4 +24,12 @@ std::optional<String> platformTextToAnsi(const String& text) {
 #endif
 }
 
+String platformTextToUtf8(const String& text) {
+#ifdef _WIN32
+    return fromWindows1250(text);
+#else
+    return text;
+#endif
+}
+
 } // namespace vcl

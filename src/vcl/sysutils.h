@@ -39,4 +39,8 @@ std::string displayUtf8(const String& text);
 // elsewhere UTF-8 -> Windows-1250. Empty when a character has no byte.
 std::optional<String> platformTextToAnsi(const String& text);
 
+// A text typed on this platform as UTF-8: unchanged on Linux; on Windows
+// the ANSI text of a Czech system, read as Windows-1250.
+String platformTextToUtf8(const String& text);
+
 } // namespace vcl

@@ -1,0 +1,61 @@
+// Decryption of age files from the main window: told by their first bytes,
+// opened with the typed password's UTF-8 bytes, written byte for byte.
+#include "age_file.h"
+#include "ui_suite_fixture.h"
+
+namespace {
+
+class StringSink : public ByteSink {
+  public:
+    bool writeAll(const uint8_t* data, size_t size) override {
+        bytes.append(reinterpret_cast<const char*>(data), size);
+        return true;
+    }
+    std::string bytes;
+};
+
+std::string ageFile(const std::string& plain, const std::string& passphrase, bool armor) {
+    StringSink sink;
+    age::AgeWriter writer(sink, passphrase, {10, armor});
+    writer.writeAll(reinterpret_cast<const uint8_t*>(plain.data()), plain.size());
+    writer.finish();
+    return sink.bytes;
+}
+
+const std::string kPlain = std::string("Binární\r\n\0\x1A data\n", 20) + std::string(70'000, 'z');
+
+TEST_F(UiSuite, AgeFileDecryptsToTheDecNameByteForByte) {
+    for (const bool armor : {false, true}) {
+        ui->start();
+        write("dopis.txt.age", ageFile(kPlain, "kůň", armor));
+        choose("dopis.txt.age");
+        passwords("kůň", "kůň");
+        ui->click("Form1", "DecryptBtn");
+        EXPECT_TRUE(ui->messages().empty());
+        EXPECT_TRUE(read("dopis.txt.dec") == kPlain) << "armor " << armor;
+    }
+}
+
+TEST_F(UiSuite, AgeFileWithAnotherPasswordIsRefused) {
+    write("a.age", ageFile(kPlain, "kůň", false));
+    write("a.dec", "older");
+    choose("a.age");
+    passwords("kun", "kun");
+    ui->click("Form1", "DecryptBtn");
+    expectOnlyMessage("Nesprávné heslo! Přístup odepřen!", " Chyba hesla!");
+    EXPECT_EQ(read("a.dec"), "older");
+}
+
+TEST_F(UiSuite, AlteredAgeFileIsTold) {
+    std::string file = ageFile(kPlain, "abc", false);
+    file[file.size() - 30] ^= 0x20;
+    write("a.age", file);
+    write("a.dec", "older");
+    choose("a.age");
+    passwords("abc", "abc");
+    ui->click("Form1", "DecryptBtn");
+    expectOnlyMessage("Soubor je poškozený nebo byl změněn!", " Chyba souboru!");
+    EXPECT_EQ(read("a.dec"), "older");
+}
+
+} // namespace
