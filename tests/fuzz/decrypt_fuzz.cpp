@@ -3,60 +3,13 @@
 // calls for, the output the plain reference decryption, an older output
 // must survive a refused run, and no temporary file may stay behind.
 #include "decrypt.h"
+#include "fuzz_workspace.h"
 #include "kry_format.h"
 #include "reference_model.h"
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <string>
-#include <unistd.h>
 
-namespace fs = std::filesystem;
-
-namespace {
-
-void require(bool holds) {
-    if (!holds) {
-        abort();
-    }
-}
-
-// One folder per fuzzing process, removed when the process ends normally.
-class Workspace {
-  public:
-    Workspace() {
-        std::string pattern = (fs::temp_directory_path() / "zuno-fuzz-XXXXXX").string();
-        require(mkdtemp(pattern.data()) != nullptr);
-        dir = pattern;
-    }
-    ~Workspace() {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
-    fs::path dir;
-};
-
-void writeFile(const fs::path& path, const ByteString& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-    require(out.good());
-}
-
-ByteString readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return ByteString(std::istreambuf_iterator<char>(in), {});
-}
-
-size_t entriesIn(const fs::path& dir) {
-    return size_t(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
-}
-
-const ByteString kPrevious = "an older output\r\n";
-
-} // namespace
+using namespace fuzz;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Workspace workspace;

@@ -1,6 +1,7 @@
 // The text-mode reader and writer against the plain byte-by-byte model,
 // byte for byte, with buffer sizes, read and write portions and an
-// optional failing source or sink all taken from the fuzz input.
+// optional failing source or sink all taken from the fuzz input. The
+// reader must also tell a file that .kry cannot hold, as the model does.
 #include "reference_model.h"
 #include "text_mode.h"
 
@@ -106,7 +107,10 @@ void checkReader(FuzzedDataProvider& fuzz) {
         }
     }
     require(reader.read(dst.data(), dst.size()) == 0); // the end stays the end
-    require(got == model::textRead(file.substr(0, failAt)));
+    // A failing read ends the file for the reader; its caller sees the failure.
+    const ByteString seen = file.substr(0, failAt);
+    require(got == model::readerText(seen));
+    require(reader.notText() == !model::kryCanHold(seen));
 }
 
 void checkWriter(FuzzedDataProvider& fuzz) {
