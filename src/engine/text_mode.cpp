@@ -20,44 +20,30 @@ constexpr size_t kRestBufferSize = size_t{64} << 10;
 // the scans below look at one lane of bytes at a time, inline.
 #if defined(__SSE2__)
 constexpr size_t kLane = 16;
-using LaneHits = unsigned;
 
-// One bit per byte of the lane that equals value.
-inline LaneHits hitsInLane(const uint8_t* lane, uint8_t value) {
+// Position of the first byte in the lane equal to value, or kLane.
+inline size_t firstInLane(const uint8_t* lane, uint8_t value) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lane));
-    return static_cast<unsigned>(
+    const auto hits = static_cast<unsigned>(
         _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(value)))));
-}
-
-inline size_t firstHit(LaneHits hits) {
     return hits == 0 ? kLane : size_t(std::countr_zero(hits));
 }
 #else
 constexpr size_t kLane = 8;
-using LaneHits = uint64_t;
 
-// High bit set in each byte of the lane that equals value; the lowest one
-// is exact, and so is the lowest of two such masks or-ed together.
-inline LaneHits hitsInLane(const uint8_t* lane, uint8_t value) {
+inline size_t firstInLane(const uint8_t* lane, uint8_t value) {
     constexpr uint64_t ones = 0x0101010101010101ull;
     uint64_t word;
     memcpy(&word, lane, sizeof word);
     if constexpr (std::endian::native == std::endian::big) {
         word = __builtin_bswap64(word);
     }
+    // High bit set in each zero byte of x; the lowest one is exact.
     const uint64_t x = word ^ (ones * value);
-    return (x - ones) & ~x & (ones << 7);
-}
-
-inline size_t firstHit(LaneHits hits) {
+    const uint64_t hits = (x - ones) & ~x & (ones << 7);
     return hits == 0 ? kLane : size_t(std::countr_zero(hits)) / 8;
 }
 #endif
-
-// Position of the first byte in the lane equal to value, or kLane.
-inline size_t firstInLane(const uint8_t* lane, uint8_t value) {
-    return firstHit(hitsInLane(lane, value));
-}
 
 // Copies one lane; to may lie below from within the same buffer, as long
 // as the lanes do not overlap.
@@ -92,19 +78,13 @@ size_t runBefore(uint8_t value, const uint8_t* from, size_t size, uint8_t* to = 
 }
 
 // Length of the text before the first 0x1A or zero byte in from[0, size):
-// the one ends the text, the other the .kry format cannot give back.
+// the one ends the text, the other the .kry format cannot give back. Two
+// passes of the library's memchr outrun one lane scan for both bytes.
 size_t textBefore(const uint8_t* from, size_t size) {
-    size_t at = 0;
-    for (; at + kLane <= size; at += kLane) {
-        const size_t hit = firstHit(hitsInLane(from + at, 0) | hitsInLane(from + at, kEndOfText));
-        if (hit < kLane) {
-            return at + hit;
-        }
-    }
-    while (at < size && from[at] != 0 && from[at] != kEndOfText) {
-        ++at;
-    }
-    return at;
+    const void* end = memchr(from, kEndOfText, size);
+    const size_t text = end ? size_t(static_cast<const uint8_t*>(end) - from) : size;
+    const void* zero = memchr(from, 0, text);
+    return zero ? size_t(static_cast<const uint8_t*>(zero) - from) : text;
 }
 
 bool onlyEndOfText(const uint8_t* from, size_t size) {
