@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# End-to-end speed of zuno-cli's age format against yardsticks on the same
+# 1 GiB file: cp + sync (the disk's pace) and the age tool + sync. The
+# files are written with --work-factor 10, so scrypt is noise; peak memory
+# is read at the default work factor 18 as well. Rounds are interleaved and
+# every command starts with its input in the page cache.
+#
+#   bench/compare-age.sh [--quick] [--rounds N] [--keep]
+#     --quick   100 MiB instead of 1 GiB, 3 rounds instead of 5
+#     --keep    leave the scratch folder (its path is printed)
+#   ZUNO_BENCH_BUILD_DIR overrides the build folder (default build/release).
+#
+# Goals (reported, not enforced): encrypt and decrypt within 1.3 x cp+sync,
+# decrypt within 0.5 x (age -d + sync); peak memory at work factor 18 within
+# 288 MiB, and under 32 MiB beyond scrypt's own.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+size_mib=1024
+rounds=
+keep=0
+while [[ $# -gt 0 ]]; do
+    case $1 in
+    --quick) size_mib=100 ;;
+    --rounds) rounds=$2; shift ;;
+    --keep) keep=1 ;;
+    -h | --help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    *) echo "compare-age.sh: unknown option $1" >&2; exit 64 ;;
+    esac
+    shift
+done
+[[ -n $rounds ]] || rounds=$([[ $size_mib == 100 ]] && echo 3 || echo 5)
+
+for tool in age expect; do
+    command -v $tool >/dev/null || { echo "compare-age.sh: $tool is missing; run scripts/install-deps" >&2; exit 1; }
+done
+[[ -x /usr/bin/time ]] || apt-get install -y time >/dev/null
+
+build=${ZUNO_BENCH_BUILD_DIR:-$root/build/release}
+echo "== building the release preset in $build"
+log=$(mktemp)
+if ! { (cd "$root" && cmake --preset release -B "$build") &&
+    cmake --build "$build" --target zuno-cli; } >"$log" 2>&1; then
+    tail -n 30 "$log" >&2
+    echo "compare-age.sh: the release build failed" >&2
+    exit 1
+fi
+rm -f "$log"
+cli="$build/src/cli/zuno-cli"
+
+scratch=$(mktemp -d "$root/build/bench-scratch.XXXXXX")
+if [[ $keep == 0 ]]; then
+    trap 'rm -rf "$scratch"' EXIT
+else
+    echo "scratch: $scratch"
+fi
+
+echo "== making a ${size_mib} MiB file"
+plain="$scratch/data.bin"
+head -c 1048576 /dev/urandom >"$scratch/block"
+for ((i = 0; i < size_mib; i++)); do cat "$scratch/block"; done >"$plain"
+rm "$scratch/block"
+printf 'heslo\n' >"$scratch/password"
+
+# The age tool takes its passphrase from a terminal only.
+cat >"$scratch/age.exp" <<'EXP'
+set timeout -1
+spawn -noecho age {*}$argv
+expect {
+  -re "passphrase.*:" { send -- "heslo\r"; exp_continue }
+  eof
+}
+catch wait result
+exit [lindex $result 3]
+EXP
+age_d() { expect "$scratch/age.exp" -d -o "$2" "$1" >/dev/null && sync "$2"; }
+
+warm() { cat "$@" >/dev/null; }
+now() { date +%s.%N; }
+declare -A times
+peak_kib=0
+
+time_it() {
+    local name=$1 input=$2
+    shift 2
+    warm "$input"
+    local t0 t1
+    t0=$(now)
+    "$@"
+    t1=$(now)
+    times[$name]+="$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.4f", b - a }') "
+}
+
+zuno() {
+    /usr/bin/time -f %M -o "$scratch/rss" "$cli" "$@"
+    local kib
+    kib=$(tail -n1 "$scratch/rss")
+    ((kib > peak_kib)) && peak_kib=$kib
+    return 0
+}
+
+for ((r = 1; r <= rounds; r++)); do
+    echo "== round $r of $rounds"
+    rm -f "$plain.age" "$scratch/data.bin.dec" "$scratch/copy" "$scratch/by-age"
+    sync
+    time_it encrypt "$plain" zuno encrypt --format age --work-factor 10 \
+        --password-file "$scratch/password" "$plain"
+    time_it decrypt "$plain.age" zuno decrypt --password-file "$scratch/password" "$plain.age"
+    time_it cp_sync "$plain" sh -c 'cp "$1" "$2" && sync "$2"' _ "$plain" "$scratch/copy"
+    time_it age_sync "$plain.age" age_d "$plain.age" "$scratch/by-age"
+done
+cmp -s "$plain" "$scratch/data.bin.dec" || { echo "compare-age.sh: zuno-cli did not give the bytes back" >&2; exit 1; }
+cmp -s "$plain" "$scratch/by-age" || { echo "compare-age.sh: age did not give the bytes back" >&2; exit 1; }
+peak_small=$peak_kib
+
+# At the default work factor scrypt alone takes 256 MiB.
+peak_kib=0
+head -c $((64 << 20)) "$plain" >"$scratch/part.bin"
+zuno encrypt --format age --password-file "$scratch/password" "$scratch/part.bin"
+zuno decrypt --password-file "$scratch/password" "$scratch/part.bin.age"
+peak_default=$peak_kib
+
+median() { tr ' ' '\n' <<<"$1" | grep . | sort -g | awk '{ v[NR] = $1 } END {
+    print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+enc=$(median "${times[encrypt]}")
+dec=$(median "${times[decrypt]}")
+cps=$(median "${times[cp_sync]}")
+ags=$(median "${times[age_sync]}")
+
+echo
+echo "file: ${size_mib} MiB, rounds: $rounds, medians in seconds (MB/s); $(nproc) processors"
+for row in "zuno-cli encrypt age:$enc" "zuno-cli decrypt age:$dec" "cp + sync:$cps" "age -d + sync:$ags"; do
+    awk -v n="${row%%:*}" -v t="${row##*:}" -v mib="$size_mib" \
+        'BEGIN { printf "  %-22s %8.3f  (%7.1f MB/s)\n", n, t, mib * 1048576 / t / 1e6 }'
+done
+awk -v e="$enc" -v d="$dec" -v c="$cps" -v a="$ags" -v s="$peak_small" -v f="$peak_default" 'BEGIN {
+    printf "ratios (goal):\n"
+    printf "  encrypt / cp+sync        %5.2f  (<= 1.3) %s\n", e / c, (e / c <= 1.3) ? "ok" : "MISSED"
+    printf "  decrypt / cp+sync        %5.2f  (<= 1.3) %s\n", d / c, (d / c <= 1.3) ? "ok" : "MISSED"
+    printf "  decrypt / age -d+sync    %5.2f  (<= 0.5) %s\n", d / a, (d / a <= 0.5) ? "ok" : "MISSED"
+    printf "peak memory, work factor 10  %6.1f MiB (< 32 beyond scrypt'"'"'s 1 MiB) %s\n", s / 1024, (s < 33 * 1024) ? "ok" : "MISSED"
+    printf "peak memory, work factor 18  %6.1f MiB (<= 288) %s\n", f / 1024, (f <= 288 * 1024) ? "ok" : "MISSED"
+}'
