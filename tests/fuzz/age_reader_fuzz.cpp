@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Source source(data + 1, size - 1);
     Sink sink;
     if (data[0] % 2 == 0) {
-        decryptAge(source, "heslo", sink, {}, 1);
+        age::decryptAge(source, "heslo", sink, {}, 1);
         return 0;
     }
     static const uint8_t fileKey[age::kFileKeySize] = {7};
