@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace age {
 
@@ -128,6 +130,11 @@ bool looksLikeAge(std::string_view bytes) {
 }
 
 bool isAgeFile(const ByteString& fileName) {
+    // Reading the start of a pipe would take it from the run that follows.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(std::filesystem::path(fileName), error)) {
+        return false;
+    }
     InputFile input;
     std::string ahead;
     return input.open(fileName) && readAhead(input, kSniffSize, ahead) && looksLikeAge(ahead);

@@ -34,7 +34,7 @@ struct AgeOptions {
 // after it) or, after whitespace, the armor's BEGIN line.
 bool looksLikeAge(std::string_view firstBytes);
 // Reads the start of the named file for looksLikeAge; false when it
-// cannot be read.
+// cannot be read or is not a regular file.
 bool isAgeFile(const ByteString& fileName);
 
 // name + ".age"

@@ -217,6 +217,18 @@ TEST_F(CliAge, UpgradeRefusesAWrongPasswordAndKeepsEverything) {
     EXPECT_FALSE(dir.exists("holy.age"));
 }
 
+// Telling the formats apart must not eat the start of a pipe.
+TEST_F(CliAge, KryFromAPipeStillDecrypts) {
+    dir.write("t.txt", "tajne\r\n");
+    ASSERT_EQ(zuno({"encrypt", dir.path("t.txt")}).exitCode, 0);
+    const std::string fifo = dir.path("roura");
+    ASSERT_TRUE(commandWorks("mkfifo " + fifo));
+    ASSERT_TRUE(commandWorks("cat " + dir.path("t.txt.kry") + " > " + fifo + " & " +
+                             ZUNO_CLI_BINARY + " decrypt --password-file " + dir.path("heslo") +
+                             " " + fifo));
+    EXPECT_EQ(dir.read("roura.enk.dec"), "tajne\r\n" + std::string(10, ' '));
+}
+
 struct UsageCase {
     const char* name;
     std::vector<std::string> args;
