@@ -23,7 +23,8 @@ constexpr std::string_view kUsage = R"(Použití (usage):
 
   encrypt   zašifruje každý SOUBOR do SOUBOR.kry, s --format age do SOUBOR.age
             (encrypts each FILE into FILE.kry, or FILE.age with --format age)
-            --work-factor N   scrypt 2^N, 10 až 22, výchozí 18 (age only; default 18)
+            --work-factor N   scrypt 2^N, 10 až 22 (32bitová verze do 20), výchozí 18
+                              (10 to 22, the 32-bit build up to 20; default 18)
             --armor           age jako text PEM (age as PEM text)
   decrypt   dešifruje každý soubor .kry nebo age vedle něj (formát se pozná
             podle začátku souboru): dopis.txt.kry -> dopis.txt.dec,
