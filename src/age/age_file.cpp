@@ -89,6 +89,8 @@ AgeStatus decryptBinary(ByteSource& in, std::string_view passphrase, ByteSink& o
     switch (unwrapFileKey(passphrase, header->stanzas, fileKey, maxWorkFactor)) {
     case Unwrap::Malformed:
         return AgeDamaged;
+    case Unwrap::TooCostly:
+        return AgeTooCostly;
     case Unwrap::NotPassphrase:
         return AgeNotPassphrase;
     case Unwrap::WrongPassphrase:

@@ -23,6 +23,7 @@ enum AgeStatus : uint8_t {
     AgeWriteFailed = 4,     // the output could not be written completely
     AgeDamaged = 5,         // malformed, too costly to open, or altered
     AgeNoMemory = 6,        // scrypt could not get its memory
+    AgeTooCostly = 7,       // a work factor above what this build accepts
 };
 
 struct AgeOptions {

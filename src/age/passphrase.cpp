@@ -73,9 +73,12 @@ Unwrap unwrapFileKey(std::string_view passphrase, const std::vector<Stanza>& sta
     const Stanza& stanza = stanzas[0];
     const auto salt = stanza.args.size() == 3 ? base64Decode(stanza.args[1], false) : std::nullopt;
     const auto workFactor = salt ? workFactorOf(stanza.args[2]) : std::nullopt;
-    if (!salt || salt->size() != kSaltSize || !workFactor || *workFactor > maxWorkFactor ||
+    if (!salt || salt->size() != kSaltSize || !workFactor ||
         stanza.body.size() != kFileKeySize + kTagSize) {
         return Unwrap::Malformed;
+    }
+    if (*workFactor > maxWorkFactor) {
+        return Unwrap::TooCostly;
     }
     Key key;
     if (!wrapKey(passphrase, reinterpret_cast<const uint8_t*>(salt->data()), *workFactor, key)) {

@@ -19,10 +19,10 @@ inline constexpr int kMaxWorkFactor = sizeof(void*) >= 8 ? 22 : 20;
 bool wrapFileKey(std::string_view passphrase, int workFactor, const uint8_t fileKey[kFileKeySize],
                  Stanza& stanza);
 
-enum class Unwrap { Ok, Malformed, NotPassphrase, WrongPassphrase, NoMemory };
+enum class Unwrap { Ok, Malformed, TooCostly, NotPassphrase, WrongPassphrase, NoMemory };
 
 // Finds the file key in a parsed header's stanzas; a work factor above
-// maxWorkFactor is refused as malformed before scrypt runs.
+// maxWorkFactor is refused (TooCostly) before scrypt runs.
 Unwrap unwrapFileKey(std::string_view passphrase, const std::vector<Stanza>& stanzas,
                      uint8_t fileKey[kFileKeySize], int maxWorkFactor = kMaxWorkFactor);
 

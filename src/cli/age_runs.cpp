@@ -23,6 +23,8 @@ Outcome outcomeOf(uint8_t status) {
         return {exitWriteFailed, msg::kWriteFailed};
     case age::AgeDamaged:
         return {exitDamaged, msg::kDamaged};
+    case age::AgeTooCostly:
+        return {exitDamaged, msg::kTooCostly};
     case age::AgeNoMemory:
         return {exitCannotOpen, msg::kNoMemory};
     default:

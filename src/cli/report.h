@@ -12,6 +12,8 @@ inline constexpr std::string_view kWriteFailed = "Soubor se nepodařilo zapsat!"
 inline constexpr std::string_view kNotText =
     "Soubor není textový, formát .kry by jej poškodil! Použijte --format age.";
 inline constexpr std::string_view kDamaged = "Soubor je poškozený nebo byl změněn!";
+inline constexpr std::string_view kTooCostly =
+    "Soubor žádá vyšší pracovní faktor scrypt, než tato verze dovolí!";
 inline constexpr std::string_view kMadeForKey = "Soubor je zašifrován pro klíč, ne heslem!";
 inline constexpr std::string_view kNoMemory = "Nedostatek paměti pro odvození klíče!";
 inline constexpr std::string_view kNotVerified =

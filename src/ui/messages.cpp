@@ -45,6 +45,7 @@ std::optional<Message> ageDecryptMessage(uint8_t status) {
     case age::AgeNotPassphrase:
         return Message{texts::wrongPassword, texts::passwordError};
     case age::AgeDamaged:
+    case age::AgeTooCostly:
         return Message{texts::damagedFile, texts::fileError};
     case age::AgeWriteFailed:
         return Message{texts::cannotWrite, texts::fileError};

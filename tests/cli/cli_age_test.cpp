@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                         std::string s = f;
                         return s.replace(s.find(" 10\n"), 4, " 23\n");
                     },
-                    5, kDamaged},
+                    5, "Soubor žádá vyšší pracovní faktor scrypt, než tato verze dovolí!"},
         RefusedCase{"MadeForAKey",
                     [](const std::string& f) {
                         std::string s = f;
