@@ -60,7 +60,8 @@ checkDesktop() {
   [[ -f $f ]] || { fail "$f: missing"; return; }
   expect "$f" "first line" "$(head -n 1 "$f")" "[Desktop Entry]"
   for key in Type=Application Name=ZUNO 'GenericName[cs]=Šifrování souborů' \
-    Exec=zuno Icon=zuno 'Categories=Utility;Security;'; do
+    'Exec=zuno %f' Icon=zuno 'Categories=Utility;Security;' \
+    'MimeType=application/x-zuno-kry;'; do
     grep -qxF "$key" "$f" || fail "$f: no line '$key'"
   done
   grep -q '^Comment=' "$f" || fail "$f: no English Comment"
@@ -70,8 +71,29 @@ checkDesktop() {
 checkBmp emblem.bmp 125 132
 checkBmp about.bmp 338 299
 checkIco zuno.ico
+# The build draws the About picture from the version in CMakeLists.txt with
+# make-assets.sh; the committed one must be that drawing, so the two look
+# alike. Needs ImageMagick and the fonts, as make-assets.sh does.
+checkAboutDrawing() {
+  local version drawn
+  version=$(sed -n 's/^project(zuno VERSION \([0-9.]*\).*/\1/p' ../CMakeLists.txt)
+  drawn=$(mktemp)
+  if ! bash make-assets.sh --about "$version" "$drawn"; then
+    fail "about.bmp: make-assets.sh --about $version failed"
+  elif ! cmp -s "$drawn" about.bmp; then
+    fail "about.bmp: not the drawing for version $version (run make-assets.sh)"
+  fi
+  rm -f "$drawn"
+}
+
+checkBmp emblem.bmp 125 132
+checkBmp about.bmp 338 299
+checkAboutDrawing
+checkIco zuno.ico
 checkPng zuno.png 32
-checkPng zuno-128.png 128
+for size in 16 48 64 128 256; do
+  checkPng zuno-$size.png $size
+done
 checkDesktop zuno.desktop
 
 if ((failures)); then

@@ -1,10 +1,26 @@
 #!/usr/bin/env bash
 # Draws ZUNO's pictures and icon: the main window's emblem, the About
 # picture, the 16-colour Windows icon and the desktop PNGs.
+#   make-assets.sh                        every committed asset
+#   make-assets.sh --about VERSION FILE   only the About picture, for VERSION
+# The build uses the second form, so the About window shows the version in
+# CMakeLists.txt; the committed about.bmp is the same drawing for it.
 # Needs ImageMagick 6 (convert), Python 3 and the DejaVu Sans fonts.
 # Every step is deterministic, so a second run gives the same bytes.
 set -euo pipefail
+
+about_only=
+if [[ ${1:-} == --about ]]; then
+  [[ $# -eq 3 ]] || { echo "usage: make-assets.sh [--about VERSION FILE]" >&2; exit 64; }
+  # ImageMagick reads % and \ in drawn text as escapes.
+  [[ $2 =~ ^[0-9A-Za-z.+~-]+$ ]] || { echo "make-assets: odd version '$2'" >&2; exit 64; }
+  about_only=1 version=$2 about_out=$(realpath -m "$3")
+fi
 cd "$(dirname "$0")"
+if [[ -z $about_only ]]; then
+  version=$(sed -n 's/^project(zuno VERSION \([0-9.]*\).*/\1/p' ../CMakeLists.txt)
+  [[ -n $version ]] || { echo "make-assets: no version in ../CMakeLists.txt" >&2; exit 1; }
+fi
 
 fonts=/usr/share/fonts/truetype/dejavu
 sans=$fonts/DejaVuSans.ttf
@@ -26,7 +42,7 @@ bmp24() { convert "$1" -alpha off -type TrueColor -strip \
 png() { convert "$1" -strip -define png:exclude-chunks=date,time,tIME \
   PNG32:"$2"; }
 
-# --- Emblem: a padlock over a sheet of paper, drawn at 4x and reduced. ---
+# --- The motif: a padlock over a sheet of paper, drawn at 4x and reduced. ---
 # Paper, its folded corner and its lines of text.
 paper=(
   -fill '#FFFFFF' -stroke '#7B8794' -strokewidth 6
@@ -60,10 +76,6 @@ lock=(
 )
 # The motif on a clear ground at 4x, for the emblem and the About picture.
 convert -size 500x528 xc:none "${paper[@]}" "${lock[@]}" "$work/motif.png"
-convert -size 125x132 gradient:'#F8FAFD-#DCE5F0' \
-  \( "$work/motif.png" -filter Box -resize 125x132! \) -composite \
-  "$work/emblem.png"
-bmp24 "$work/emblem.png" "$work/emblem.bmp"
 
 # --- About picture: emblem, name, purpose, version and credits. ---
 convert -size 338x299 gradient:'#FFFFFF-#E4ECF5' \
@@ -79,11 +91,22 @@ convert -size 338x299 gradient:'#FFFFFF-#E4ECF5' \
   -fill '#5A6B7D' -pointsize 12 \
   -annotate +0+180 'Zašifruje soubor heslem, dešifruje jej zpět.' \
   -fill '#123B6B' -font "$bold" -pointsize 15 \
-  -annotate +0+218 'Verze 1.0.0' \
+  -annotate +0+218 "Verze $version" \
   -fill '#5A6B7D' -font "$sans" -pointsize 12 \
   -annotate +0+262 '© 2026 Vývojáři programu ZUNO' \
   "$work/about.png"
 bmp24 "$work/about.png" "$work/about.bmp"
+if [[ -n $about_only ]]; then
+  cp "$work/about.bmp" "$about_out.tmp" || { rm -f "$about_out.tmp"; exit 1; }
+  mv "$about_out.tmp" "$about_out"
+  exit 0
+fi
+
+# --- Emblem: the motif on a soft ground, for the main window. ---
+convert -size 125x132 gradient:'#F8FAFD-#DCE5F0' \
+  \( "$work/motif.png" -filter Box -resize 125x132! \) -composite \
+  "$work/emblem.png"
+bmp24 "$work/emblem.png" "$work/emblem.bmp"
 
 # --- Icon: the same motif, bolder, on a transparent ground, at 16x. ---
 icon_shackle='line 272,196 272,300 line 448,196 448,300 ellipse 360,196 88,88 180,360'
@@ -106,12 +129,17 @@ convert -size 512x512 xc:none \
   -draw 'circle 350,352 350,310' \
   -draw 'polygon 322,360 378,360 392,452 308,452' \
   "$work/icon-512.png"
-for size in 32 128; do
+# The hicolor sizes; 32 px is zuno.png, the window icon's name.
+icon_sizes=(16 32 48 64 128 256)
+icons=()
+for size in "${icon_sizes[@]}"; do
   convert "$work/icon-512.png" -filter Box -resize ${size}x${size} \
     "$work/icon-$size.png"
+  name=zuno-$size.png
+  [[ $size == 32 ]] && name=zuno.png
+  png "$work/icon-$size.png" "$work/$name"
+  icons+=("$name")
 done
-png "$work/icon-32.png" "$work/zuno.png"
-png "$work/icon-128.png" "$work/zuno-128.png"
 
 # The ICO gets a 1-bit mask and 15 colours chosen from the opaque pixels;
 # palette entry 0 stays black so masked pixels leave the screen untouched.
@@ -121,7 +149,8 @@ convert "$work/icon-32.png" -background '#3F4A56' -alpha remove \
   +dither -colors 15 -depth 8 PPM:"$work/colours.ppm"
 python3 write_ico.py "$work/colours.ppm" "$work/mask.pgm" "$work/zuno.ico"
 
-for f in emblem.bmp about.bmp zuno.ico zuno.png zuno-128.png; do
+made=(emblem.bmp about.bmp zuno.ico "${icons[@]}")
+for f in "${made[@]}"; do
   cp "$work/$f" "$f.tmp" && mv "$f.tmp" "$f"
 done
-echo "make-assets: wrote emblem.bmp about.bmp zuno.ico zuno.png zuno-128.png"
+echo "make-assets: wrote ${made[*]}"

@@ -223,7 +223,8 @@ TEST(ZunoExe, CarriesCzechVersionInformation) {
     ASSERT_TRUE(GetFileVersionInfoW(path.c_str(), 0, size, info.data()));
     EXPECT_EQ(utf8FromWide(versionValue(info, L"FileDescription")),
               "ZUNO - Program pro šifrování souborů");
-    EXPECT_EQ(utf8FromWide(versionValue(info, L"ProductVersion")), "1.0.0");
+    EXPECT_EQ(utf8FromWide(versionValue(info, L"ProductVersion")), ZUNO_VERSION);
+    EXPECT_EQ(utf8FromWide(versionValue(info, L"FileVersion")), ZUNO_VERSION);
     EXPECT_EQ(utf8FromWide(versionValue(info, L"CompanyName")), "ZUNO");
     void* translation = nullptr;
     UINT length = 0;
