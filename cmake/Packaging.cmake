@@ -1,0 +1,61 @@
+# What `cmake --install` puts beside the programs (documentation, licences,
+# zuno-cli's manual page and completion) and the Debian package that
+# `cpack -G DEB` makes of it. The windowed program's desktop files are
+# installed in src/vcl/qt.
+include(GNUInstallDirs)
+
+install(FILES README.md LICENSE THIRD-PARTY-NOTICES CHANGELOG.md
+  DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+if(WIN32)
+  return()
+endif()
+
+include(cmake/ManPage.cmake)
+zuno_man_page(zuno-cli 1)
+install(FILES packaging/zuno-cli.bash-completion
+  DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions RENAME zuno-cli)
+
+# Debian wants the licence as copyright and its own changelog, compressed.
+set(_zuno_deb_changelog ${PROJECT_BINARY_DIR}/packaging/changelog.gz)
+add_custom_command(OUTPUT ${_zuno_deb_changelog}
+  COMMAND gzip -9 -n -c ${PROJECT_SOURCE_DIR}/packaging/changelog > ${_zuno_deb_changelog}
+  DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog
+  VERBATIM)
+add_custom_target(zuno_deb_changelog ALL DEPENDS ${_zuno_deb_changelog})
+install(FILES packaging/copyright ${_zuno_deb_changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# Everything the install rules copy, built without the tests and benchmarks:
+# scripts/check-package builds this before it runs cpack.
+add_custom_target(zuno_install_files)
+add_dependencies(zuno_install_files zuno-cli zuno_man_zuno-cli zuno_deb_changelog)
+if(TARGET zuno_man_zuno)
+  add_dependencies(zuno_install_files zuno zuno_man_zuno)
+endif()
+
+set(ZUNO_PACKAGE_MAINTAINER "The ZUNO developers <zuno@example.org>"
+  CACHE STRING "The Debian package's Maintainer field")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME zuno)
+set(CPACK_PACKAGE_VENDOR "The ZUNO developers")
+set(CPACK_PACKAGE_CONTACT "${ZUNO_PACKAGE_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "encrypt and decrypt files with a password")
+set(CPACK_PACKAGE_DESCRIPTION
+  "ZUNO encrypts a file with a password and decrypts it again, in a small
+desktop program with a Czech user interface (zuno) and on the command line
+(zuno-cli).
+.
+It reads and writes the program's own .kry format, kept byte for byte so
+that old files stay readable, and the age format (passphrase files), which
+keeps a file secret; zuno-cli moves old .kry files into age.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ZUNO_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS age)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+include(CPack)
