@@ -2,7 +2,7 @@
 # Checks the committed pictures and icon against the sizes and formats the
 # program's windows and resources expect; exits non-zero on any mismatch.
 set -uo pipefail
-cd "$(dirname "$0")"
+cd "$(dirname "$0")" || exit 1
 failures=0
 
 fail() { echo "check-assets: $*" >&2; failures=$((failures + 1)); }

@@ -133,7 +133,7 @@ convert -size 512x512 xc:none \
 icon_sizes=(16 32 48 64 128 256)
 icons=()
 for size in "${icon_sizes[@]}"; do
-  convert "$work/icon-512.png" -filter Box -resize ${size}x${size} \
+  convert "$work/icon-512.png" -filter Box -resize "${size}x${size}" \
     "$work/icon-$size.png"
   name=zuno-$size.png
   [[ $size == 32 ]] && name=zuno.png
