@@ -4,12 +4,30 @@
 #include "Unit2.h"
 #include "Unit3.h"
 
+namespace {
+
+// A file named on the command line ("Open with", Exec=zuno %f) is taken as
+// the open dialog would give it: full path, the dialog opens with it next,
+// and the main window shows it. Further arguments are not read.
+void takeFileFromCommandLine() {
+    if (ParamCount() < 1 || ParamStr(1).empty()) {
+        return;
+    }
+    Form1->OpenFileDialog->FileName = ExpandFileName(ParamStr(1));
+    aktualniSoubor = Form1->OpenFileDialog->FileName;
+    Form1->FileLabel->Caption = aktualniSoubor;
+    nazevSouboru = ByteString(aktualniSoubor.data(), aktualniSoubor.size());
+}
+
+} // namespace
+
 int zunoMain() {
     try {
         Application->Initialize();
         Application->CreateForm(Form1);
         Application->CreateForm(Form2);
         Application->CreateForm(Form3);
+        takeFileFromCommandLine();
         Application->Run();
     } catch (Exception& exception) {
         Application->ShowException(&exception);

@@ -1,5 +1,6 @@
 // The program's start-up, for each backend's main(): create the three
-// windows, run the message loop, show what escapes it. Returns 0.
+// windows, take a file named on the command line (ParamStr(1)) as the
+// chosen one, run the message loop, show what escapes it. Returns 0.
 #pragma once
 
 int zunoMain();

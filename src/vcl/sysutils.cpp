@@ -2,7 +2,10 @@
 
 #include "windows1250.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 
 namespace vcl {
 
@@ -29,6 +32,51 @@ String platformTextToUtf8(const String& text) {
     return fromWindows1250(text);
 #else
     return text;
+#endif
+}
+
+namespace {
+std::vector<String>& commandLine() {
+    static std::vector<String> arguments;
+    return arguments;
+}
+} // namespace
+
+void setCommandLine(std::vector<String> arguments) {
+    commandLine() = std::move(arguments);
+}
+
+int ParamCount() {
+    return commandLine().empty() ? 0 : static_cast<int>(commandLine().size()) - 1;
+}
+
+String ParamStr(int index) {
+    const auto& arguments = commandLine();
+    return index >= 0 && static_cast<size_t>(index) < arguments.size() ? arguments[index] : "";
+}
+
+String ExpandFileName(const String& fileName) {
+#ifdef _WIN32
+    // The C runtime resolves the name in the ANSI code page, as it came.
+    char* full = _fullpath(nullptr, fileName.c_str(), 0);
+    if (!full) {
+        return fileName;
+    }
+    String result(full);
+    std::free(full);
+    return result;
+#else
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(fileName, error);
+    if (error) {
+        return fileName;
+    }
+    String result = absolute.lexically_normal().string();
+    // "dir/." names the folder itself, as "dir" does.
+    if (result.size() > 1 && result.back() == '/') {
+        result.pop_back();
+    }
+    return result;
 #endif
 }
 

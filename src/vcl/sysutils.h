@@ -6,6 +6,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vcl {
 
@@ -42,5 +43,18 @@ std::optional<String> platformTextToAnsi(const String& text);
 // A text typed on this platform as UTF-8: unchanged on Linux; on Windows
 // the ANSI text of a Czech system, read as Windows-1250.
 String platformTextToUtf8(const String& text);
+
+// The program's command line as the platform gave it (8-bit, as file names
+// are): the program first, then its arguments. A backend's main sets it.
+void setCommandLine(std::vector<String> arguments);
+// The number of arguments after the program, and one of them (0: the
+// program); "" past the last.
+int ParamCount();
+String ParamStr(int index);
+
+// A file name made absolute against the current folder, with "." and ".."
+// resolved by name; the file need not exist. Unchanged when the current
+// folder cannot be found.
+String ExpandFileName(const String& fileName);
 
 } // namespace vcl

@@ -8,6 +8,8 @@
 #include "ui_driver.h"
 #include "windows1250.h"
 
+#include <algorithm>
+#include <map>
 #include <stdexcept>
 
 namespace {
@@ -37,10 +39,35 @@ template <class T> T* component(const std::string& formName, const std::string& 
     return found;
 }
 
+// The next tab stop after control in the form's tab order, round to the
+// first; the control itself when it is the only one.
+TControl* nextTabStop(const TForm& shown, TControl& control) {
+    std::vector<TControl*> stops;
+    for (TControl* each : shown.controls()) {
+        if (each->TabOrder >= 0 && each->Visible) {
+            stops.push_back(each);
+        }
+    }
+    std::stable_sort(stops.begin(), stops.end(), [](const TControl* a, const TControl* b) {
+        return a->TabOrder < b->TabOrder;
+    });
+    const auto at = std::find(stops.begin(), stops.end(), &control);
+    if (at == stops.end() || stops.size() < 2) {
+        return &control;
+    }
+    return std::next(at) == stops.end() ? stops.front() : *std::next(at);
+}
+
 class ModelDriver : public UiDriver {
   public:
-    void start() override {
+    void startWith(const std::vector<std::string>& arguments) override {
         resetProgram();
+        focused_.clear();
+        std::vector<String> commandLine{"zuno"};
+        for (const std::string& argument : arguments) {
+            commandLine.push_back(platformText(argument));
+        }
+        setCommandLine(commandLine);
         zunoMain();
     }
 
@@ -66,6 +93,23 @@ class ModelDriver : public UiDriver {
 
     void type(const std::string& edit, const std::string& text) override {
         component<TEdit>("Form1", edit)->Text.store(platformText(text));
+    }
+
+    // The keys as the backends realise them: Tab goes on to the next tab
+    // stop, from the memo too; Enter presses a focused button.
+    void pressKey(const std::string& formName, const std::string& control, Key key) override {
+        TControl* target = component<TControl>(formName, control);
+        focused_[formName] = control;
+        if (key == Key::Tab) {
+            focused_[formName] = nextTabStop(*form(formName), *target)->Name;
+        } else if (auto* button = dynamic_cast<TButton*>(target)) {
+            Application->deliver([button] { button->Click(); });
+        }
+    }
+
+    std::string focusedControl(const std::string& formName) override {
+        const auto found = focused_.find(formName);
+        return found == focused_.end() ? "" : found->second;
     }
 
     void answerFileDialog(const std::string& fileName) override {
@@ -114,6 +158,9 @@ class ModelDriver : public UiDriver {
 
     bool terminated() override { return Application->Terminated; }
     std::string applicationTitle() override { return displayUtf8(Application->Title); }
+
+  private:
+    std::map<std::string, std::string> focused_; // form -> control
 };
 
 } // namespace

@@ -26,14 +26,21 @@ class UiDriver {
     virtual ~UiDriver() = default;
 
     // Starts the program afresh (fresh globals and windows), up to its
-    // message loop.
-    virtual void start() = 0;
+    // message loop; with arguments, as run with them after its name.
+    void start() { startWith({}); }
+    virtual void startWith(const std::vector<std::string>& arguments) = 0;
 
     virtual void click(const std::string& form, const std::string& control) = 0;
     virtual void chooseMenu(const std::string& item) = 0;
     virtual void pressShortCut(uint16_t shortCut) = 0; // on the main window
     virtual void closeBox(const std::string& form) = 0;
     virtual void type(const std::string& edit, const std::string& text) = 0; // Form1's edits
+
+    // A key pressed on a control, which takes the focus first.
+    enum class Key { Tab, Enter };
+    virtual void pressKey(const std::string& form, const std::string& control, Key key) = 0;
+    // The control of the form that has the keyboard focus; "" for none.
+    virtual std::string focusedControl(const std::string& form) = 0;
 
     // Answers for the coming file dialogs, in order.
     virtual void answerFileDialog(const std::string& fileName) = 0;

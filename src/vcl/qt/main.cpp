@@ -1,5 +1,6 @@
 // The Linux program: the form layer realised with Qt 6 Widgets, running the
-// program's start-up. It reads no options of its own.
+// program's start-up. Qt takes its own options (-platform, -style, ...);
+// what is left is the program's command line.
 #include "Project1.h"
 #include "qt_backend.h"
 
@@ -7,6 +8,7 @@
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    vcl::setCommandLine({argv, argv + argc});
     int result = 0;
     {
         vcl::qt::QtBackend backend;

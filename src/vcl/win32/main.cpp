@@ -4,8 +4,12 @@
 #include "Project1.h"
 #include "win32_backend.h"
 
+#include <cstdlib>
+
 int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR /*commandLine*/,
                    int /*show*/) {
+    // The C runtime splits the ANSI command line as a console program's.
+    vcl::setCommandLine({__argv, __argv + __argc});
     vcl::win32::Win32Backend backend;
     vcl::setBackend(&backend);
     const int result = zunoMain();

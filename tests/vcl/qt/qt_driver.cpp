@@ -119,11 +119,14 @@ QtDriver::~QtDriver() {
     backend_.setModalHooks({});
 }
 
-void QtDriver::start() {
+void QtDriver::startWith(const std::vector<std::string>& arguments) {
     resetProgram();
     answers_.clear();
     boxes_.clear();
     fileDialogs_.clear();
+    std::vector<String> commandLine{"zuno"};
+    commandLine.insert(commandLine.end(), arguments.begin(), arguments.end());
+    setCommandLine(commandLine);
     zunoMain();
     QMainWindow* main = window("Form1");
     if (!QTest::qWaitForWindowExposed(main)) {
@@ -210,6 +213,24 @@ void QtDriver::type(const std::string& edit, const std::string& text) {
     QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(line, Qt::Key_Backspace);
     typeInto(line, QString::fromStdString(text));
+}
+
+// A key event to the focused widget of the active window, as typed.
+void QtDriver::pressKey(const std::string& form, const std::string& control, Key key) {
+    QWidget* target = widget(form, control);
+    activate(window(form));
+    target->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(target, key == Key::Tab ? Qt::Key_Tab : Qt::Key_Return);
+}
+
+std::string QtDriver::focusedControl(const std::string& form) {
+    const QWidget* focus = window(form)->focusWidget();
+    for (const TComponent* component : modelForm(form)->components()) {
+        if (focus && backend_.object(*component) == focus) {
+            return component->Name;
+        }
+    }
+    return "";
 }
 
 void QtDriver::answerFileDialog(const std::string& fileName) {

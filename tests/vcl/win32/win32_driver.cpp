@@ -46,6 +46,16 @@ std::string wideText(HWND window) {
     return utf8FromWide(windowTextWide(window));
 }
 
+std::string ansiFromUtf8(const std::string& utf8) {
+    const std::wstring wide = wideFromUtf8(utf8);
+    const int size = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()),
+                                         nullptr, 0, nullptr, nullptr);
+    std::string ansi(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), ansi.data(), size,
+                        nullptr, nullptr);
+    return ansi;
+}
+
 // Key state for the keys a shortcut holds down, as the loop's
 // TranslateAccelerator reads it.
 void holdModifiers(uint16_t shortCut, bool down) {
@@ -91,9 +101,15 @@ Win32Driver::~Win32Driver() {
     SetCurrentDirectoryA(startFolder_.c_str());
 }
 
-void Win32Driver::start() {
+// The arguments as the C runtime gives them to zuno.exe: ANSI bytes.
+void Win32Driver::startWith(const std::vector<std::string>& arguments) {
     resetProgram();
     testBackend().forgetDialogs();
+    std::vector<String> commandLine{"zuno.exe"};
+    for (const std::string& argument : arguments) {
+        commandLine.push_back(ansiFromUtf8(argument));
+    }
+    setCommandLine(commandLine);
     zunoMain();
     testBackend().processMessages();
 }
@@ -147,6 +163,29 @@ void Win32Driver::type(const std::string& edit, const std::string& text) {
         SendMessageW(window, WM_CHAR, letter, 1);
     }
     testBackend().processMessages();
+}
+
+// The key goes to the focused control through the loop, as typed: the
+// dialog keys see it first.
+void Win32Driver::pressKey(const std::string& form, const std::string& control, Key key) {
+    HWND target = hwnd(form, control);
+    SetFocus(target);
+    testBackend().processMessages();
+    const WPARAM code = key == Key::Tab ? VK_TAB : VK_RETURN;
+    PostMessageA(target, WM_KEYDOWN, code, 1);
+    testBackend().processMessages();
+    PostMessageA(target, WM_KEYUP, code, 1 | (3u << 30));
+    testBackend().processMessages();
+}
+
+std::string Win32Driver::focusedControl(const std::string& form) {
+    HWND focus = GetFocus();
+    for (const TComponent* each : modelForm(form)->components()) {
+        if (focus && testBackend().handle(*each) == focus) {
+            return each->Name;
+        }
+    }
+    return "";
 }
 
 void Win32Driver::answerFileDialog(const std::string& fileName) {

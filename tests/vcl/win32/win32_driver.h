@@ -23,12 +23,14 @@ class Win32Driver : public UiDriver {
     // file's folder current, which could then not be removed.
     ~Win32Driver() override;
 
-    void start() override;
+    void startWith(const std::vector<std::string>& arguments) override;
     void click(const std::string& form, const std::string& control) override;
     void chooseMenu(const std::string& item) override;
     void pressShortCut(uint16_t shortCut) override;
     void closeBox(const std::string& form) override;
     void type(const std::string& edit, const std::string& text) override;
+    void pressKey(const std::string& form, const std::string& control, Key key) override;
+    std::string focusedControl(const std::string& form) override;
     void answerFileDialog(const std::string& fileName) override;
     void cancelFileDialog() override;
     std::string lastDialogInitialName() override;
