@@ -38,6 +38,9 @@ class Backend {
                             unsigned flags) = 0;
     // The framework's error box for an exception (caption: the title).
     virtual void errorBox(const String& text, const String& caption) = 0;
+    // A long task (a memo loading a file) begins or ends: the busy cursor
+    // shows meanwhile. Calls nest; a backend may show nothing.
+    virtual void setBusy(bool /*busy*/) {}
 };
 
 // nullptr detaches; the caller keeps ownership.

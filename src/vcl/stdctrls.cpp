@@ -1,5 +1,7 @@
 #include "stdctrls.h"
 
+#include "backend.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -52,6 +54,22 @@ String memoTextFromBytes(const String& bytes) {
 }
 
 namespace {
+// The busy cursor for as long as it lives, an escaping error included.
+class BusyCursor {
+  public:
+    BusyCursor() { set(true); }
+    ~BusyCursor() { set(false); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+
+  private:
+    static void set(bool busy) {
+        if (Backend* attached = backend()) {
+            attached->setBusy(busy);
+        }
+    }
+};
+
 bool isFolder(const String& fileName) {
 #ifdef _WIN32
     // Windows refuses to open a folder as a file stream by itself.
@@ -65,6 +83,7 @@ bool isFolder(const String& fileName) {
 } // namespace
 
 void TMemoLines::LoadFromFile(const String& fileName) {
+    const BusyCursor busy;
     std::ifstream file;
     if (!isFolder(fileName)) {
         file.open(fileName, std::ios::binary);

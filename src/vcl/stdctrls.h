@@ -49,7 +49,8 @@ class TMemoLines {
     // EFOpenError when the file (or a folder of that name) cannot be opened
     // and Exception "Text exceeds memo capacity" for a file larger than
     // kMemoCapacity, before reading it; the text is untouched then. The
-    // text always reaches the backend, replacing the user's edits.
+    // text always reaches the backend, replacing the user's edits. The busy
+    // cursor shows until the backend has taken it.
     void LoadFromFile(const String& fileName);
 
     String Text() const;

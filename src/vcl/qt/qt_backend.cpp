@@ -10,7 +10,11 @@
 // [x] main menu with separators, submenus and shortcuts (Shift/Ctrl/Alt)
 // [x] typed text stored back to the model as UTF-8
 // [x] open-file dialog (filters, last name and filter), message and error
-//     boxes with the icon of their flags, modal to their owner
+//     boxes with the icon of their flags, modal to their owner; Qt's own
+//     texts in Czech
+// [x] Enter presses the focused button; Tab leaves the memo
+// [x] the busy cursor while a memo loads; a long text shows its first
+//     screen while the rest goes in
 // [x] close boxes through the model; test hooks for the modal windows
 // [ ] edits' MaxLength beyond Qt's own; bevel shapes other than a box
 #include "qt_backend.h"
@@ -19,16 +23,20 @@
 #include "qt_build.h"
 #include "qt_convert.h"
 #include "qt_form_window.h"
+#include "qt_memo.h"
 #include "stdctrls.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QIcon>
 #include <QLabel>
 #include <QLayout>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTranslator>
 
 #include <algorithm>
 
@@ -65,8 +73,14 @@ Qt::WindowFlags windowFlags(const TForm& form) {
 }
 } // namespace
 
-QtBackend::QtBackend() {
+QtBackend::QtBackend() : qtTexts_(std::make_unique<QTranslator>()) {
     initAssets();
+    // The program is Czech, so Qt's own texts (the file dialog's) are too,
+    // whatever the locale; without the translation they stay English.
+    if (qtTexts_->load(QStringLiteral("qtbase_cs"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(qtTexts_.get());
+    }
     QIcon icon;
     icon.addFile(QStringLiteral(":/zuno/zuno.png"));
     icon.addFile(QStringLiteral(":/zuno/zuno-128.png"));
@@ -238,6 +252,14 @@ void QtBackend::updateControl(TControl& control, Prop property) {
             setMemoText(*static_cast<QPlainTextEdit*>(widget), memo->Text);
         }
         break;
+    }
+}
+
+void QtBackend::setBusy(bool busy) {
+    if (busy) {
+        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    } else {
+        QApplication::restoreOverrideCursor();
     }
 }
 

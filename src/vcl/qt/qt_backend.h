@@ -9,12 +9,14 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 #include <unordered_map>
 
 class QFileDialog;
 class QMainWindow;
 class QMessageBox;
 class QObject;
+class QTranslator;
 class QWidget;
 
 namespace vcl::qt {
@@ -48,6 +50,7 @@ class QtBackend : public Backend {
     void messageBox(const TForm* owner, const String& text, const String& caption,
                     unsigned flags) override;
     void errorBox(const String& text, const String& caption) override;
+    void setBusy(bool busy) override;
 
     // The window of a realised form, or nullptr.
     QMainWindow* window(const TForm& form) const;
@@ -70,6 +73,7 @@ class QtBackend : public Backend {
     std::unordered_map<const TComponent*, QPointer<QObject>> objects_;
     std::unordered_map<const TForm*, FormWindow*> windows_;
     ModalHooks hooks_;
+    std::unique_ptr<QTranslator> qtTexts_;
     bool externalLoop_ = false;
 };
 

@@ -2,17 +2,17 @@
 
 #include "extctrls.h"
 #include "qt_convert.h"
+#include "qt_memo.h"
 #include "stdctrls.h"
 
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollBar>
 
 #include <algorithm>
 #include <functional>
@@ -36,8 +36,25 @@ void deliver(const std::function<void()>& event) {
     }
 }
 
+// Enter presses the focused button, as the framework's buttons do on
+// Windows; Qt's own do so only in a dialog. No button here is a default.
+class Button : public QPushButton {
+  public:
+    using QPushButton::QPushButton;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && !(event->modifiers() & Qt::AltModifier)) {
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
+
 QWidget* buildButton(TButton& button, QWidget* client) {
-    auto* widget = new QPushButton(toQt(button.Caption), client);
+    auto* widget = new Button(toQt(button.Caption), client);
     widget->setAutoDefault(false);
     widget->setFocusPolicy(Qt::StrongFocus);
     QObject::connect(widget, &QPushButton::clicked, widget,
@@ -70,46 +87,6 @@ QWidget* buildEdit(TEdit& edit, QWidget* client) {
     }
     QObject::connect(widget, &QLineEdit::textEdited, widget,
                      [&edit](const QString& text) { edit.Text.store(fromQt(text)); });
-    return widget;
-}
-
-// Gives the model the user's edits when the memo loses focus or hides, not
-// per key: the text may be tens of megabytes. The document's modified flag
-// says whether there is anything to give; setting the text clears it.
-class MemoEdit : public QPlainTextEdit {
-  public:
-    MemoEdit(TMemo& memo, QWidget* client) : QPlainTextEdit(client), memo_(memo) {}
-
-  protected:
-    void focusOutEvent(QFocusEvent* event) override {
-        storeEdits();
-        QPlainTextEdit::focusOutEvent(event);
-    }
-    void hideEvent(QHideEvent* event) override {
-        storeEdits();
-        QPlainTextEdit::hideEvent(event);
-    }
-
-  private:
-    void storeEdits() {
-        if (document()->isModified()) {
-            memo_.Text.store(memoFromQt(toPlainText()));
-            document()->setModified(false);
-        }
-    }
-    TMemo& memo_;
-};
-
-QWidget* buildMemo(TMemo& memo, QWidget* client) {
-    auto* widget = new MemoEdit(memo, client);
-    setMemoText(*widget, memo.Text);
-    const bool vertical = memo.ScrollBars == ssVertical || memo.ScrollBars == ssBoth;
-    const bool horizontal = memo.ScrollBars == ssHorizontal || memo.ScrollBars == ssBoth;
-    widget->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    widget->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn
-                                                    : Qt::ScrollBarAlwaysOff);
-    widget->setLineWrapMode(memo.WordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-    widget->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     return widget;
 }
 
@@ -174,11 +151,6 @@ QSize labelSize(const TLabel& label, const QLabel& widget) {
 QString labelText(const TLabel& label) {
     const QString text = toQt(label.Caption);
     return label.WordWrap ? breakablePath(text) : text;
-}
-
-void setMemoText(QPlainTextEdit& widget, const String& text) {
-    widget.setPlainText(memoToQt(text));
-    widget.document()->setModified(false);
 }
 
 QWidget* buildControl(TControl& control, QWidget* client) {

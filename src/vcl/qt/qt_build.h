@@ -14,7 +14,6 @@
 
 class QMainWindow;
 class QObject;
-class QPlainTextEdit;
 class QWidget;
 
 namespace vcl::qt {
@@ -28,8 +27,6 @@ QWidget* buildControl(TControl& control, QWidget* client);
 void placeControl(const TControl& control, QWidget& widget);
 // A label's caption as its widget shows it: a wrapping one may break a path.
 QString labelText(const TLabel& label);
-// Shows the model's text in a memo; the user has no edits to store then.
-void setMemoText(QPlainTextEdit& widget, const String& text);
 void buildMenuBar(TMainMenu& menu, QMainWindow& window, const RegisterObject& registerObject);
 
 // The picture's bytes, else the built-in asset of its resource name.

@@ -1,6 +1,11 @@
 #include "qt_convert.h"
 
+#include "windows1250.h"
+
 #include <QFontDatabase>
+
+#include <array>
+#include <cstring>
 
 namespace vcl::qt {
 
@@ -12,10 +17,64 @@ String fromQt(const QString& text) {
     return text.toUtf8().toStdString();
 }
 
-QString memoToQt(const String& bytes) {
-    QString text = toQt(bytes);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+namespace {
+// Windows-1250 as toQt() decodes it, a byte at a time through a table made
+// from the codec itself.
+QString fromWindows1250Bytes(std::string_view bytes) {
+    static const std::array<char16_t, 256> table = [] {
+        std::array<char16_t, 256> chars{};
+        for (size_t byte = 0; byte < chars.size(); ++byte) {
+            const QString one = toQt(fromWindows1250(String(1, static_cast<char>(byte))));
+            chars[byte] = one.isEmpty() ? u'\0' : one.front().unicode();
+        }
+        return chars;
+    }();
+    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    for (const char byte : bytes) {
+        *out++ = table[static_cast<unsigned char>(byte)];
+    }
     return text;
+}
+
+// Drops the CR of each CR LF in place, moving the runs between them.
+void dropCrOfCrLf(QString& text) {
+    const QStringView crlf(u"\r\n");
+    qsizetype write = text.indexOf(crlf);
+    if (write < 0) {
+        return;
+    }
+    QChar* data = text.data();
+    qsizetype read = write + 1;
+    for (;;) {
+        const qsizetype next = QStringView(text).indexOf(crlf, read);
+        const qsizetype end = next < 0 ? text.size() : next;
+        std::memmove(data + write, data + read, size_t(end - read) * sizeof(QChar));
+        write += end - read;
+        if (next < 0) {
+            break;
+        }
+        read = next + 1;
+    }
+    text.truncate(write);
+}
+} // namespace
+
+// Qt's UTF-8 check takes the same texts as the layer's, faster.
+bool memoIsUtf8(std::string_view bytes) {
+    return QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())).isValidUtf8();
+}
+
+QString memoToQt(std::string_view bytes, bool utf8) {
+    QString text =
+        utf8 ? QString::fromUtf8(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())))
+             : fromWindows1250Bytes(bytes);
+    dropCrOfCrLf(text);
+    return text;
+}
+
+QString memoToQt(const String& bytes) {
+    return memoToQt(bytes, memoIsUtf8(bytes));
 }
 
 String memoFromQt(const QString& text) {

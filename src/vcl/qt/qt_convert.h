@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <string_view>
+
 namespace vcl::qt {
 
 // A model text as shown: UTF-8 when valid, otherwise Windows-1250.
@@ -17,8 +19,12 @@ QString toQt(const String& bytes);
 // Text typed into a widget, back to the model (UTF-8 bytes).
 String fromQt(const QString& text);
 
-// The memo keeps CR LF line ends; the widget wants LF.
+// The memo keeps CR LF line ends; the widget wants LF. The text is shown
+// as toQt() shows it: UTF-8 if all of it is, else Windows-1250. A piece of
+// it that ends after a line end converts alike once the whole is checked.
 QString memoToQt(const String& bytes);
+bool memoIsUtf8(std::string_view bytes);
+QString memoToQt(std::string_view bytes, bool utf8);
 String memoFromQt(const QString& text);
 
 // A path may wrap after its separators, where a label could not break it.

@@ -14,6 +14,7 @@
 // [x] GetOpenFileNameA with the filter, last name and index; MessageBoxA
 // [x] close boxes and Alt+F4 through the layer's Close
 // [x] the test hook closes real dialogs and boxes as they are shown
+// [x] the wait cursor while a memo loads
 // [ ] raised bevels and bevel lines (drawn as sunken boxes)
 // [ ] anchors, alignment, scaling to other dpi (the windows are fixed)
 #include "win32_backend.h"
@@ -132,6 +133,16 @@ void Win32Backend::messageBox(const TForm* owner, const String& text, const Stri
 void Win32Backend::errorBox(const String& text, const String& caption) {
     const TForm* main = Application ? Application->MainForm : nullptr;
     runMessageBox(static_cast<HWND>(ownerHandle(main)), text, caption, MB_OK | MB_ICONERROR);
+}
+
+// No message is handled while the task runs, so nothing sets the class
+// cursor back before it ends; the next mouse move does so after.
+void Win32Backend::setBusy(bool busy) {
+    if (busy && busy_++ == 0) {
+        cursorBeforeBusy_ = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    } else if (!busy && busy_ > 0 && --busy_ == 0) {
+        SetCursor(static_cast<HCURSOR>(cursorBeforeBusy_));
+    }
 }
 
 void* Win32Backend::handle(const TComponent& component) const {

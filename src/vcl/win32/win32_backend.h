@@ -40,6 +40,7 @@ class Win32Backend : public Backend {
     void messageBox(const TForm* owner, const String& text, const String& caption,
                     unsigned flags) override;
     void errorBox(const String& text, const String& caption) override;
+    void setBusy(bool busy) override;
 
     // For tests. With the loop left to the caller, run() returns at once
     // and processMessages() dispatches what is queued as the loop would.
@@ -66,6 +67,8 @@ class Win32Backend : public Backend {
     std::map<const TForm*, std::unique_ptr<FormWindow>> windows_;
     bool loopLeftToCaller_ = false;
     bool running_ = false;
+    int busy_ = 0;
+    void* cursorBeforeBusy_ = nullptr; // HCURSOR
 };
 
 } // namespace vcl::win32

@@ -2,6 +2,8 @@
 #include "qt_fixture.h"
 
 #include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
 
 #include <filesystem>
 #include <fstream>
@@ -49,6 +51,26 @@ TEST_F(QtRealised, FileDialogRemembersTheChosenFilter) {
     EXPECT_EQ(reopenedWith, 2);
     EXPECT_EQ(reopenedName.toStdString(), file.string());
     std::filesystem::remove(file);
+}
+
+// Qt's own texts are Czech whatever the locale (the tests run in C.UTF-8).
+TEST_F(QtRealised, FileDialogSpeaksCzech) {
+    QString lookIn;
+    QStringList buttons;
+    vcl::qt::testBackend().setModalHooks(
+        {{}, [&](QFileDialog& dialog) {
+             if (auto* label = dialog.findChild<QLabel*>(QStringLiteral("lookInLabel"))) {
+                 lookIn = label->text();
+             }
+             for (const auto* button : dialog.findChildren<QPushButton*>()) {
+                 buttons << button->text();
+             }
+             dialog.reject();
+         }});
+    ui->click("Form1", "OpenFileBtn");
+    EXPECT_EQ(lookIn, QStringLiteral("Hledat v:"));
+    EXPECT_TRUE(buttons.contains(QStringLiteral("&Otevřít"))) << buttons.join('|').toStdString();
+    EXPECT_TRUE(buttons.contains(QStringLiteral("Zrušit"))) << buttons.join('|').toStdString();
 }
 
 TEST_F(QtRealised, MessageBoxIsModalToTheMainWindowWithOneOkButton) {

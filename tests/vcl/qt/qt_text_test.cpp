@@ -165,4 +165,48 @@ TEST(QtConvert, TextsGoInAsDisplayedAndComeBackAsUtf8) {
     EXPECT_GT(breakablePath(QStringLiteral("/a/b")).size(), 4);
 }
 
+// The memo's fast conversion shows each text as toQt() does: Qt's UTF-8
+// check decides as the layer's at every edge of the encoding.
+TEST(QtConvert, MemoTextsAreShownAsToQtShowsThem) {
+    const std::vector<std::string> edges = {"\xC0\x80",
+                                            "\xC1\xBF",
+                                            "\xE0\x80\x80",
+                                            "\xE0\x9F\xBF",
+                                            "\xF0\x80\x80\x80",
+                                            "\xF0\x8F\xBF\xBF",
+                                            "\xED\xA0\x80",
+                                            "\xED\xBF\xBF",
+                                            "\xF4\x90\x80\x80",
+                                            "\xF5\x80\x80\x80",
+                                            "\xF8\x88\x80\x80\x80",
+                                            "\xFF",
+                                            "\x80",
+                                            "\xC5",
+                                            "\xC5\r\n",
+                                            "\xE2\x82",
+                                            "\xF0\x9F\x98",
+                                            "\xEF\xBF\xBF",
+                                            "\xEF\xBB\xBF",
+                                            "\xF0\x9F\x98\x80",
+                                            "\xF4\x8F\xBF\xBF",
+                                            "\xED\x9F\xBF",
+                                            "\xEE\x80\x80",
+                                            "kůň\r\n",
+                                            "k\xF9\xF2\r\n",
+                                            "a\r\r\nb",
+                                            "\r",
+                                            "\r\n\r\n",
+                                            "\n\r",
+                                            "",
+                                            "\x81\x83\x88\x90\x98"};
+    for (const std::string& edge : edges) {
+        for (const std::string& text : {edge, std::string(64, 'a') + edge, edge + "\r\nkůň"}) {
+            QString shown = toQt(text);
+            shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            EXPECT_EQ(memoToQt(text), shown)
+                << QByteArray::fromStdString(text).toHex().toStdString();
+        }
+    }
+}
+
 } // namespace
