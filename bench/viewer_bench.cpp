@@ -1,0 +1,251 @@
+// How long the viewer takes to show a 50 MiB text on real Qt widgets
+// (offscreen unless QT_QPA_PLATFORM says otherwise): from the click on
+// "Obsah souboru" until the memo has painted its first screen, and until it
+// holds the whole text; and the model's share (reading the file, turning
+// its line ends) alone. Two texts: UTF-8 and Windows-1250.
+#include "Project1.h"
+#include "Unit1.h"
+#include "Unit2.h"
+#include "qt_backend.h"
+#include "windows1250.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextDocument>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <stdexcept>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// 50 MiB; ZUNO_VIEWER_BENCH_MIB chooses another size (profiling).
+size_t textSize() {
+    static const size_t size = [] {
+        const char* mib = std::getenv("ZUNO_VIEWER_BENCH_MIB");
+        return (mib ? std::strtoul(mib, nullptr, 10) : 50ul) << 20;
+    }();
+    return size;
+}
+
+// Czech prose-like lines of 40 to 100 bytes ending in CR LF, in UTF-8 or
+// in Windows-1250, exactly size bytes of whole characters.
+std::string czechText(size_t size, bool cp1250) {
+    static const char* const words[] = {
+        "šifrování", "soubor",  "heslo", "příliš", "žluťoučký", "kůň", "úpěl", "ďábelské",
+        "ódy",       "program", "obsah", "zavřít", "a",         "v",   "nebo", "dešifrování"};
+    std::mt19937 random(2024);
+    std::string text;
+    text.reserve(size + 128);
+    std::string line;
+    while (text.size() < size) {
+        line.clear();
+        const size_t length = 40 + random() % 61;
+        while (line.size() < length) {
+            const std::string word = words[random() % std::size(words)];
+            line += cp1250 ? toWindows1250(word).value() : word;
+            line += ' ';
+        }
+        line.back() = '\r';
+        text += line;
+        text += '\n';
+    }
+    // The last line, cut to fit, in letters that are one byte in both.
+    const size_t lastLine = text.rfind('\n', size - 1) + 1;
+    text.resize(lastLine);
+    text.append(size - lastLine, 'x');
+    return text;
+}
+
+struct TextFile {
+    const char* label;
+    fs::path path;
+};
+
+fs::path writeFile(const std::string& name, const std::string& bytes) {
+    const fs::path path = fs::temp_directory_path() / name;
+    std::ofstream file(path, std::ios::binary);
+    file << bytes;
+    if (!file.flush()) {
+        throw std::runtime_error("cannot write " + path.string());
+    }
+    return path;
+}
+
+const std::vector<TextFile>* madeFiles = nullptr;
+
+// The two texts the viewer meets: UTF-8 (a Linux file) and Windows-1250 (a
+// file from the Windows program), made at first use.
+const std::vector<TextFile>& textFiles() {
+    static const std::vector<TextFile> files = [] {
+        const std::string suffix = std::to_string(std::random_device()());
+        return std::vector<TextFile>{
+            {"utf8",
+             writeFile("zuno-viewer-bench-utf8-" + suffix + ".txt", czechText(textSize(), false))},
+            {"cp1250", writeFile("zuno-viewer-bench-cp1250-" + suffix + ".txt",
+                                 czechText(textSize(), true))}};
+    }();
+    madeFiles = &files;
+    return files;
+}
+
+vcl::qt::QtBackend* qtBackend = nullptr;
+
+QPushButton* button(const TComponent& component) {
+    return qobject_cast<QPushButton*>(qtBackend->object(component));
+}
+
+// The program as started, with the file chosen through the dialog's seam.
+void startChoosing(const fs::path& file) {
+    Application->reset();
+    DialogSeam::reset();
+    aktualniSoubor.clear();
+    zunoMain();
+    DialogSeam::answerNextFileDialog(file.string());
+    button(*Form1->OpenFileBtn)->click();
+    QApplication::processEvents();
+}
+
+// When the memo first paints after its text was replaced.
+class FirstPaint : public QObject {
+  public:
+    explicit FirstPaint(QPlainTextEdit& memo) {
+        memo.viewport()->installEventFilter(this);
+        connect(memo.document(), &QTextDocument::contentsChange, this,
+                [this] { replaced_ = true; });
+    }
+    void arm() {
+        replaced_ = false;
+        painted_.reset();
+    }
+    std::optional<Clock::time_point> painted() const { return painted_; }
+
+  protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::Paint && replaced_ && !painted_) {
+            painted_ = Clock::now();
+        }
+        return false;
+    }
+
+  private:
+    bool replaced_ = false;
+    std::optional<Clock::time_point> painted_;
+};
+
+double millisecondsBetween(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// The time is from the click until the memo holds all of the text and has
+// painted; the counter first_screen_ms, until its first screen was painted.
+void clickToShown(benchmark::State& state) {
+    const TextFile& text = textFiles()[static_cast<size_t>(state.range(0))];
+    startChoosing(text.path);
+    auto* memo = qobject_cast<QPlainTextEdit*>(qtBackend->object(*Form2->Memo1));
+    FirstPaint firstPaint(*memo);
+    double firstScreen = 0;
+    for (auto _ : state) {
+        firstPaint.arm();
+        const Clock::time_point clicked = Clock::now();
+        button(*Form1->Button1)->click();
+        const Clock::time_point deadline = Clock::now() + std::chrono::seconds(30);
+        while (!firstPaint.painted() && Clock::now() < deadline) {
+            QApplication::processEvents();
+        }
+        state.PauseTiming();
+        if (!DialogSeam::boxes().empty() || !firstPaint.painted()) {
+            state.SkipWithError("the viewer did not show the text");
+            break;
+        }
+        firstScreen += millisecondsBetween(clicked, *firstPaint.painted());
+        button(*Form1->Button1)->click(); // hides it again
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["first_screen_ms"] =
+        benchmark::Counter(firstScreen, benchmark::Counter::kAvgIterations);
+    state.SetLabel(text.label);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(textSize()));
+}
+
+// The model's part: LoadFromFile with the text going nowhere.
+void modelLoad(benchmark::State& state) {
+    const TextFile& text = textFiles()[static_cast<size_t>(state.range(0))];
+    vcl::setBackend(nullptr);
+    Application->reset();
+    TForm2 form(nullptr);
+    for (auto _ : state) {
+        form.Memo1->Lines->LoadFromFile(text.path.string());
+        benchmark::DoNotOptimize(form.Memo1->Text.get().data());
+    }
+    vcl::setBackend(qtBackend);
+    state.SetLabel(text.label);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(textSize()));
+}
+
+BENCHMARK(clickToShown)
+    ->Name("Viewer/click")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(modelLoad)
+    ->Name("Viewer/model-LoadFromFile")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+
+QtMessageHandler qtMessages = nullptr;
+
+// Without the offscreen platform's notes on what it cannot do (raise()).
+void quietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (!message.startsWith(QStringLiteral("This plugin does not support"))) {
+        qtMessages(type, context, message);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    qtMessages = qInstallMessageHandler(quietOffscreen);
+    benchmark::Initialize(&argc, argv);
+    QApplication application(argc, argv);
+    int status = 0;
+    {
+        vcl::qt::QtBackend backend;
+        backend.setExternalLoop(true);
+        vcl::setBackend(&backend);
+        qtBackend = &backend;
+        try {
+            benchmark::RunSpecifiedBenchmarks();
+        } catch (const std::exception& error) {
+            fprintf(stderr, "viewer_bench: %s\n", error.what());
+            status = 1;
+        }
+        Application->reset();
+        vcl::setBackend(nullptr);
+    }
+    if (madeFiles) {
+        for (const TextFile& file : *madeFiles) {
+            std::error_code ignored;
+            fs::remove(file.path, ignored);
+        }
+    }
+    benchmark::Shutdown();
+    return status;
+}
