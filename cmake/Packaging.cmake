@@ -1,7 +1,7 @@
 # What `cmake --install` puts beside the programs (documentation, licences,
 # zuno-cli's manual page and completion) and the Debian package that
 # `cpack -G DEB` makes of it. The windowed program's desktop files are
-# installed in src/vcl/qt.
+# installed in src/app.
 include(GNUInstallDirs)
 
 install(FILES README.md LICENSE THIRD-PARTY-NOTICES CHANGELOG.md

@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/windows}
-exe=$build/src/vcl/win32/zuno.exe
+exe=$build/src/app/zuno.exe
 [ -f "$exe" ] || { echo "make-windows-screenshot: build $exe first (scripts/check-windows)" >&2; exit 1; }
 for tool in xvfb-run import convert; do
   command -v "$tool" >/dev/null || { echo "make-windows-screenshot: $tool is missing" >&2; exit 1; }

@@ -16,8 +16,8 @@ class TBevel : public TControl {
     TBevelStyle Style = bsLowered;
 };
 
-// A bitmap picture: the asset named ResourceName ("emblem" ->
-// assets/emblem.bmp or the resource EMBLEM).
+// A bitmap picture: the program's asset named ResourceName, which each
+// backend finds through the program's assets (assets.h).
 struct TPicture {
     String ResourceName;
     int Width = 0;

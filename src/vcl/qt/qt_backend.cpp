@@ -19,6 +19,7 @@
 // [ ] edits' MaxLength beyond Qt's own; bevel shapes other than a box
 #include "qt_backend.h"
 
+#include "assets.h"
 #include "controls.h"
 #include "qt_build.h"
 #include "qt_convert.h"
@@ -39,11 +40,6 @@
 #include <QTranslator>
 
 #include <algorithm>
-
-// Resources of a static library are registered by hand, outside namespaces.
-static void initAssets() {
-    Q_INIT_RESOURCE(zuno_assets);
-}
 
 namespace vcl::qt {
 
@@ -74,7 +70,6 @@ Qt::WindowFlags windowFlags(const TForm& form) {
 } // namespace
 
 QtBackend::QtBackend() : qtTexts_(std::make_unique<QTranslator>()) {
-    initAssets();
     // The program is Czech, so Qt's own texts (the file dialog's) are too,
     // whatever the locale; without the translation they stay English.
     if (qtTexts_->load(QStringLiteral("qtbase_cs"),
@@ -82,8 +77,9 @@ QtBackend::QtBackend() : qtTexts_(std::make_unique<QTranslator>()) {
         QCoreApplication::installTranslator(qtTexts_.get());
     }
     QIcon icon;
-    icon.addFile(QStringLiteral(":/zuno/zuno.png"));
-    icon.addFile(QStringLiteral(":/zuno/zuno-128.png"));
+    for (const String& file : programAssets().icon) {
+        icon.addFile(toQt(file));
+    }
     QApplication::setWindowIcon(icon);
     // Only the model ends the program.
     QApplication::setQuitOnLastWindowClosed(false);

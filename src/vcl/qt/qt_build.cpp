@@ -1,5 +1,6 @@
 #include "qt_build.h"
 
+#include "assets.h"
 #include "extctrls.h"
 #include "qt_convert.h"
 #include "qt_memo.h"
@@ -216,8 +217,9 @@ void buildMenuBar(TMainMenu& mainMenu, QMainWindow& window, const RegisterObject
 
 QPixmap loadPicture(const TPicture& picture) {
     QPixmap pixmap;
-    if (!picture.ResourceName.empty()) {
-        pixmap.load(QStringLiteral(":/zuno/%1.bmp").arg(toQt(picture.ResourceName).toLower()));
+    const String resource = pictureResource(picture.ResourceName);
+    if (!resource.empty()) {
+        pixmap.load(toQt(resource));
     }
     return pixmap;
 }

@@ -29,7 +29,8 @@ void placeControl(const TControl& control, QWidget& widget);
 QString labelText(const TLabel& label);
 void buildMenuBar(TMainMenu& menu, QMainWindow& window, const RegisterObject& registerObject);
 
-// The picture's bytes, else the built-in asset of its resource name.
+// The program's asset for the picture's resource name (an empty pixmap
+// when the program registered none).
 QPixmap loadPicture(const TPicture& picture);
 
 // The form's client area as designed; a size given for the whole window

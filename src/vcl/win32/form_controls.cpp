@@ -2,6 +2,7 @@
 // order, and changed when the model changes.
 #include "form_window.h"
 
+#include "assets.h"
 #include "extctrls.h"
 #include "stdctrls.h"
 #include "win32_text.h"
@@ -93,13 +94,14 @@ void FormWindow::createControl(TControl& control, unsigned id) {
     }
 }
 
-// The bitmap comes from the program's resources by its upper-case name;
-// the control keeps its designed place.
+// The bitmap comes from the program's resources by the name the program
+// registered for it; the control keeps its designed place.
 void FormWindow::setPicture(const Child& child) {
     const auto& image = static_cast<const TImage&>(*child.control);
-    String name = image.Picture.ResourceName;
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; });
+    const String name = pictureResource(image.Picture.ResourceName);
+    if (name.empty()) {
+        return;
+    }
     HBITMAP bitmap = static_cast<HBITMAP>(
         LoadImageA(GetModuleHandleA(nullptr), name.c_str(), IMAGE_BITMAP, 0, 0, 0));
     if (!bitmap) {

@@ -1,6 +1,7 @@
 #include "form_window.h"
 
-#include "resource.h"
+#include "assets.h"
+#include "command_ids.h"
 #include "stdctrls.h"
 
 namespace vcl::win32 {
@@ -47,10 +48,14 @@ void registerClass(const String& name, WNDPROC procedure) {
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = procedure;
     windowClass.hInstance = instance;
-    windowClass.hIcon = LoadIconA(instance, ZUNO_MAIN_ICON);
-    windowClass.hIconSm = static_cast<HICON>(LoadImageA(instance, ZUNO_MAIN_ICON, IMAGE_ICON,
-                                                        GetSystemMetrics(SM_CXSMICON),
-                                                        GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+    // The icon resource is the program's, registered by name.
+    if (!programAssets().icon.empty()) {
+        const char* icon = programAssets().icon.front().c_str();
+        windowClass.hIcon = LoadIconA(instance, icon);
+        windowClass.hIconSm =
+            static_cast<HICON>(LoadImageA(instance, icon, IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                          GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+    }
     windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = name.c_str();

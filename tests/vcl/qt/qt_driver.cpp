@@ -4,6 +4,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
+#include "app_assets.h"
 #include "fresh_program.h"
 #include "qt_convert.h"
 
@@ -36,6 +37,7 @@ class QtEnvironment : public ::testing::Environment {
         static char name[] = "zuno-qt-test";
         static char* argv[] = {name, nullptr};
         application_ = std::make_unique<QApplication>(argc, argv);
+        registerProgramAssets();
         backend_ = std::make_unique<QtBackend>();
         setBackend(backend_.get());
     }

@@ -1,6 +1,7 @@
 // Takes the pictures of the three windows for the documentation: the main
 // window with a chosen file, the viewer showing a Czech text, the About
 // window. Usage: zuno_screenshots <output folder>
+#include "app_assets.h"
 #include "qt_driver.h"
 #include "windows1250.h"
 
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
 
     bool saved = true;
     {
+        registerProgramAssets();
         vcl::qt::QtBackend backend;
         vcl::setBackend(&backend);
         vcl::qt::QtDriver ui(backend);

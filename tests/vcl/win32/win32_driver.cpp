@@ -1,6 +1,7 @@
 #include "win32_driver.h"
 
 #include "Project1.h"
+#include "app_assets.h"
 #include "dialog_seam.h"
 #include "fresh_program.h"
 #include "win32_text.h"
@@ -16,6 +17,7 @@ namespace {
 class Win32Environment : public ::testing::Environment {
   public:
     void SetUp() override {
+        registerProgramAssets();
         backend_ = std::make_unique<Win32Backend>();
         backend_->leaveLoopToCaller(true);
         backend_->closeDialogsAtOnce(true);

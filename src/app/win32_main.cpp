@@ -2,6 +2,7 @@
 #include "win32_api.h"
 
 #include "Project1.h"
+#include "app_assets.h"
 #include "win32_backend.h"
 
 #include <cstdlib>
@@ -10,6 +11,7 @@ int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR /*comma
                    int /*show*/) {
     // The C runtime splits the ANSI command line as a console program's.
     vcl::setCommandLine({__argv, __argv + __argc});
+    registerProgramAssets();
     vcl::win32::Win32Backend backend;
     vcl::setBackend(&backend);
     const int result = zunoMain();

@@ -2,6 +2,7 @@
 // program's start-up. Qt takes its own options (-platform, -style, ...);
 // what is left is the program's command line.
 #include "Project1.h"
+#include "app_assets.h"
 #include "qt_backend.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     vcl::setCommandLine({argv, argv + argc});
+    registerProgramAssets();
     int result = 0;
     {
         vcl::qt::QtBackend backend;

@@ -1,9 +1,5 @@
-// Resource names and the first command ids of the Win32 program.
+// The first command ids the Win32 backend hands out.
 #pragma once
-
-#define ZUNO_MAIN_ICON "MAINICON"
-#define ZUNO_EMBLEM_BITMAP "EMBLEM"
-#define ZUNO_ABOUT_BITMAP "ABOUT"
 
 // Menu items and controls are numbered from these; below them lie IDOK
 // and IDCANCEL, which the dialog keys send.

@@ -1,0 +1,34 @@
+# The Windows program zuno.exe on the Win32 backend.
+enable_language(RC)
+
+# The icon, pictures, version and manifest, with the names they go by:
+# linked into every program that shows the windows (an object library, as
+# resources are never looked up by symbol and a static library would drop
+# them). The version comes from project(); Windows wants four numbers.
+set(_zuno_version_parts)
+foreach(_part MAJOR MINOR PATCH TWEAK)
+  if("${PROJECT_VERSION_${_part}}" STREQUAL "")
+    list(APPEND _zuno_version_parts 0)
+  else()
+    list(APPEND _zuno_version_parts ${PROJECT_VERSION_${_part}})
+  endif()
+endforeach()
+list(JOIN _zuno_version_parts ", " ZUNO_RC_VERSION)
+list(JOIN _zuno_version_parts "." ZUNO_VERSION_QUAD)
+zuno_about_picture(ZUNO_ABOUT_PICTURE)
+set(ZUNO_MANIFEST ${CMAKE_CURRENT_BINARY_DIR}/zuno.manifest)
+configure_file(zuno.manifest.in ${ZUNO_MANIFEST} @ONLY)
+configure_file(zuno.rc.in ${CMAKE_CURRENT_BINARY_DIR}/zuno.rc @ONLY)
+
+# The picture is listed as a source so that every generator draws it first.
+add_library(zuno_win32_resources OBJECT
+  ${CMAKE_CURRENT_BINARY_DIR}/zuno.rc ${ZUNO_ABOUT_PICTURE} win32_assets.cpp)
+target_include_directories(zuno_win32_resources PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(zuno_win32_resources PUBLIC zuno_vcl)
+set_property(SOURCE ${CMAKE_CURRENT_BINARY_DIR}/zuno.rc APPEND PROPERTY OBJECT_DEPENDS
+  ${ZUNO_MANIFEST} ${CMAKE_CURRENT_SOURCE_DIR}/resource.h ${ZUNO_ABOUT_PICTURE}
+  ${PROJECT_SOURCE_DIR}/assets/zuno.ico ${PROJECT_SOURCE_DIR}/assets/emblem.bmp)
+
+add_executable(zuno WIN32 win32_main.cpp)
+target_link_libraries(zuno PRIVATE zuno_ui zuno_vcl_win32 zuno_win32_resources)
+install(TARGETS zuno)
