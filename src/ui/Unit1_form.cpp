@@ -5,12 +5,6 @@
 using namespace ui;
 
 namespace {
-template <class T> T* create(TForm* form, const char* name) {
-    T* component = new T(form);
-    component->Name = name;
-    return component;
-}
-
 TMenuItem* menuItem(TForm* form, const char* name, TMenuItem* parent, const String& caption) {
     TMenuItem* item = create<TMenuItem>(form, name);
     item->Caption.store(caption);

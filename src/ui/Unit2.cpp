@@ -13,16 +13,14 @@ TForm2::TForm2(TComponent* Owner) : TForm(Owner) {
     BorderStyle = bsSizeable;
     BorderIcons = biSystemMenu | biMinimize | biMaximize;
 
-    Memo1 = new TMemo(this);
-    Memo1->Name = "Memo1";
+    Memo1 = create<TMemo>(this, "Memo1");
     Memo1->SetBounds(8, 8, 505, 345);
     Memo1->Text.store(texts::memo1);
     Memo1->ScrollBars = ssVertical;
     Memo1->WordWrap = true;
     Memo1->TabOrder.store(0);
 
-    Button1 = new TButton(this);
-    Button1->Name = "Button1";
+    Button1 = create<TButton>(this, "Button1");
     Button1->SetBounds(224, 360, 75, 25);
     Button1->Caption.store(texts::closeWindow);
     Button1->TabOrder.store(1);

@@ -16,13 +16,11 @@ TForm3::TForm3(TComponent* Owner) : TForm(Owner) {
     // As designed; a dialog frame shows no minimize box.
     BorderIcons = biSystemMenu | biMinimize;
 
-    Image1 = new TImage(this);
-    Image1->Name = "Image1";
+    Image1 = create<TImage>(this, "Image1");
     Image1->SetBounds(8, 8, 339, 300);
     Image1->Picture = {"about", 338, 299, 24};
 
-    Button1 = new TButton(this);
-    Button1->Name = "Button1";
+    Button1 = create<TButton>(this, "Button1");
     Button1->SetBounds(136, 320, 81, 25);
     Button1->Caption.store(texts::closeWindow);
     Button1->TabOrder.store(0);

@@ -102,4 +102,12 @@ template <class T> void Property<T>::force(T value) {
     owner_->changed(id_);
 }
 
+// A component made on its owner under its designed name, as a form's
+// designer writes it: owned, so freed with the owner.
+template <class T> T* create(TComponent* owner, const char* name) {
+    T* component = new T(owner);
+    component->Name = name;
+    return component;
+}
+
 } // namespace vcl

@@ -4,6 +4,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
+#include "recording_backend.h"
 
 #include <gtest/gtest.h>
 
@@ -13,45 +14,19 @@
 
 namespace {
 
-// A backend that logs what the model asks of it and can fail its loop.
-class LoggingBackend : public Backend {
-  public:
-    std::vector<std::string> log;
-    std::function<void()> failInRun;
-
-    void realise(TForm& form) override { log.push_back("realise " + form.Name); }
-    void release(TComponent&) override {}
-    void changed(TComponent& component, Prop property) override {
-        if (property == Prop::Visible) {
-            log.push_back("visible " + component.Name);
-        }
-    }
-    void run(TApplication&) override {
-        log.push_back("run");
-        if (failInRun) {
-            failInRun();
-        }
-    }
-    void terminate() override { log.push_back("terminate"); }
-    bool executeOpenDialog(TOpenDialog&, const TForm*) override { return false; }
-    void messageBox(const TForm*, const String&, const String&, unsigned) override {}
-    void errorBox(const String& text, const String& caption) override {
-        log.push_back("error " + text + " | " + caption);
-    }
-};
-
 class StartUp : public ::testing::Test {
   protected:
     void SetUp() override {
         Application->reset();
         DialogSeam::reset();
+        backend.onlyProperty = Prop::Visible;
         setBackend(&backend);
     }
     void TearDown() override {
         Application->reset();
         setBackend(nullptr);
     }
-    LoggingBackend backend;
+    test::RecordingBackend backend;
 };
 
 TEST_F(StartUp, CreatesThreeFormsFirstIsMainThenRunsLoop) {
@@ -61,7 +36,7 @@ TEST_F(StartUp, CreatesThreeFormsFirstIsMainThenRunsLoop) {
     EXPECT_FALSE(Form2->Visible.get());
     EXPECT_FALSE(Form3->Visible.get());
     const std::vector<std::string> expected = {"realise Form1", "realise Form2", "realise Form3",
-                                               "visible Form1", "run"};
+                                               "changed Form1 2", "run"};
     EXPECT_EQ(backend.log, expected);
 }
 

@@ -143,7 +143,7 @@ TEST_P(Delivery, EscapingExceptionGoesToTheErrorBoxAndTheProgramGoesOn) {
     EXPECT_EQ(DialogSeam::boxes()[0].text, GetParam().shown);
     EXPECT_EQ(DialogSeam::boxes()[0].caption, "Zuno");
     EXPECT_EQ(DialogSeam::boxes()[0].flags, MB_ICONERROR);
-    EXPECT_EQ(backend.log.back(), "error " + std::string(GetParam().shown));
+    EXPECT_EQ(backend.log.back(), "error " + std::string(GetParam().shown) + " | Zuno");
     EXPECT_FALSE(Application->Terminated);
 }
 

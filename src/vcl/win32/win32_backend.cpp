@@ -30,12 +30,6 @@ namespace vcl::win32 {
 Win32Backend::Win32Backend() {
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
-    // The layer's default title comes from the executable's name.
-    char path[MAX_PATH] = {};
-    if (Application && Application->ExeName.empty() &&
-        GetModuleFileNameA(nullptr, path, MAX_PATH) > 0) {
-        Application->setExeName(path);
-    }
 }
 
 Win32Backend::~Win32Backend() = default;
