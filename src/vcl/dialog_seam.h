@@ -31,7 +31,6 @@ struct FileDialogAnswer {
 struct FileDialogRun {
     String initialFileName;
     int initialFilterIndex = 0;
-    bool answeredBySeam = false;
 };
 
 class DialogSeam {

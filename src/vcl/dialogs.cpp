@@ -7,7 +7,7 @@ namespace vcl {
 
 bool TOpenDialog::Execute() {
     std::optional<FileDialogAnswer> answer = DialogSeam::takeFileDialogAnswer();
-    DialogSeam::recordFileDialog({FileName, FilterIndex, answer.has_value()});
+    DialogSeam::recordFileDialog({FileName, FilterIndex});
     if (answer) {
         if (!answer->confirmed) {
             return false;

@@ -21,10 +21,10 @@
 
 #include "assets.h"
 #include "controls.h"
-#include "qt_build.h"
-#include "qt_convert.h"
+#include "qt_controls.h"
 #include "qt_form_window.h"
 #include "qt_memo.h"
+#include "qt_text.h"
 #include "stdctrls.h"
 
 #include <QApplication>
@@ -260,7 +260,7 @@ void QtBackend::setBusy(bool busy) {
 }
 
 void QtBackend::run(TApplication& /*application*/) {
-    if (!externalLoop_) {
+    if (!loopLeftToCaller_) {
         QApplication::exec();
     }
 }
@@ -269,7 +269,7 @@ void QtBackend::terminate() {
     for (auto& [form, window] : windows_) {
         window->hide();
     }
-    if (!externalLoop_) {
+    if (!loopLeftToCaller_) {
         QApplication::quit();
     }
 }

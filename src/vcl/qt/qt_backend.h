@@ -59,7 +59,7 @@ class QtBackend : public Backend {
 
     // run() returns once the main window is shown and the caller processes
     // the events (tests); terminate() then only hides the windows.
-    void setExternalLoop(bool external) { externalLoop_ = external; }
+    void leaveLoopToCaller(bool leave) { loopLeftToCaller_ = leave; }
     void setModalHooks(ModalHooks hooks) { hooks_ = std::move(hooks); }
 
   private:
@@ -74,7 +74,7 @@ class QtBackend : public Backend {
     std::unordered_map<const TForm*, FormWindow*> windows_;
     ModalHooks hooks_;
     std::unique_ptr<QTranslator> qtTexts_;
-    bool externalLoop_ = false;
+    bool loopLeftToCaller_ = false;
 };
 
 } // namespace vcl::qt

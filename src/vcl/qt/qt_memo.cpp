@@ -1,6 +1,6 @@
 #include "qt_memo.h"
 
-#include "qt_convert.h"
+#include "qt_text.h"
 
 #include <QCoreApplication>
 #include <QTextCursor>

@@ -19,8 +19,8 @@
 // [ ] anchors, alignment, scaling to other dpi (the windows are fixed)
 #include "win32_backend.h"
 
-#include "form_window.h"
-#include "native_dialogs.h"
+#include "win32_dialogs.h"
+#include "win32_form_window.h"
 #include "win32_text.h"
 
 #include "forms.h"

@@ -6,7 +6,7 @@
 #include "Unit3.h"
 #include "app_assets.h"
 #include "fresh_program.h"
-#include "qt_convert.h"
+#include "qt_text.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -112,7 +112,7 @@ void typeInto(QWidget* widget, const QString& text) {
 }
 
 QtDriver::QtDriver(QtBackend& backend) : backend_(backend) {
-    backend_.setExternalLoop(true);
+    backend_.leaveLoopToCaller(true);
     backend_.setModalHooks({[this](QMessageBox& box) { onMessageBox(box); },
                             [this](QFileDialog& dialog) { onFileDialog(dialog); }});
 }

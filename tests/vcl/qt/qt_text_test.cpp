@@ -1,7 +1,7 @@
 // Texts, hints and shortcuts as the widgets show them, and the conversions
 // behind them.
-#include "qt_convert.h"
 #include "qt_fixture.h"
+#include "qt_text.h"
 #include "stdctrls.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "menu_bar.h"
+#include "win32_menu.h"
 
 namespace vcl::win32 {
 

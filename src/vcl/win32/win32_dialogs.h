@@ -21,7 +21,6 @@ void runMessageBox(HWND owner, const String& text, const String& caption, unsign
 // The test hook's state: while closing, each shown dialog is answered.
 struct DialogCloser {
     static void setClosing(bool closing);
-    static bool closing();
     // nullopt: cancel.
     static void queueFileAnswer(std::optional<std::wstring> fileName);
     static const std::vector<ClosedBox>& closed();

@@ -1,4 +1,4 @@
-#include "form_window.h"
+#include "win32_form_window.h"
 
 #include "assets.h"
 #include "command_ids.h"

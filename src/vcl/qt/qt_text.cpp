@@ -1,4 +1,4 @@
-#include "qt_convert.h"
+#include "qt_text.h"
 
 #include "windows1250.h"
 

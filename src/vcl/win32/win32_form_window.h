@@ -6,7 +6,7 @@
 #include "win32_api.h"
 
 #include "forms.h"
-#include "menu_bar.h"
+#include "win32_menu.h"
 
 #include <memory>
 #include <vector>

@@ -1,9 +1,9 @@
-#include "qt_build.h"
+#include "qt_controls.h"
 
 #include "assets.h"
 #include "extctrls.h"
-#include "qt_convert.h"
 #include "qt_memo.h"
+#include "qt_text.h"
 #include "stdctrls.h"
 
 #include <QFrame>

@@ -1,6 +1,6 @@
 // The form's child controls: made from the model's kinds, kept in its tab
 // order, and changed when the model changes.
-#include "form_window.h"
+#include "win32_form_window.h"
 
 #include "assets.h"
 #include "extctrls.h"

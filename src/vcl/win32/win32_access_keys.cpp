@@ -3,7 +3,7 @@
 // Czech keyboard gives without Caps Lock) never found "&Šifrování". With
 // no menu item for the letter either, the key reaches the form as
 // WM_MENUCHAR.
-#include "form_window.h"
+#include "win32_form_window.h"
 
 #include "stdctrls.h"
 #include "win32_text.h"

@@ -3,7 +3,7 @@
 #include "dialog_seam.h"
 #include "dialogs.h"
 #include "qt_backend.h"
-#include "qt_convert.h"
+#include "qt_text.h"
 
 #include <QFile>
 #include <QFileDialog>

@@ -1,4 +1,4 @@
-#include "native_dialogs.h"
+#include "win32_dialogs.h"
 
 #include "dialog_seam.h"
 #include "win32_text.h"
@@ -149,9 +149,6 @@ class ClosingScope {
 
 void DialogCloser::setClosing(bool closing) {
     closer().closing = closing;
-}
-bool DialogCloser::closing() {
-    return closer().closing;
 }
 void DialogCloser::queueFileAnswer(std::optional<std::wstring> fileName) {
     closer().answers.push_back(std::move(fileName));
