@@ -24,6 +24,7 @@
 #include "qt_controls.h"
 #include "qt_form_window.h"
 #include "qt_memo.h"
+#include "qt_menu.h"
 #include "qt_text.h"
 #include "stdctrls.h"
 

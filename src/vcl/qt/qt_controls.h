@@ -1,5 +1,5 @@
-// Builds the widgets of a form's controls and its menu bar from the
-// model's designed state, and places them.
+// Builds the widgets of a form's controls from the model's designed state,
+// and places them.
 #pragma once
 
 #include "extctrls.h"
@@ -18,8 +18,6 @@ class QWidget;
 
 namespace vcl::qt {
 
-using RegisterObject = std::function<void(const TComponent&, QObject*)>;
-
 // The widget for a control, child of client; nullptr for a kind with none.
 QWidget* buildControl(TControl& control, QWidget* client);
 // Puts a control at its place: labels and pictures with AutoSize take the
@@ -27,7 +25,6 @@ QWidget* buildControl(TControl& control, QWidget* client);
 void placeControl(const TControl& control, QWidget& widget);
 // A label's caption as its widget shows it: a wrapping one may break a path.
 QString labelText(const TLabel& label);
-void buildMenuBar(TMainMenu& menu, QMainWindow& window, const RegisterObject& registerObject);
 
 // The program's asset for the picture's resource name (an empty pixmap
 // when the program registered none).
