@@ -1,6 +1,14 @@
 // The Qt 6 Widgets backend of the form layer: each form a top-level
 // window, each control a widget at its designed pixel place, the menu bar,
 // the open-file dialog and the message boxes. Needs a QApplication.
+//
+// [x] forms: caption, designed bounds, border style and icons, show/hide,
+//     tab order
+// [x] controls: button, label, edit, memo, bevel, picture; fonts, colours,
+//     hints as tooltips
+// [x] main menu with shortcuts, access keys
+// [x] open-file dialog, message box, error box, busy cursor
+// [ ] other control kinds (the program uses none)
 #pragma once
 
 #include "backend.h"

@@ -2,6 +2,14 @@
 // its own class with child controls, made through the ANSI interfaces, and
 // the system's open-file dialog and message box serve the layer's dialogs.
 // Also the hooks through which the Win32 UI tests drive the real windows.
+//
+// [x] forms: caption, designed bounds, border style and icons, show/hide,
+//     tab order
+// [x] controls: button, label, edit, memo, bevel, picture; fonts, colours,
+//     hints as tooltips
+// [x] main menu with shortcuts, access keys
+// [x] open-file dialog, message box, error box, busy cursor
+// [ ] other control kinds (the program uses none)
 #pragma once
 
 #include "backend.h"
