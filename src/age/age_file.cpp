@@ -142,6 +142,10 @@ bool isAgeFile(const ByteString& fileName) {
     return input.open(fileName) && readAhead(input, kSniffSize, ahead) && looksLikeAge(ahead);
 }
 
+bool startsLikeAge(InputFile& input) {
+    return looksLikeAge(input.lookAhead(kSniffSize));
+}
+
 ByteString ageFileName(const ByteString& name) {
     return name + ".age";
 }
@@ -218,16 +222,9 @@ AgeStatus decryptAge(ByteSource& in, std::string_view passphrase, ByteSink& out,
     return status;
 }
 
-CAgeEncrypt::CAgeEncrypt(std::string_view passphrase, ByteString fileName,
-                         const AgeOptions& options, EngineProgress progress) {
-    InputFile input;
-    const ByteString outName = ageFileName(fileName);
-    AtomicOutput output;
-    if (!input.open(fileName) || sameFile(outName, fileName) || !output.open(outName)) {
-        status = AgeCannotOpen;
-        return;
-    }
-    AgeWriter writer(output, passphrase, options);
+AgeStatus encryptAge(std::string_view passphrase, InputFile& input, ByteSink& out,
+                     const AgeOptions& options, const EngineProgress& progress) {
+    AgeWriter writer(out, passphrase, options);
     std::unique_ptr<uint8_t[]> buffer(new uint8_t[kReadSize]);
     ProgressTicker ticker(progress);
     for (;;) {
@@ -241,21 +238,78 @@ CAgeEncrypt::CAgeEncrypt(std::string_view passphrase, ByteString fileName,
     ticker.finish(input.bytesRead(), input.size());
     input.close();
     if (input.readFailed()) {
-        status = AgeCannotOpen;
-    } else if (!writer.finish()) {
-        status = writer.status();
-    } else if (!output.commit()) {
-        status = AgeWriteFailed;
+        return AgeCannotOpen;
+    }
+    if (!writer.finish()) {
+        return writer.status();
+    }
+    return AgeOk;
+}
+
+namespace {
+
+// Opens both ends of a run between two named files; false with status and
+// failure set when one of them cannot be had.
+bool openBoth(InputFile& input, const ByteString& fileName, AtomicOutput& output,
+              const ByteString& outName, uint8_t& status, FileFailure& failure) {
+    status = AgeCannotOpen;
+    if (!input.open(fileName)) {
+        failure = {FileFailure::Input, input.error()};
+        return false;
+    }
+    // Writing over the input would destroy the very file being read.
+    if (sameFile(outName, fileName)) {
+        failure = {FileFailure::OutputIsInput, 0};
+        return false;
+    }
+    if (!output.open(outName, &input)) {
+        failure = {FileFailure::Output, output.error()};
+        return false;
+    }
+    status = AgeOk;
+    return true;
+}
+
+// The file a run's status blames, once the run is over.
+FileFailure blamed(uint8_t status, const InputFile& input, const AtomicOutput& output) {
+    switch (status) {
+    case AgeCannotOpen:
+        return {FileFailure::Input, input.error()};
+    case AgeWriteFailed:
+        return {FileFailure::Output, output.error()};
+    default:
+        return {};
     }
 }
 
-CAgeDecrypt::CAgeDecrypt(std::string_view passphrase, ByteString fileName,
+} // namespace
+
+CAgeEncrypt::CAgeEncrypt(std::string_view passphrase, ByteString fileName,
+                         const AgeOptions& options, EngineProgress progress)
+    : CAgeEncrypt(passphrase, fileName, ageFileName(fileName), options, std::move(progress)) {}
+
+CAgeEncrypt::CAgeEncrypt(std::string_view passphrase, ByteString fileName, ByteString outName,
+                         const AgeOptions& options, EngineProgress progress) {
+    InputFile input;
+    AtomicOutput output;
+    if (!openBoth(input, fileName, output, outName, status, failure)) {
+        return;
+    }
+    status = encryptAge(passphrase, input, output, options, progress);
+    if (status == AgeOk && !output.commit()) {
+        status = AgeWriteFailed;
+    }
+    failure = blamed(status, input, output);
+}
+
+CAgeDecrypt::CAgeDecrypt(std::string_view passphrase, ByteString fileName, EngineProgress progress)
+    : CAgeDecrypt(passphrase, fileName, decryptedFileName(fileName), std::move(progress)) {}
+
+CAgeDecrypt::CAgeDecrypt(std::string_view passphrase, ByteString fileName, ByteString outName,
                          EngineProgress progress) {
     InputFile input;
-    const ByteString outName = decryptedFileName(fileName);
     AtomicOutput output;
-    if (!input.open(fileName) || sameFile(outName, fileName) || !output.open(outName)) {
-        status = AgeCannotOpen;
+    if (!openBoth(input, fileName, output, outName, status, failure)) {
         return;
     }
     ProgressTicker ticker(progress);
@@ -265,6 +319,7 @@ CAgeDecrypt::CAgeDecrypt(std::string_view passphrase, ByteString fileName,
     if (status == AgeOk && !output.commit()) {
         status = AgeWriteFailed;
     }
+    failure = blamed(status, input, output);
 }
 
 } // namespace age

@@ -6,6 +6,8 @@
 #include "byte_io.h"
 #include "byte_string.h"
 #include "engine_progress.h"
+#include "file_failure.h"
+#include "os_file.h"
 #include "passphrase.h"
 
 #include <cstdint>
@@ -37,6 +39,10 @@ bool looksLikeAge(std::string_view firstBytes);
 // Reads the start of the named file for looksLikeAge; false when it
 // cannot be read or is not a regular file.
 bool isAgeFile(const ByteString& fileName);
+
+// looksLikeAge on an open input's first bytes, which its reads still give
+// afterwards: for standard input and pipes.
+bool startsLikeAge(InputFile& input);
 
 // name + ".age"
 ByteString ageFileName(const ByteString& name);
@@ -75,19 +81,33 @@ AgeStatus decryptAge(ByteSource& in, std::string_view passphrase, ByteSink& out,
                      const std::function<void()>& afterBatch = {},
                      int maxWorkFactor = kMaxWorkFactor);
 
-// fileName into ageFileName(fileName), through a temporary file.
+// An open input into out as an age file: AgeOk, AgeCannotOpen (a read
+// failed), AgeNoMemory or AgeWriteFailed. Whatever out took stays there.
+AgeStatus encryptAge(std::string_view passphrase, InputFile& input, ByteSink& out,
+                     const AgeOptions& options, const EngineProgress& progress = {});
+
+// fileName into ageFileName(fileName) (or outName), through a temporary file.
 class CAgeEncrypt {
   public:
     CAgeEncrypt(std::string_view passphrase, ByteString fileName, const AgeOptions& options,
                 EngineProgress progress = {});
+    CAgeEncrypt(std::string_view passphrase, ByteString fileName, ByteString outName,
+                const AgeOptions& options, EngineProgress progress = {});
     uint8_t status = AgeOk;
+    // Set beside AgeCannotOpen and AgeWriteFailed: which file, and why.
+    FileFailure failure;
 };
 
-// An age file into its decryptedFileName, through a temporary file.
+// An age file into its decryptedFileName (or outName), through a temporary
+// file.
 class CAgeDecrypt {
   public:
     CAgeDecrypt(std::string_view passphrase, ByteString fileName, EngineProgress progress = {});
+    CAgeDecrypt(std::string_view passphrase, ByteString fileName, ByteString outName,
+                EngineProgress progress = {});
     uint8_t status = AgeOk;
+    // Set beside AgeCannotOpen and AgeWriteFailed: which file, and why.
+    FileFailure failure;
 };
 
 } // namespace age

@@ -44,31 +44,44 @@ bool writeBlocks(TextWriter& writer, const uint8_t* blocks, size_t size) {
 
 CDecrypt::CDecrypt(ByteString key, ByteString fileName, Progress progress)
     : fileName(std::move(fileName)), key(std::move(key)) {
+    outName = decryptedFileName(this->fileName);
+    run(progress);
+}
+
+CDecrypt::CDecrypt(ByteString key, ByteString fileName, ByteString outName, Progress progress)
+    : fileName(std::move(fileName)), key(std::move(key)), outName(std::move(outName)) {
     run(progress);
 }
 
 void CDecrypt::run(const Progress& progress) {
     status = DecryptOk;
+    failure = {};
     InputFile input;
     if (!input.open(fileName)) {
         status = DecryptCannotOpen;
+        failure = {FileFailure::Input, input.error()};
         return;
     }
     // Writing over the input would destroy the very file being read.
-    const ByteString outName = decryptedFileName(fileName);
     if (sameFile(outName, fileName)) {
         status = DecryptCannotOpen;
+        failure = {FileFailure::OutputIsInput, 0};
         return;
     }
     AtomicOutput output;
-    if (!output.open(outName)) {
+    if (!output.open(outName, &input)) {
         status = DecryptCannotOpen;
+        failure = {FileFailure::Output, output.error()};
         return;
     }
     status = decryptKry(key, input, output, progress);
     // The temporary file goes with the output object unless committed.
-    if ((status == DecryptOk || status == DecryptIncomplete) && !output.commit()) {
+    if (status == DecryptCannotOpen) {
+        failure = {FileFailure::Input, input.error()};
+    } else if (status == DecryptWriteFailed ||
+               ((status == DecryptOk || status == DecryptIncomplete) && !output.commit())) {
         status = DecryptWriteFailed;
+        failure = {FileFailure::Output, output.error()};
     }
 }
 

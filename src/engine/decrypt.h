@@ -1,14 +1,16 @@
 // CDecrypt turns a .kry file back into text inside its constructor and
-// reports the outcome in status alone. The output (see decryptedFileName)
-// is written in text mode (LF -> CR LF), each block up to its first zero
-// byte, through a temporary file that replaces the old output only when
-// the run keeps its result (status 0 or 3).
+// reports the outcome in status, and in failure which file failed and why.
+// The output (see decryptedFileName) is written in text mode (LF -> CR
+// LF), each block up to its first zero byte, through a temporary file that
+// replaces the old output only when the run keeps its result (status 0 or
+// 3).
 #pragma once
 
 #include "aes.h"
 #include "byte_io.h"
 #include "byte_string.h"
 #include "engine_progress.h"
+#include "file_failure.h"
 
 #include <cstdint>
 
@@ -27,14 +29,20 @@ class CDecrypt {
 
     // key: the 16-byte PasswordDigest; fileName: the .kry file.
     CDecrypt(ByteString key, ByteString fileName, Progress progress = {});
+    // The same into outName instead of decryptedFileName(fileName).
+    CDecrypt(ByteString key, ByteString fileName, ByteString outName, Progress progress = {});
     CDecrypt(const CDecrypt&) = delete;
     CDecrypt& operator=(const CDecrypt&) = delete;
 
     uint8_t status = DecryptOk;
+    // Set beside DecryptCannotOpen and DecryptWriteFailed: the input, the
+    // output, or an output that would be the input, and the system's code.
+    FileFailure failure;
 
   private:
     ByteString fileName;
     ByteString key;
+    ByteString outName;
 
     void run(const Progress& progress);
 };

@@ -15,32 +15,61 @@ static_assert(kChunkSize % kry::kBlockSize == 0);
 
 CEncrypt::CEncrypt(ByteString key, ByteString fileName, Progress progress)
     : key(std::move(key)), fileName(std::move(fileName)) {
+    outName = encryptedFileName(this->fileName);
+    run(progress);
+}
+
+CEncrypt::CEncrypt(ByteString key, ByteString fileName, ByteString outName, Progress progress)
+    : key(std::move(key)), fileName(std::move(fileName)), outName(std::move(outName)) {
     run(progress);
 }
 
 void CEncrypt::run(const Progress& progress) {
     status = EncryptOk;
+    failure = {};
     InputFile input;
     // A key that is not a whole digest could only make a file no copy of
     // the program can read.
-    if (key.size() < kry::kHeaderSize || !input.open(fileName)) {
+    if (key.size() < kry::kHeaderSize) {
         status = EncryptCannotOpen;
+        return;
+    }
+    if (!input.open(fileName)) {
+        status = EncryptCannotOpen;
+        failure = {FileFailure::Input, input.error()};
         return;
     }
     // A name.kry that links to name would have the text replaced by its
     // encryption.
-    const ByteString outName = encryptedFileName(fileName);
     if (sameFile(outName, fileName)) {
         status = EncryptCannotOpen;
+        failure = {FileFailure::OutputIsInput, 0};
         return;
     }
     AtomicOutput output;
-    if (!output.open(outName)) {
+    if (!output.open(outName, &input)) {
         status = EncryptCannotOpen;
+        failure = {FileFailure::Output, output.error()};
         return;
     }
+    // The temporary file goes with the output object unless committed.
+    status = encryptKry(key, input, output, progress);
+    if (status == EncryptCannotOpen) {
+        failure = {FileFailure::Input, input.error()};
+    } else if (status == EncryptWriteFailed || (status == EncryptOk && !output.commit())) {
+        status = EncryptWriteFailed;
+        failure = {FileFailure::Output, output.error()};
+    }
+}
+
+uint8_t encryptKry(const ByteString& key, InputFile& input, ByteSink& sink,
+                   const EngineProgress& progress) {
+    if (key.size() < kry::kHeaderSize) {
+        return EncryptCannotOpen;
+    }
+    CAesCipher cipher;
     cipher.setKeySize();
-    bool written = output.writeAll(reinterpret_cast<const uint8_t*>(key.data()), kry::kHeaderSize);
+    bool written = sink.writeAll(reinterpret_cast<const uint8_t*>(key.data()), kry::kHeaderSize);
     cipher.KeyExpansion(key);
 
     TextReader reader(input);
@@ -55,7 +84,7 @@ void CEncrypt::run(const Progress& progress) {
         const size_t size = tail == 0 ? got : got + kry::kBlockSize - tail;
         memset(chunk.get() + got, kry::kFill, size - got);
         cipher.CipherBlocks(chunk.get(), chunk.get(), size / kry::kBlockSize);
-        written = output.writeAll(chunk.get(), size);
+        written = sink.writeAll(chunk.get(), size);
         if (got < kChunkSize) {
             break;
         }
@@ -64,12 +93,12 @@ void CEncrypt::run(const Progress& progress) {
     ticker.finish(input.bytesRead(), input.size());
     input.close();
     // A read that fails leaves a shortened text: no output is better than
-    // one that looks whole. The temporary file goes with the output object.
+    // one that looks whole.
     if (input.readFailed()) {
-        status = EncryptCannotOpen;
-    } else if (reader.notText()) {
-        status = EncryptNotText;
-    } else if (!written || !output.commit()) {
-        status = EncryptWriteFailed;
+        return EncryptCannotOpen;
     }
+    if (reader.notText()) {
+        return EncryptNotText;
+    }
+    return written ? EncryptOk : EncryptWriteFailed;
 }

@@ -1,13 +1,16 @@
-// CEncrypt enciphers one file into name + ".kry" inside its constructor
-// and reports the outcome in status alone. The plaintext is read in text
-// mode (CR LF -> LF, 0x1A ends the text); a file whose text decryption
-// could not give back is refused. The output goes to a temporary file
-// beside it that replaces the old output only after a complete run.
+// CEncrypt enciphers one file into name + ".kry" (or a name it is given)
+// inside its constructor and reports the outcome in status, and in failure
+// which file failed and why. The plaintext is read in text mode (CR LF ->
+// LF, 0x1A ends the text); a file whose text decryption could not give
+// back is refused. The output goes to a temporary file beside it that
+// replaces the old output only after a complete run.
 #pragma once
 
 #include "aes.h"
+#include "byte_io.h"
 #include "byte_string.h"
 #include "engine_progress.h"
+#include "file_failure.h"
 
 #include <cstdint>
 
@@ -26,15 +29,30 @@ class CEncrypt {
 
     // key: the 16-byte PasswordDigest; fileName: the file to encrypt.
     CEncrypt(ByteString key, ByteString fileName, Progress progress = {});
+    // The same into outName instead of encryptedFileName(fileName).
+    CEncrypt(ByteString key, ByteString fileName, ByteString outName, Progress progress = {});
     CEncrypt(const CEncrypt&) = delete;
     CEncrypt& operator=(const CEncrypt&) = delete;
 
     uint8_t status = EncryptOk;
+    // Set beside EncryptCannotOpen and EncryptWriteFailed: the input, the
+    // output, or an output that would be the input, and the system's code.
+    FileFailure failure;
 
   private:
     ByteString key;
     ByteString fileName;
-    CAesCipher cipher;
+    ByteString outName;
 
     void run(const Progress& progress);
 };
+
+class InputFile;
+
+// The enciphering of an open input into sink: the header, then the text
+// in text mode, with the same statuses as CEncrypt (EncryptCannotOpen for
+// a failed read or a key that is no digest, EncryptWriteFailed when the
+// sink refuses). A sink that cannot take back what it was given (standard
+// output) keeps what came before a refusal.
+uint8_t encryptKry(const ByteString& key, InputFile& input, ByteSink& sink,
+                   const EngineProgress& progress = {});

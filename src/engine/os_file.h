@@ -1,14 +1,18 @@
 // The engine's one seam to the operating system's files. Names are bytes
 // handed to the system as they are. An output is written to a temporary
 // file beside its target and takes the target's name only on commit, so a
-// failed run never destroys or half-writes an existing file.
+// failed run never destroys or half-writes an existing file. Every failure
+// keeps the system's reason in error() (see FileFailure for the codes).
 #pragma once
 
 #include "byte_io.h"
 #include "byte_string.h"
+#include "file_failure.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
 class InputFile : public ByteSource {
   public:
@@ -19,7 +23,13 @@ class InputFile : public ByteSource {
 
     // False when the file is missing, unreadable or a folder.
     bool open(const ByteString& name);
+    // The process's standard input, which close() leaves open.
+    bool openStandardInput();
     ptrdiff_t readSome(uint8_t* buffer, size_t size) override;
+    // Reads up to size bytes ahead (fewer at the end or on a failure) and
+    // gives them back; the reads that follow still begin with them. For
+    // telling a format from a pipe's first bytes without losing them.
+    const std::string& lookAhead(size_t size);
     void close();
 
     // The size when opened (0 when the system tells none, as for a pipe).
@@ -27,12 +37,25 @@ class InputFile : public ByteSource {
     uint64_t bytesRead() const { return bytesRead_; }
     // True once a read has failed: what came before it is not the whole file.
     bool readFailed() const { return readFailed_; }
+    // Why open() or the failed read failed: errno, GetLastError() or a
+    // FileFailure code.
+    int error() const { return error_; }
+    // POSIX: the file's permission bits when opened (none for standard
+    // input that is not a regular file); none on Windows.
+    std::optional<uint32_t> permissions() const { return permissions_; }
 
   private:
+    bool adopt(intptr_t handle, bool owned);
+
     intptr_t handle_ = -1;
+    bool ownsHandle_ = true;
     uint64_t size_ = 0;
     uint64_t bytesRead_ = 0;
     bool readFailed_ = false;
+    int error_ = 0;
+    std::optional<uint32_t> permissions_;
+    std::string ahead_; // read by lookAhead, not yet handed out
+    size_t aheadAt_ = 0;
 };
 
 struct BackgroundFlush; // POSIX: flushes a large output while it is written
@@ -45,13 +68,22 @@ class AtomicOutput : public ByteSink {
     ~AtomicOutput() override; // aborts unless committed
 
     // False when target is a folder or a read-only file, or its folder
-    // cannot take a new file; target is left as it was.
-    bool open(const ByteString& target);
+    // cannot take a new file; target is left as it was. An existing target
+    // keeps its mode (and, for root, its owner). A new one gets, on POSIX,
+    // the permission bits of like less the umask, as cp gives a copy, so
+    // that it is no more readable than its input; 0666 less the umask
+    // without like or where like has none. On Windows a new target is a
+    // plain file either way.
+    bool open(const ByteString& target, const InputFile* like = nullptr);
     bool writeAll(const uint8_t* data, size_t size) override;
     // Flushes to disk and renames over target; on failure the temporary
     // file is removed, target stays as it was, and the result is false.
     bool commit();
     void abort();
+
+    // Why open, a write or commit failed: errno, GetLastError() or a
+    // FileFailure code.
+    int error() const { return error_; }
 
   private:
     void requestFlush();
@@ -63,10 +95,31 @@ class AtomicOutput : public ByteSink {
     uint64_t flushedAt_ = 0; // written_ when a flush was last asked for
     ByteString target_;
     ByteString tempName_;
+    int slot_ = -1; // where removeTemporaryOutputs finds tempName_
+    int error_ = 0;
     bool targetExisted_ = false;
     uint32_t targetMode_ = 0; // permission bits, or attributes on Windows
     uint32_t targetOwner_ = 0;
     uint32_t targetGroup_ = 0;
+};
+
+// Removes the temporary file of every AtomicOutput that is open and not yet
+// committed, and touches nothing else: for a program that is ending on a
+// signal (POSIX; async-signal-safe) or a console event (Windows). The names
+// wait in memory set aside in advance, so it neither allocates nor locks.
+// The outputs themselves stay as they were; the program is expected to end.
+void removeTemporaryOutputs() noexcept;
+
+// Standard output as a sink: the bytes go out as they come; nothing is
+// renamed into place, and what went out cannot be taken back.
+class StandardOutput : public ByteSink {
+  public:
+    bool writeAll(const uint8_t* data, size_t size) override;
+    // Why the failed write failed: errno or GetLastError().
+    int error() const { return error_; }
+
+  private:
+    int error_ = 0;
 };
 
 // True when both names lead to one file; false when either does not exist,

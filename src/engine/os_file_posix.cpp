@@ -1,12 +1,17 @@
 #include "os_file.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <fcntl.h>
 #include <mutex>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -63,7 +68,84 @@ mode_t currentUmask() {
     return mask;
 }
 
+// The temporary files a signal handler is to remove: each one's folder
+// and base name, in memory set aside before any output is opened. A slot
+// is armed only while its name and folder are set and the file exists.
+constexpr int kSlots = 8;
+constexpr size_t kSlotName = 256; // a base name of up to NAME_MAX bytes
+
+struct TemporarySlot {
+    std::atomic<bool> taken{false}; // owned by an output
+    std::atomic<bool> armed{false}; // folder and name are set
+    int folder = -1;
+    char name[kSlotName] = {};
+};
+
+static_assert(std::atomic<bool>::is_always_lock_free, "a signal handler reads these");
+TemporarySlot temporarySlots[kSlots];
+
+// -1 when every slot is taken or the name does not fit: that temporary
+// file then stays behind a signal, as after a kill -9.
+int armSlot(int folder, const ByteString& base) {
+    if (base.size() >= kSlotName) {
+        return -1;
+    }
+    for (int i = 0; i < kSlots; ++i) {
+        TemporarySlot& slot = temporarySlots[i];
+        bool free = false;
+        if (slot.taken.compare_exchange_strong(free, true)) {
+            memcpy(slot.name, base.c_str(), base.size() + 1);
+            slot.folder = folder;
+            slot.armed.store(true, std::memory_order_release);
+            return i;
+        }
+    }
+    return -1;
+}
+
+void disarmSlot(int& index) {
+    if (index >= 0) {
+        temporarySlots[index].armed.store(false, std::memory_order_release);
+        temporarySlots[index].taken.store(false, std::memory_order_release);
+        index = -1;
+    }
+}
+
+// Holds back the signals that end a program politely, in this thread,
+// while a temporary file exists but is not armed yet: a handler that ran
+// in between could not know of it.
+class EndingSignalsHeld {
+  public:
+    EndingSignalsHeld() {
+        sigset_t ending;
+        sigemptyset(&ending);
+        sigaddset(&ending, SIGINT);
+        sigaddset(&ending, SIGTERM);
+        sigaddset(&ending, SIGHUP);
+        held_ = pthread_sigmask(SIG_BLOCK, &ending, &saved_) == 0;
+    }
+    ~EndingSignalsHeld() {
+        if (held_) {
+            pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
+        }
+    }
+    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+  private:
+    sigset_t saved_{};
+    bool held_ = false;
+};
+
 } // namespace
+
+void removeTemporaryOutputs() noexcept {
+    for (TemporarySlot& slot : temporarySlots) {
+        if (slot.armed.load(std::memory_order_acquire)) {
+            unlinkat(slot.folder, slot.name, 0);
+        }
+    }
+}
 
 // A second thread that runs fdatasync on the output whenever asked, while
 // the first goes on writing. A failure sticks: the kernel reports a write
@@ -94,9 +176,10 @@ struct BackgroundFlush {
         wake_.notify_one();
     }
 
-    bool failed() {
+    // The errno of the first flush that failed; 0 when none did.
+    int failure() {
         const std::lock_guard lock(mutex_);
-        return failed_;
+        return failure_;
     }
 
   private:
@@ -105,7 +188,7 @@ struct BackgroundFlush {
     std::condition_variable wake_;
     bool pending_ = false;
     bool stopping_ = false;
-    bool failed_ = false;
+    int failure_ = 0;
     std::thread thread_; // last: it starts once the rest is ready
 
     void run() {
@@ -117,9 +200,9 @@ struct BackgroundFlush {
             }
             pending_ = false;
             lock.unlock();
-            const bool flushed = fdatasync(fd_) == 0;
+            const int failure = fdatasync(fd_) == 0 ? 0 : errno;
             lock.lock();
-            failed_ = failed_ || !flushed;
+            failure_ = failure_ != 0 ? failure_ : failure;
         }
     }
 };
@@ -130,48 +213,112 @@ InputFile::~InputFile() {
 
 bool InputFile::open(const ByteString& name) {
     close();
+    readFailed_ = false;
     if (hasZeroByte(name)) {
+        error_ = FileFailure::kBadName;
         return false;
     }
     const int made = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
     if (made < 0) {
+        error_ = errno;
         return false;
     }
+    return adopt(made, true);
+}
+
+bool InputFile::openStandardInput() {
+    close();
+    readFailed_ = false;
+    return adopt(STDIN_FILENO, false);
+}
+
+bool InputFile::adopt(intptr_t handle, bool owned) {
     struct stat st {};
-    if (fstat(made, &st) != 0 || S_ISDIR(st.st_mode)) {
-        ::close(made);
+    const int made = fd(handle);
+    const bool usable = fstat(made, &st) == 0;
+    error_ = !usable ? errno : S_ISDIR(st.st_mode) ? FileFailure::kFolder : 0;
+    if (error_ != 0) {
+        if (owned) {
+            ::close(made);
+        }
         return false;
     }
 #ifdef POSIX_FADV_SEQUENTIAL
-    (void)posix_fadvise(made, 0, 0, POSIX_FADV_SEQUENTIAL); // a hint: larger read-ahead
+    if (S_ISREG(st.st_mode)) {
+        (void)posix_fadvise(made, 0, 0, POSIX_FADV_SEQUENTIAL); // a hint: larger read-ahead
+    }
 #endif
     handle_ = made;
+    ownsHandle_ = owned;
     size_ = S_ISREG(st.st_mode) ? uint64_t(st.st_size) : 0;
     bytesRead_ = 0;
+    readFailed_ = false;
+    // Standard input from a pipe or a terminal has no mode worth copying.
+    if (owned || S_ISREG(st.st_mode)) {
+        permissions_ = uint32_t(st.st_mode & 0777);
+    }
     return true;
 }
 
 ptrdiff_t InputFile::readSome(uint8_t* buffer, size_t size) {
+    if (aheadAt_ < ahead_.size()) {
+        const size_t take = std::min(size, ahead_.size() - aheadAt_);
+        memcpy(buffer, ahead_.data() + aheadAt_, take);
+        aheadAt_ += take;
+        if (aheadAt_ == ahead_.size()) {
+            ahead_.clear();
+            aheadAt_ = 0;
+        }
+        return ptrdiff_t(take);
+    }
     if (handle_ < 0) {
         return -1;
     }
     for (;;) {
         const ssize_t got = ::read(fd(handle_), buffer, size);
-        if (got > 0) {
+        if (got >= 0) {
             bytesRead_ += uint64_t(got);
-        }
-        if (got >= 0 || errno != EINTR) {
-            readFailed_ = got < 0;
             return got;
+        }
+        if (errno != EINTR) {
+            readFailed_ = true;
+            error_ = errno;
+            return -1;
         }
     }
 }
 
-void InputFile::close() {
-    if (handle_ >= 0) {
-        ::close(fd(handle_));
-        handle_ = -1;
+const std::string& InputFile::lookAhead(size_t size) {
+    if (aheadAt_ > 0) {
+        ahead_.erase(0, aheadAt_);
+        aheadAt_ = 0;
     }
+    while (ahead_.size() < size && handle_ >= 0 && !readFailed_) {
+        const size_t had = ahead_.size();
+        ahead_.resize(size);
+        const ssize_t got = ::read(fd(handle_), ahead_.data() + had, size - had);
+        ahead_.resize(had + size_t(got > 0 ? got : 0));
+        if (got > 0) {
+            bytesRead_ += uint64_t(got);
+        } else if (got == 0) {
+            break;
+        } else if (errno != EINTR) {
+            readFailed_ = true;
+            error_ = errno;
+        }
+    }
+    return ahead_;
+}
+
+void InputFile::close() {
+    if (handle_ >= 0 && ownsHandle_) {
+        ::close(fd(handle_));
+    }
+    handle_ = -1;
+    ownsHandle_ = true;
+    ahead_.clear();
+    aheadAt_ = 0;
+    permissions_.reset();
 }
 
 AtomicOutput::AtomicOutput() = default;
@@ -180,9 +327,11 @@ AtomicOutput::~AtomicOutput() {
     abort();
 }
 
-bool AtomicOutput::open(const ByteString& name) {
+bool AtomicOutput::open(const ByteString& name, const InputFile* like) {
     abort();
+    error_ = 0;
     if (name.empty() || hasZeroByte(name)) {
+        error_ = name.empty() ? ENOENT : FileFailure::kBadName;
         return false;
     }
     const ByteString target = resolveLink(name);
@@ -191,23 +340,37 @@ bool AtomicOutput::open(const ByteString& name) {
     if (targetExisted_) {
         // Running as root, access() says yes to anything; the mode bits
         // still tell a read-only file.
-        if (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0) {
+        if (S_ISDIR(st.st_mode)) {
+            error_ = FileFailure::kFolder;
+        } else if (!S_ISREG(st.st_mode)) {
+            error_ = FileFailure::kNotRegular;
+        } else if ((st.st_mode & 0222) == 0) {
+            error_ = FileFailure::kReadOnly;
+        } else if (access(target.c_str(), W_OK) != 0) {
+            error_ = errno;
+        }
+        if (error_ != 0) {
             return false;
         }
         targetMode_ = st.st_mode & 07777;
         targetOwner_ = st.st_uid;
         targetGroup_ = st.st_gid;
     } else if (errno != ENOENT) {
+        error_ = errno;
         return false;
     } else {
-        targetMode_ = 0666 & ~currentUmask();
+        const auto modelled = like ? like->permissions() : std::nullopt;
+        targetMode_ = modelled.value_or(0666) & ~currentUmask();
     }
     // Renaming through the folder's handle still works if the folder is
     // moved during the run, and cannot land anywhere else.
     const int folder = ::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0) {
+        error_ = errno;
         return false;
     }
+    // From its creation to its slot, a signal must wait.
+    const EndingSignalsHeld held;
     tempName_ = target + ".zuno-tmp-XXXXXX";
     int made = makeTemp(tempName_);
     if (made < 0 && errno == ENAMETOOLONG) {
@@ -215,15 +378,18 @@ bool AtomicOutput::open(const ByteString& name) {
         made = makeTemp(tempName_);
     }
     if (made < 0) {
+        error_ = errno;
         tempName_.clear();
         ::close(folder);
         return false;
     }
+    slot_ = armSlot(folder, baseOf(tempName_));
     handle_ = made;
     folder_ = folder;
     target_ = target;
     written_ = 0;
     flushedAt_ = 0;
+    error_ = 0;
     return true;
 }
 
@@ -237,6 +403,7 @@ bool AtomicOutput::writeAll(const uint8_t* data, size_t size) {
             continue;
         }
         if (put <= 0) {
+            error_ = put < 0 ? errno : EIO;
             return false;
         }
         data += put;
@@ -269,21 +436,30 @@ bool AtomicOutput::commit() {
         // Only root may give the file back to its owner; others keep theirs.
         (void)!fchown(fd(handle_), targetOwner_, targetGroup_);
     }
+    int failure = 0;
     if (flusher_) {
         flusher_->stop();
+        failure = flusher_->failure();
+        flusher_.reset();
     }
-    const bool flushedBefore = !flusher_ || !flusher_->failed();
-    flusher_.reset();
-    const bool synced =
-        flushedBefore && fchmod(fd(handle_), targetMode_) == 0 && fsync(fd(handle_)) == 0;
-    const bool closed = ::close(fd(handle_)) == 0;
+    if (failure == 0 && (fchmod(fd(handle_), targetMode_) != 0 || fsync(fd(handle_)) != 0)) {
+        failure = errno;
+    }
+    if (::close(fd(handle_)) != 0 && failure == 0) {
+        failure = errno;
+    }
     handle_ = -1;
-    if (!synced || !closed ||
-        renameat(fd(folder_), baseOf(tempName_).c_str(), fd(folder_), baseOf(target_).c_str()) !=
-            0) {
+    if (failure == 0 && renameat(fd(folder_), baseOf(tempName_).c_str(), fd(folder_),
+                                 baseOf(target_).c_str()) != 0) {
+        failure = errno;
+    }
+    if (failure != 0) {
+        error_ = failure;
         abort();
         return false;
     }
+    // A handler that still finds the slot only misses the renamed name.
+    disarmSlot(slot_);
     tempName_.clear();
     fsync(fd(folder_)); // makes the rename durable; failing here loses nothing
     ::close(fd(folder_));
@@ -301,10 +477,27 @@ void AtomicOutput::abort() {
         ::unlinkat(fd(folder_), baseOf(tempName_).c_str(), 0);
         tempName_.clear();
     }
+    disarmSlot(slot_); // before the folder's handle can be another's
     if (folder_ >= 0) {
         ::close(fd(folder_));
         folder_ = -1;
     }
+}
+
+bool StandardOutput::writeAll(const uint8_t* data, size_t size) {
+    while (size > 0) {
+        const ssize_t put = ::write(STDOUT_FILENO, data, size);
+        if (put < 0 && errno == EINTR) {
+            continue;
+        }
+        if (put <= 0) {
+            error_ = put < 0 ? errno : EIO;
+            return false;
+        }
+        data += put;
+        size -= size_t(put);
+    }
+    return true;
 }
 
 bool sameFile(const ByteString& a, const ByteString& b) {

@@ -2,6 +2,9 @@
 // bytes of the system's code page, as the rest of the program hands them.
 #include "os_file.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <windows.h>
 
 namespace {
@@ -34,6 +37,56 @@ ByteString tempSuffix(unsigned attempt) {
     return suffix;
 }
 
+// The temporary files a console event is to remove, by their full names,
+// in memory set aside before any output is opened. The handler runs on a
+// thread of its own while the program goes on; a slot is armed only while
+// its name is set and the file exists.
+constexpr int kSlots = 8;
+constexpr size_t kSlotName = 1024;
+
+struct TemporarySlot {
+    std::atomic<bool> taken{false};
+    std::atomic<bool> armed{false};
+    char name[kSlotName] = {};
+};
+
+TemporarySlot temporarySlots[kSlots];
+
+int armSlot(const ByteString& name) {
+    if (name.size() >= kSlotName) {
+        return -1;
+    }
+    for (int i = 0; i < kSlots; ++i) {
+        TemporarySlot& slot = temporarySlots[i];
+        bool free = false;
+        if (slot.taken.compare_exchange_strong(free, true)) {
+            memcpy(slot.name, name.c_str(), name.size() + 1);
+            slot.armed.store(true, std::memory_order_release);
+            return i;
+        }
+    }
+    return -1;
+}
+
+void disarmSlot(int& index) {
+    if (index >= 0) {
+        temporarySlots[index].armed.store(false, std::memory_order_release);
+        temporarySlots[index].taken.store(false, std::memory_order_release);
+        index = -1;
+    }
+}
+
+// A folder is refused by CreateFileA as access denied; say what it is.
+int openError(const ByteString& name) {
+    const DWORD error = GetLastError();
+    const DWORD attributes = GetFileAttributesA(name.c_str());
+    if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return FileFailure::kFolder;
+    }
+    return static_cast<int>(error);
+}
+
 } // namespace
 
 InputFile::~InputFile() {
@@ -42,33 +95,79 @@ InputFile::~InputFile() {
 
 bool InputFile::open(const ByteString& name) {
     close();
+    readFailed_ = false;
     if (name.empty() || hasZeroByte(name)) {
+        error_ = name.empty() ? int(ERROR_FILE_NOT_FOUND) : FileFailure::kBadName;
         return false;
     }
     HANDLE made = CreateFileA(name.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (made == INVALID_HANDLE_VALUE) {
+        error_ = openError(name);
         return false;
     }
+    return adopt(toHandle(made), true);
+}
+
+bool InputFile::openStandardInput() {
+    close();
+    readFailed_ = false;
+    HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+    if (in == INVALID_HANDLE_VALUE || in == nullptr) {
+        error_ = ERROR_INVALID_HANDLE;
+        return false;
+    }
+    return adopt(toHandle(in), false);
+}
+
+bool InputFile::adopt(intptr_t handle, bool owned) {
+    HANDLE made = handleOf(handle);
+    size_ = 0;
     BY_HANDLE_FILE_INFORMATION info{};
-    if (!GetFileInformationByHandle(made, &info) ||
-        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    if (GetFileType(made) == FILE_TYPE_DISK && GetFileInformationByHandle(made, &info)) {
+        size_ = (uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    } else if (owned && GetFileType(made) == FILE_TYPE_DISK) {
+        error_ = static_cast<int>(GetLastError());
         CloseHandle(made);
         return false;
     }
-    handle_ = toHandle(made);
-    size_ = (uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    // Standard input that tells no more is read as a stream.
+    if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        error_ = FileFailure::kFolder;
+        if (owned) {
+            CloseHandle(made);
+        }
+        return false;
+    }
+    handle_ = handle;
+    ownsHandle_ = owned;
     bytesRead_ = 0;
+    error_ = 0;
     return true;
 }
 
 ptrdiff_t InputFile::readSome(uint8_t* buffer, size_t size) {
+    if (aheadAt_ < ahead_.size()) {
+        const size_t take = std::min(size, ahead_.size() - aheadAt_);
+        memcpy(buffer, ahead_.data() + aheadAt_, take);
+        aheadAt_ += take;
+        if (aheadAt_ == ahead_.size()) {
+            ahead_.clear();
+            aheadAt_ = 0;
+        }
+        return static_cast<ptrdiff_t>(take);
+    }
     if (handle_ == -1) {
         return -1;
     }
     const DWORD ask = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
     DWORD got = 0;
     if (!ReadFile(handleOf(handle_), buffer, ask, &got, nullptr)) {
+        // A pipe whose writer has closed it has come to its end.
+        if (GetLastError() == ERROR_BROKEN_PIPE) {
+            return 0;
+        }
+        error_ = static_cast<int>(GetLastError());
         readFailed_ = true;
         return -1;
     }
@@ -76,11 +175,31 @@ ptrdiff_t InputFile::readSome(uint8_t* buffer, size_t size) {
     return static_cast<ptrdiff_t>(got);
 }
 
-void InputFile::close() {
-    if (handle_ != -1) {
-        CloseHandle(handleOf(handle_));
-        handle_ = -1;
+const std::string& InputFile::lookAhead(size_t size) {
+    std::string kept = ahead_.substr(aheadAt_);
+    ahead_.clear();
+    aheadAt_ = 0;
+    while (kept.size() < size && !readFailed_) {
+        const size_t had = kept.size();
+        kept.resize(size);
+        const ptrdiff_t got = readSome(reinterpret_cast<uint8_t*>(kept.data() + had), size - had);
+        kept.resize(had + size_t(got > 0 ? got : 0));
+        if (got <= 0) {
+            break;
+        }
     }
+    ahead_ = std::move(kept);
+    return ahead_;
+}
+
+void InputFile::close() {
+    if (handle_ != -1 && ownsHandle_) {
+        CloseHandle(handleOf(handle_));
+    }
+    handle_ = -1;
+    ownsHandle_ = true;
+    ahead_.clear();
+    aheadAt_ = 0;
 }
 
 // Windows writes behind on its own; nothing flushes in the background.
@@ -92,21 +211,26 @@ AtomicOutput::~AtomicOutput() {
     abort();
 }
 
-bool AtomicOutput::open(const ByteString& target) {
+bool AtomicOutput::open(const ByteString& target, const InputFile* /*like*/) {
     abort();
+    error_ = 0;
     if (target.empty() || hasZeroByte(target)) {
+        error_ = target.empty() ? int(ERROR_FILE_NOT_FOUND) : FileFailure::kBadName;
         return false;
     }
     const DWORD attributes = GetFileAttributesA(target.c_str());
     targetExisted_ = attributes != INVALID_FILE_ATTRIBUTES;
     if (targetExisted_) {
         if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
+            error_ = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FileFailure::kFolder
+                                                                  : FileFailure::kReadOnly;
             return false;
         }
         // Refuses a file that another program holds against writing.
         HANDLE probe = CreateFileA(target.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
                                    FILE_ATTRIBUTE_NORMAL, nullptr);
         if (probe == INVALID_HANDLE_VALUE) {
+            error_ = static_cast<int>(GetLastError());
             return false;
         }
         CloseHandle(probe);
@@ -114,24 +238,30 @@ bool AtomicOutput::open(const ByteString& target) {
     } else {
         const DWORD error = GetLastError();
         if (error != ERROR_FILE_NOT_FOUND) {
+            error_ = static_cast<int>(error);
             return false;
         }
         targetMode_ = FILE_ATTRIBUTE_NORMAL;
     }
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
         const ByteString name = target + ".zuno-tmp-" + tempSuffix(attempt);
-        HANDLE made = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        // Others may delete it while it is open, so that a console event
+        // can remove it while this thread still writes.
+        HANDLE made = CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
+                                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (made != INVALID_HANDLE_VALUE) {
             handle_ = toHandle(made);
             tempName_ = name;
             target_ = target;
+            slot_ = armSlot(name);
             return true;
         }
         if (GetLastError() != ERROR_FILE_EXISTS) {
+            error_ = static_cast<int>(GetLastError());
             return false;
         }
     }
+    error_ = ERROR_FILE_EXISTS;
     return false;
 }
 
@@ -143,6 +273,8 @@ bool AtomicOutput::writeAll(const uint8_t* data, size_t size) {
         const DWORD ask = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
         DWORD put = 0;
         if (!WriteFile(handleOf(handle_), data, ask, &put, nullptr) || put == 0) {
+            error_ = put == 0 && GetLastError() == 0 ? int(ERROR_WRITE_FAULT)
+                                                     : static_cast<int>(GetLastError());
             return false;
         }
         data += put;
@@ -155,15 +287,25 @@ bool AtomicOutput::commit() {
     if (handle_ == -1) {
         return false;
     }
-    const bool flushed = FlushFileBuffers(handleOf(handle_)) != 0;
-    const bool closed = CloseHandle(handleOf(handle_)) != 0;
+    DWORD failure = 0;
+    if (!FlushFileBuffers(handleOf(handle_))) {
+        failure = GetLastError();
+    }
+    if (!CloseHandle(handleOf(handle_)) && failure == 0) {
+        failure = GetLastError();
+    }
     handle_ = -1;
-    if (!flushed || !closed || !SetFileAttributesA(tempName_.c_str(), targetMode_) ||
-        !MoveFileExA(tempName_.c_str(), target_.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (failure == 0 && (!SetFileAttributesA(tempName_.c_str(), targetMode_) ||
+                         !MoveFileExA(tempName_.c_str(), target_.c_str(),
+                                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))) {
+        failure = GetLastError();
+    }
+    if (failure != 0) {
+        error_ = static_cast<int>(failure);
         abort();
         return false;
     }
+    disarmSlot(slot_);
     tempName_.clear();
     return true;
 }
@@ -178,6 +320,33 @@ void AtomicOutput::abort() {
         DeleteFileA(tempName_.c_str());
         tempName_.clear();
     }
+    disarmSlot(slot_);
+}
+
+void removeTemporaryOutputs() noexcept {
+    for (TemporarySlot& slot : temporarySlots) {
+        if (slot.armed.load(std::memory_order_acquire)) {
+            // Still open: the name goes once the program's handle closes.
+            DeleteFileA(slot.name);
+        }
+    }
+}
+
+bool StandardOutput::writeAll(const uint8_t* data, size_t size) {
+    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    while (size > 0) {
+        const DWORD ask = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
+        DWORD put = 0;
+        if (out == INVALID_HANDLE_VALUE || out == nullptr ||
+            !WriteFile(out, data, ask, &put, nullptr) || put == 0) {
+            error_ = put == 0 && GetLastError() == 0 ? int(ERROR_WRITE_FAULT)
+                                                     : static_cast<int>(GetLastError());
+            return false;
+        }
+        data += put;
+        size -= put;
+    }
+    return true;
 }
 
 bool sameFile(const ByteString& a, const ByteString& b) {

@@ -3,7 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#ifndef _WIN32
+#include <algorithm>
+#include <cerrno>
+#include <optional>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include "child_process.h"
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +20,14 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+#ifdef _WIN32
+constexpr int kNoSuchFile = ERROR_FILE_NOT_FOUND;
+constexpr int kNoSuchFolder = ERROR_PATH_NOT_FOUND;
+#else
+constexpr int kNoSuchFile = ENOENT;
+constexpr int kNoSuchFolder = ENOENT;
+#endif
 
 bool put(AtomicOutput& out, const std::string& bytes) {
     return out.writeAll(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
@@ -43,6 +59,98 @@ TEST(InputFile, RefusesMissingFilesFoldersAndOddNames) {
     EXPECT_FALSE(in.open(""));
     writeFile(dir / "a", "x");
     EXPECT_FALSE(in.open(dir / "a" + std::string(1, '\0') + "b"));
+}
+
+TEST(InputFile, TellsWhyItCannotOpen) {
+    TempDir dir;
+    fs::create_directory(dir / "folder");
+    InputFile in;
+    EXPECT_FALSE(in.open(dir / "missing"));
+    EXPECT_EQ(in.error(), kNoSuchFile);
+    EXPECT_FALSE(in.open(dir / "folder"));
+    EXPECT_EQ(in.error(), FileFailure::kFolder);
+    EXPECT_FALSE(in.open(dir / "a" + std::string(1, '\0') + "b"));
+    EXPECT_EQ(in.error(), FileFailure::kBadName);
+    writeFile(dir / "a", "x");
+    EXPECT_TRUE(in.open(dir / "a"));
+    EXPECT_EQ(in.error(), 0);
+}
+
+// What lookAhead gave is still what the reads begin with, however the
+// reads cut it.
+TEST(InputFile, LookAheadLosesNothing) {
+    TempDir dir;
+    const std::string bytes = "age-encryption.org/v1\n-> scrypt and so on";
+    writeFile(dir / "a", bytes);
+    for (const size_t ahead : {size_t{0}, size_t{1}, size_t{5}, bytes.size(), size_t{4096}}) {
+        for (const size_t piece : {size_t{1}, size_t{3}, size_t{64}}) {
+            InputFile in;
+            ASSERT_TRUE(in.open(dir / "a"));
+            EXPECT_EQ(in.lookAhead(ahead), bytes.substr(0, ahead));
+            EXPECT_EQ(in.lookAhead(2), bytes.substr(0, std::max<size_t>(ahead, 2)));
+            std::string back;
+            uint8_t buffer[64];
+            for (ptrdiff_t got = 0; (got = in.readSome(buffer, piece)) > 0;) {
+                back.append(reinterpret_cast<char*>(buffer), size_t(got));
+            }
+            EXPECT_EQ(back, bytes) << ahead << " " << piece;
+            EXPECT_FALSE(in.readFailed());
+        }
+    }
+}
+
+struct OutputRefusal {
+    const char* name;
+    std::string target; // in a folder with "folder", "readonly" and "file"
+    int error;
+};
+
+class OutputRefused : public ::testing::TestWithParam<OutputRefusal> {};
+
+TEST_P(OutputRefused, TellsWhy) {
+    TempDir dir;
+    fs::create_directory(dir / "folder");
+    writeFile(dir / "readonly", "keep");
+    makeReadOnly(dir / "readonly");
+    AtomicOutput out;
+    EXPECT_FALSE(out.open(dir / GetParam().target));
+    EXPECT_EQ(out.error(), GetParam().error);
+    EXPECT_EQ(dir.entries(), (std::set<std::string>{"folder", "readonly"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OutputRefused,
+    ::testing::Values(OutputRefusal{"Folder", "folder", FileFailure::kFolder},
+                      OutputRefusal{"ReadOnly", "readonly", FileFailure::kReadOnly},
+                      OutputRefusal{"MissingFolder", "no-such-folder/out", kNoSuchFolder},
+                      OutputRefusal{"ZeroByte", std::string("out\0x", 5), FileFailure::kBadName}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The signal handler's part: every open output's temporary file goes, the
+// output itself stays as it was, and a committed output is not touched.
+TEST(AtomicOutput, RemoveTemporaryOutputsTakesOnlyTemporaryFiles) {
+    TempDir dir;
+    writeFile(dir / "old", "old");
+    AtomicOutput done;
+    ASSERT_TRUE(done.open(dir / "done"));
+    put(done, "done");
+    ASSERT_TRUE(done.commit());
+    AtomicOutput first;
+    AtomicOutput second;
+    ASSERT_TRUE(first.open(dir / "old"));
+    ASSERT_TRUE(second.open(dir / "new"));
+    put(first, "first");
+    put(second, "second");
+    ASSERT_EQ(dir.entries().size(), 4u);
+
+    removeTemporaryOutputs();
+    first.abort();
+    EXPECT_FALSE(second.commit()); // its file is gone
+    EXPECT_EQ(dir.entries(), (std::set<std::string>{"done", "old"}));
+    EXPECT_EQ(readFile(dir / "old"), "old");
+    EXPECT_EQ(readFile(dir / "done"), "done");
+    removeTemporaryOutputs(); // nothing armed any more
+    EXPECT_EQ(dir.entries(), (std::set<std::string>{"done", "old"}));
 }
 
 TEST(AtomicOutput, NewFileAppearsOnlyOnCommitWithUsualMode) {
@@ -144,8 +252,100 @@ TEST(AtomicOutput, RefusesAFolderItCannotWrite) {
     fs::create_directory(dir / "open");
     chmod((dir / "open").c_str(), 0777);
     EXPECT_TRUE(openFailsForAnOrdinaryUser(dir / "locked/out"));
+    EXPECT_EQ(runAsOrdinaryUser([&] {
+                  AtomicOutput out;
+                  return !out.open(dir / "locked/out") && out.error() == EACCES ? 0 : 1;
+              }),
+              0);
     EXPECT_FALSE(openFailsForAnOrdinaryUser(dir / "open/out")) << "the check itself is broken";
     EXPECT_TRUE(fs::is_empty(dir / "locked"));
+}
+
+// A temporary file in a folder that was moved is still found.
+TEST(AtomicOutput, RemoveTemporaryOutputsFollowsAMovedFolder) {
+    TempDir dir;
+    fs::create_directory(dir / "before");
+    AtomicOutput out;
+    ASSERT_TRUE(out.open(dir / "before/out"));
+    put(out, "x");
+    fs::rename(dir / "before", dir / "after");
+    removeTemporaryOutputs();
+    EXPECT_TRUE(fs::is_empty(dir / "after"));
+}
+
+struct ModeCase {
+    mode_t input;
+    mode_t mask;
+    mode_t expected;
+};
+
+class NewOutputMode : public ::testing::TestWithParam<ModeCase> {};
+
+// As cp gives a copy: the input's permission bits less the umask.
+TEST_P(NewOutputMode, IsTheInputsLessTheUmask) {
+    const ModeCase& c = GetParam();
+    TempDir dir;
+    writeFile(dir / "in", "x");
+    chmod((dir / "in").c_str(), c.input);
+    InputFile in;
+    ASSERT_TRUE(in.open(dir / "in"));
+    EXPECT_EQ(in.permissions(), std::optional<uint32_t>(c.input & 0777)); // no set-id bits
+    const mode_t saved = umask(c.mask);
+    AtomicOutput out;
+    const bool opened = out.open(dir / "out", &in);
+    umask(saved);
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(out.commit());
+    EXPECT_EQ(modeOf(dir / "out"), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NewOutputMode,
+                         ::testing::Values(ModeCase{0600, 022, 0600}, ModeCase{0640, 022, 0640},
+                                           ModeCase{0644, 022, 0644}, ModeCase{0666, 022, 0644},
+                                           ModeCase{0644, 077, 0600}, ModeCase{0755, 022, 0755},
+                                           ModeCase{0400, 022, 0400}, ModeCase{0000, 022, 0000},
+                                           ModeCase{04755, 022, 0755}));
+
+TEST(AtomicOutput, ExistingFileKeepsItsModeWhateverTheInput) {
+    TempDir dir;
+    writeFile(dir / "in", "x");
+    writeFile(dir / "out", "old");
+    chmod((dir / "in").c_str(), 0600);
+    chmod((dir / "out").c_str(), 0664);
+    InputFile in;
+    ASSERT_TRUE(in.open(dir / "in"));
+    AtomicOutput out;
+    ASSERT_TRUE(out.open(dir / "out", &in));
+    ASSERT_TRUE(out.commit());
+    EXPECT_EQ(modeOf(dir / "out"), 0664u);
+}
+
+// A pipe or a terminal has no mode worth copying; a file given as standard
+// input has.
+TEST(InputFile, StandardInputHasPermissionsOnlyAsAFile) {
+    TempDir dir;
+    writeFile(dir / "in", "abc");
+    chmod((dir / "in").c_str(), 0640);
+    const int status = runInChild([&] {
+        int fds[2];
+        if (pipe(fds) != 0 || dup2(fds[0], STDIN_FILENO) < 0 || write(fds[1], "xy", 2) != 2) {
+            return 255;
+        }
+        close(fds[1]);
+        InputFile in;
+        uint8_t buffer[4];
+        if (!in.openStandardInput() || in.permissions() || in.readSome(buffer, 4) != 2) {
+            return 1;
+        }
+        const int file = open((dir / "in").c_str(), O_RDONLY);
+        if (file < 0 || dup2(file, STDIN_FILENO) < 0 || !in.openStandardInput() ||
+            in.permissions() != std::optional<uint32_t>(0640) || in.size() != 3) {
+            return 2;
+        }
+        in.close(); // leaves standard input open
+        return fcntl(STDIN_FILENO, F_GETFD) >= 0 ? 0 : 3;
+    });
+    EXPECT_EQ(status, 0);
 }
 
 TEST(AtomicOutput, WritesThroughALinkAndKeepsTheLink) {
