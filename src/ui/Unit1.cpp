@@ -88,7 +88,7 @@ void TForm1::sifruj(TObject* /*Sender*/) {
         return;
     }
     CEncrypt encrypt(vytvorKlic(overeneHeslo), nazevSouboru);
-    if (const auto message = encryptMessage(encrypt.status)) {
+    if (const auto message = encryptMessage(encrypt.status, encrypt.failure)) {
         chyba(message->text, message->caption);
     }
 }
@@ -101,13 +101,13 @@ void TForm1::desifruj(TObject* /*Sender*/) {
     // text as UTF-8, the way the age tool takes it.
     if (age::isAgeFile(nazevSouboru)) {
         age::CAgeDecrypt decrypt(platformTextToUtf8(heslo), nazevSouboru);
-        if (const auto message = ageDecryptMessage(decrypt.status)) {
+        if (const auto message = ageDecryptMessage(decrypt.status, decrypt.failure)) {
             chyba(message->text, message->caption);
         }
         return;
     }
     CDecrypt decrypt(vytvorKlic(overeneHeslo), nazevSouboru);
-    if (const auto message = decryptMessage(decrypt.status)) {
+    if (const auto message = decryptMessage(decrypt.status, decrypt.failure)) {
         chyba(message->text, message->caption);
     }
 }

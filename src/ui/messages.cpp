@@ -7,10 +7,24 @@
 
 namespace ui {
 
-std::optional<Message> encryptMessage(uint8_t status) {
+namespace {
+
+// "Cannot open" names the input; a run that failed at its output says so.
+Message cannotOpen(const FileFailure& failure) {
+    const bool output =
+        failure.which == FileFailure::Output || failure.which == FileFailure::OutputIsInput;
+    if (output) {
+        return Message{texts::cannotCreate, texts::fileError};
+    }
+    return Message{texts::cannotOpen, texts::fileError};
+}
+
+} // namespace
+
+std::optional<Message> encryptMessage(uint8_t status, const FileFailure& failure) {
     switch (status) {
     case EncryptCannotOpen:
-        return Message{texts::cannotOpen, texts::fileError};
+        return cannotOpen(failure);
     case EncryptWriteFailed:
         return Message{texts::cannotWrite, texts::fileError};
     case EncryptNotText:
@@ -20,10 +34,10 @@ std::optional<Message> encryptMessage(uint8_t status) {
     }
 }
 
-std::optional<Message> decryptMessage(uint8_t status) {
+std::optional<Message> decryptMessage(uint8_t status, const FileFailure& failure) {
     switch (status) {
     case DecryptCannotOpen:
-        return Message{texts::cannotOpen, texts::fileError};
+        return cannotOpen(failure);
     case DecryptWrongKey:
         return Message{texts::wrongPassword, texts::passwordError};
     case DecryptIncomplete:
@@ -37,7 +51,7 @@ std::optional<Message> decryptMessage(uint8_t status) {
 
 // The windows know one password message: a file made for a key is one
 // that this password does not open either.
-std::optional<Message> ageDecryptMessage(uint8_t status) {
+std::optional<Message> ageDecryptMessage(uint8_t status, const FileFailure& failure) {
     switch (status) {
     case age::AgeOk:
         return std::nullopt;
@@ -49,6 +63,8 @@ std::optional<Message> ageDecryptMessage(uint8_t status) {
         return Message{texts::damagedFile, texts::fileError};
     case age::AgeWriteFailed:
         return Message{texts::cannotWrite, texts::fileError};
+    case age::AgeCannotOpen:
+        return cannotOpen(failure);
     default:
         return Message{texts::cannotOpen, texts::fileError};
     }

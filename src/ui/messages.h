@@ -1,7 +1,10 @@
 // Which message box an engine run ends with: the text and the caption, or
-// nothing for a run that went through.
+// nothing for a run that went through. A file that could not be opened is
+// told apart by the run's failure: the input cannot be opened, or the
+// output cannot be created (an output that would be the input among them).
 #pragma once
 
+#include "file_failure.h"
 #include "sysutils.h"
 
 #include <cstdint>
@@ -14,8 +17,8 @@ struct Message {
     vcl::String caption;
 };
 
-std::optional<Message> encryptMessage(uint8_t status);
-std::optional<Message> decryptMessage(uint8_t status);
-std::optional<Message> ageDecryptMessage(uint8_t status);
+std::optional<Message> encryptMessage(uint8_t status, const FileFailure& failure = {});
+std::optional<Message> decryptMessage(uint8_t status, const FileFailure& failure = {});
+std::optional<Message> ageDecryptMessage(uint8_t status, const FileFailure& failure = {});
 
 } // namespace ui

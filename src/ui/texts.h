@@ -50,6 +50,7 @@ inline constexpr auto passwordError = cz(u8" Chyba hesla!");
 inline constexpr auto incompleteFile = cz(u8"Nekompletní soubor!");
 inline constexpr auto fileError = cz(u8" Chyba souboru!");
 inline constexpr auto cannotOpen = cz(u8"Soubor nelze otevřít!");
+inline constexpr auto cannotCreate = cz(u8"Výstupní soubor nelze vytvořit!");
 inline constexpr auto cannotWrite = cz(u8"Soubor se nepodařilo zapsat!");
 inline constexpr auto damagedFile = cz(u8"Soubor je poškozený nebo byl změněn!");
 inline constexpr auto notText = cz(u8"Soubor není textový, formát .kry by jej poškodil!");

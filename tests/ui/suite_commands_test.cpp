@@ -1,8 +1,11 @@
 // Encrypt and decrypt from the main window: the password check, the files
 // written and the messages.
+#include "age_file.h"
 #include "ui_suite_fixture.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // RFC 1321, A.5 test suite.
 constexpr const char* kMd5Abc = "900150983cd24fb0d6963f7d28e17f72";
@@ -139,6 +142,97 @@ TEST_F(UiSuite, MissingFileCannotBeOpened) {
         expectOnlyMessage("Soubor nelze otevřít!", " Chyba souboru!");
     }
 }
+
+// What stands in the way of a run, for the cases below.
+enum class Obstacle {
+    FolderAsKry,    // a folder named a.txt.kry
+    ReadOnlyKry,    // a.txt.kry read-only
+    FolderAsDec,    // a folder named a.txt.dec
+    OutputIsInput,  // b.dec, a .kry file whose output name is its own
+    FolderAsAgeDec, // c.age, an age file, and a folder named c.dec
+};
+
+struct FileMessage {
+    const char* name;
+    Obstacle obstacle;
+    const char* chosen;
+    const char* command;
+    const char* text;
+};
+
+class FileMessages : public UiSuite, public ::testing::WithParamInterface<FileMessage> {};
+
+class StringSink : public ByteSink {
+  public:
+    bool writeAll(const uint8_t* data, size_t size) override {
+        bytes.append(reinterpret_cast<const char*>(data), size);
+        return true;
+    }
+    std::string bytes;
+};
+
+// "Soubor nelze otevřít!" is for the input (see MissingFileCannotBeOpened);
+// an output that cannot be created, one that would be the input among
+// them, says so. Nothing is written.
+TEST_P(FileMessages, TellTheInputFromTheOutput) {
+    const FileMessage& c = GetParam();
+    write("a.txt", "text");
+    choose("a.txt");
+    passwords("abc", "abc");
+    ui->click("Form1", "EncryptBtn");
+    ASSERT_TRUE(exists("a.txt.kry"));
+    switch (c.obstacle) {
+    case Obstacle::FolderAsKry:
+        fs::remove(path("a.txt.kry"));
+        fs::create_directory(path("a.txt.kry"));
+        break;
+    case Obstacle::ReadOnlyKry:
+        fs::permissions(path("a.txt.kry"), fs::perms::owner_read | fs::perms::group_read);
+        break;
+    case Obstacle::FolderAsDec:
+        fs::create_directory(path("a.txt.dec"));
+        break;
+    case Obstacle::OutputIsInput:
+        write("b.dec", read("a.txt.kry"));
+        break;
+    case Obstacle::FolderAsAgeDec: {
+        StringSink sink;
+        age::AgeWriter writer(sink, "abc", {10, false});
+        writer.finish();
+        write("c.age", sink.bytes);
+        fs::create_directory(path("c.dec"));
+        break;
+    }
+    }
+    const auto before = std::distance(fs::directory_iterator(folder), fs::directory_iterator());
+    const std::string kept = exists("b.dec") ? read("b.dec") : "";
+    ui->start();
+    choose(c.chosen);
+    passwords("abc", "abc");
+    ui->click("Form1", c.command);
+    expectOnlyMessage(c.text, " Chyba souboru!");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), before);
+    if (c.obstacle == Obstacle::OutputIsInput) {
+        EXPECT_EQ(read("b.dec"), kept);
+    }
+    fs::permissions(path("a.txt.kry"), fs::perms::owner_write, fs::perm_options::add);
+}
+
+constexpr const char* kCannotCreate = "Výstupní soubor nelze vytvořit!";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileMessages,
+    ::testing::Values(FileMessage{"EncryptIntoAFolder", Obstacle::FolderAsKry, "a.txt",
+                                  "EncryptBtn", kCannotCreate},
+                      FileMessage{"EncryptOverAReadOnlyFile", Obstacle::ReadOnlyKry, "a.txt",
+                                  "EncryptBtn", kCannotCreate},
+                      FileMessage{"DecryptIntoAFolder", Obstacle::FolderAsDec, "a.txt.kry",
+                                  "DecryptBtn", kCannotCreate},
+                      FileMessage{"DecryptOntoItself", Obstacle::OutputIsInput, "b.dec",
+                                  "DecryptBtn", kCannotCreate},
+                      FileMessage{"AgeDecryptIntoAFolder", Obstacle::FolderAsAgeDec, "c.age",
+                                  "DecryptBtn", kCannotCreate}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 #ifndef _WIN32
 // Typed text is UTF-8 here; only on Windows is it the ANSI code page.
