@@ -6,31 +6,9 @@
 #include "os_file.h"
 #include "report.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
-
-Outcome outcomeOf(uint8_t status) {
-    switch (status) {
-    case age::AgeOk:
-        return {};
-    case age::AgeWrongPassphrase:
-        return {exitWrongPassword, msg::kWrongPassword};
-    case age::AgeNotPassphrase:
-        return {exitWrongPassword, msg::kMadeForKey};
-    case age::AgeWriteFailed:
-        return {exitWriteFailed, msg::kWriteFailed};
-    case age::AgeDamaged:
-        return {exitDamaged, msg::kDamaged};
-    case age::AgeTooCostly:
-        return {exitDamaged, msg::kTooCostly};
-    case age::AgeNoMemory:
-        return {exitCannotOpen, msg::kNoMemory};
-    default:
-        return {exitCannotOpen, msg::kCannotOpen};
-    }
-}
 
 // Passes the text on to the age file and keeps its digest.
 class HashingSink : public ByteSink {
@@ -46,18 +24,6 @@ class HashingSink : public ByteSink {
     ByteSink* next_;
     age::Sha256 hash_;
 };
-
-// Reads the age file back: the whole of it must open to the same text.
-bool readsBackAs(const Secret& secret, const std::string& name, const uint8_t digest[32]) {
-    InputFile input;
-    HashingSink back;
-    uint8_t again[32];
-    if (!input.open(name) || age::decryptAge(input, secret.agePassphrase, back) != age::AgeOk) {
-        return false;
-    }
-    back.digest(again);
-    return memcmp(again, digest, sizeof again) == 0;
-}
 
 Outcome kryOutcomeOf(uint8_t status) {
     switch (status) {
@@ -76,14 +42,49 @@ Outcome kryOutcomeOf(uint8_t status) {
 
 } // namespace
 
-Outcome encryptToAge(const Secret& secret, const age::AgeOptions& options, const std::string& file,
-                     const EngineProgress& progress) {
-    return outcomeOf(age::CAgeEncrypt(secret.agePassphrase, file, options, progress).status);
+Outcome ageOutcome(uint8_t status, const FileFailure& failure) {
+    Outcome outcome;
+    switch (status) {
+    case age::AgeOk:
+        outcome.wrote = true;
+        break;
+    case age::AgeWrongPassphrase:
+        outcome = {exitWrongPassword, msg::kWrongPassword};
+        break;
+    case age::AgeNotPassphrase:
+        outcome = {exitWrongPassword, msg::kMadeForKey};
+        break;
+    case age::AgeWriteFailed:
+        outcome = {exitWriteFailed, msg::kWriteFailed};
+        break;
+    case age::AgeDamaged:
+        outcome = {exitDamaged, msg::kDamaged};
+        break;
+    case age::AgeTooCostly:
+        outcome = {exitDamaged, msg::kTooCostly};
+        break;
+    case age::AgeNoMemory:
+        outcome = {exitCannotOpen, msg::kNoMemory};
+        break;
+    default:
+        outcome = {exitCannotOpen, failure.which == FileFailure::Input || !failure
+                                       ? msg::kCannotOpen
+                                       : msg::kCannotCreate};
+        break;
+    }
+    outcome.failure = failure;
+    return outcome;
 }
 
-Outcome decryptFromAge(const Secret& secret, const std::string& file,
-                       const EngineProgress& progress) {
-    return outcomeOf(age::CAgeDecrypt(secret.agePassphrase, file, progress).status);
+bool readsBackAs(const Secret& secret, const std::string& name, const uint8_t digest[32]) {
+    InputFile input;
+    HashingSink back;
+    uint8_t again[32];
+    if (!input.open(name) || age::decryptAge(input, secret.agePassphrase, back) != age::AgeOk) {
+        return false;
+    }
+    back.digest(again);
+    return memcmp(again, digest, sizeof again) == 0;
 }
 
 std::string upgradedFileName(const std::string& name) {
@@ -98,42 +99,24 @@ std::string upgradedFileName(const std::string& name) {
     return age::ageFileName(name);
 }
 
-Outcome upgradeToAge(const Secret& secret, const std::string& file, bool remove,
-                     const EngineProgress& progress) {
+Outcome upgradeInto(const Secret& secret, InputFile& input, ByteSink& sink,
+                    const EngineProgress& progress, uint8_t digest[32]) {
     if (!secret.kryKey) {
         return {exitUsage, msg::kBadCharacters};
     }
-    InputFile input;
-    const std::string outName = upgradedFileName(file);
-    AtomicOutput output;
-    if (!input.open(file) || sameFile(outName, file) || !output.open(outName)) {
-        return {exitCannotOpen, msg::kCannotOpen};
-    }
-    age::AgeWriter writer(output, secret.agePassphrase, {});
+    age::AgeWriter writer(sink, secret.agePassphrase, {});
     HashingSink text(&writer);
     Outcome outcome = kryOutcomeOf(decryptKry(*secret.kryKey, input, text, progress));
     if (writer.status() != age::AgeOk) {
-        return outcomeOf(writer.status());
+        return ageOutcome(writer.status(), {});
     }
     // An incomplete .kry moves as far as decrypting it goes: its whole blocks.
     if (outcome.exitCode != exitOk && outcome.exitCode != exitIncomplete) {
         return outcome;
     }
     if (!writer.finish()) {
-        return outcomeOf(writer.status());
+        return ageOutcome(writer.status(), {});
     }
-    if (!output.commit()) {
-        return {exitWriteFailed, msg::kWriteFailed};
-    }
-    if (remove && outcome.exitCode == exitOk) {
-        uint8_t digest[32];
-        text.digest(digest);
-        if (!readsBackAs(secret, outName, digest)) {
-            return {exitDamaged, msg::kNotVerified};
-        }
-        if (std::remove(file.c_str()) != 0) {
-            return {exitCannotOpen, msg::kCannotRemove};
-        }
-    }
+    text.digest(digest);
     return outcome;
 }

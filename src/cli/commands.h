@@ -11,12 +11,21 @@
 enum class Command { Encrypt, Decrypt, Upgrade };
 enum class Format { Kry, Age };
 
+// The name that stands for standard input (as a file) and standard output
+// (as -o's value).
+inline constexpr const char* kStandardStream = "-";
+
 struct RunOptions {
     Format format = Format::Kry; // what encrypt writes
     age::AgeOptions age;
     bool remove = false; // upgrade: drop each .kry once its age file verifies
+    std::string output;  // -o: the one file's output instead of the rule's; "-" for stdout
+    bool quiet = false;  // no progress line
 };
 
 // Exit status: 0 when every file went through, else the first failure's.
+// Names are made absolute first (see names.h); "-" reads standard input
+// and, without -o, writes standard output, streamed rather than renamed
+// into place.
 int runCommand(Command command, const RunOptions& options, const Secret& secret,
                const std::vector<std::string>& files);

@@ -6,6 +6,7 @@
 #include "report.h"
 #include "terminal.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -16,9 +17,9 @@ namespace {
 
 constexpr std::string_view kUsage = R"(Použití (usage):
   zuno-cli encrypt [--format kry|age] [--work-factor N] [--armor]
-                   [--password-file SOUBOR] SOUBOR...
-  zuno-cli decrypt [--password-file SOUBOR] SOUBOR...
-  zuno-cli upgrade [--remove] [--password-file SOUBOR] SOUBOR.kry...
+                   [--password-file SOUBOR] [-o VÝSTUP] [-q] SOUBOR...
+  zuno-cli decrypt [--password-file SOUBOR] [-o VÝSTUP] [-q] SOUBOR...
+  zuno-cli upgrade [--remove] [--password-file SOUBOR] [-o VÝSTUP] [-q] SOUBOR.kry...
   zuno-cli --help | --version
 
   encrypt   zašifruje každý SOUBOR do SOUBOR.kry, s --format age do SOUBOR.age
@@ -34,17 +35,50 @@ constexpr std::string_view kUsage = R"(Použití (usage):
             text se nikdy nezapíše na disk; --remove smaže .kry po ověření
             (moves a .kry file into an age file; --remove deletes the .kry
             once the age file has been read back and verified)
-  Existující výstupní soubor se bez ptaní nahradí (an existing output is replaced).
+
+  Jména souborů se nejdřív doplní na úplná (aktuální složka, "." a ".." podle
+  textu), jako je dává okenní program, a teprve z nich vzniknou jména výstupů
+  (names are made absolute first, as the windowed program's dialog gives them,
+  then the output rules run: in a folder a.b, "decrypt dopis" writes a.dec).
+  Existující výstupní soubor se bez ptaní nahradí a ponechá si svá práva; nový
+  dostane práva vstupu, jako u cp (an existing output is replaced and keeps its
+  mode; a new one gets the input's permission bits, as cp gives them). Výstup,
+  který už v tomto běhu vznikl, se znovu nepřepíše (exit 1) (an output this run
+  has already written is not replaced by a later file of the run).
+
+Volby (options):
+  -o, --output VÝSTUP   výstup jediného SOUBORU místo jména podle pravidla;
+                        "-" = standardní výstup (the one FILE's output instead
+                        of the rule's name; "-" writes standard output)
+  -q, --quiet           bez řádku s průběhem; chyby se vypíší vždy
+                        (no progress line; errors still print)
+  SOUBOR "-"            čte standardní vstup a bez -o píše na standardní výstup;
+                        výstup pak teče průběžně, nepřejmenuje se na místo, a po
+                        chybě zůstane, co už vyšlo (reads standard input and,
+                        without -o, writes standard output: the output is then
+                        streamed, not renamed into place, and a failure leaves
+                        what already went out)
+  Průběh (procenta, rychlost, zbývající čas) se ukazuje na standardním chybovém
+  výstupu, je-li to terminál a TERM není dumb, u práce nad 64 MiB
+  (progress shows on standard error when it is a terminal and TERM is not dumb).
 
 Heslo (password):
-  bez volby se čte z terminálu bez zobrazení; encrypt se ptá dvakrát
-  (read from the terminal with echo off; encrypt asks twice)
-  --password-file SOUBOR   první řádek souboru bez konce řádku, "-" = standardní vstup
-                           (the first line of the file; "-" reads standard input)
+  bez volby se čte z terminálu (/dev/tty, ve Windows z konzole) bez zobrazení,
+  ať je standardní vstup cokoli; encrypt se ptá dvakrát (read from the terminal
+  with echo off, whatever standard input is; encrypt asks twice)
+  --password-file SOUBOR   první řádek souboru bez konce řádku, BOM UTF-8 na
+                           začátku se vynechá; "-" = standardní vstup
+                           (the first line of the file, a UTF-8 BOM dropped;
+                           "-" reads standard input)
+  encrypt a upgrade nepřijmou prázdné heslo, decrypt ano (pro staré soubory);
+  heslo delší než 4096 bajtů se odmítne (encrypt and upgrade refuse an empty
+  password, decrypt takes it for old files; a password over 4096 bytes is refused)
 
 Návratové kódy (exit status):
   0    vše proběhlo (every file went through)
-  1    soubor nelze otevřít (a file could not be opened)
+  1    soubor nelze otevřít nebo výstup vytvořit (s důvodem v závorce), nebo výstup
+       už v tomto běhu vznikl (a file could not be opened or an output created,
+       the reason in parentheses; or this run has already written that output)
   2    nesprávné heslo, soubor .kry kratší než 16 bajtů, nebo soubor age pro klíč
        (wrong password, a .kry shorter than 16 bytes, or an age file for a key)
   3    nekompletní soubor, celé bloky jsou zapsány
@@ -53,11 +87,16 @@ Návratové kódy (exit status):
   5    soubor age je poškozený nebo změněný (the age file is damaged or altered)
   6    soubor není textový, formát .kry by jej poškodil; použijte --format age
        (refused: .kry cannot hold this file (not text); use --format age)
-  64   chybné použití: neznámá volba, chybí soubor, hesla se neshodují, heslo
-       s nepoužitelnými znaky, heslo nelze zadat
-       (wrong usage, password mismatch or unusable password)
+  64   chybné použití: neznámá volba, chybí soubor, -o u více souborů, "-" jako
+       heslo i soubor, hesla se neshodují, prázdné heslo pro encrypt či upgrade,
+       heslo delší než 4096 bajtů, heslo s nepoužitelnými znaky, heslo nelze zadat
+       (wrong usage, -o with several files, "-" for both password and file,
+       password mismatch, an empty password to encrypt, a password over 4096
+       bytes, an unusable password, or no terminal to ask on)
   Při více souborech platí kód první chyby; ostatní soubory se přesto zpracují.
   (With several files the first failure's code counts; the rest are still processed.)
+  SIGINT, SIGTERM a SIGHUP (Ctrl+C) smažou dočasný soubor běhu a program skončí
+  tím signálem (remove the run's temporary file; the program ends by the signal).
 )";
 
 constexpr std::string_view kUsageHint = "Neznámá volba! Nápověda: zuno-cli --help";
@@ -73,6 +112,7 @@ struct Arguments {
     std::vector<std::string> files;
     bool formatGiven = false;
     bool ageOptionGiven = false;
+    bool outputGiven = false;
 };
 
 bool usageError(std::string_view subject, std::string_view message, int& exitCode) {
@@ -146,6 +186,20 @@ bool parseOption(int argc, char** argv, int& i, Arguments& args, int& exitCode) 
     } else if (arg == "--armor") {
         args.options.age.armor = true;
         args.ageOptionGiven = true;
+    } else if (arg.starts_with("-o") || arg == "--output" || arg.starts_with("--output=")) {
+        const bool attached = arg.starts_with("-o") && arg.size() > 2; // -oVÝSTUP
+        if (attached) {
+            value = arg.substr(2);
+        } else if (!optionValue(argc, argv, i, arg == "-o" ? "-o" : "--output", value)) {
+            return usageError(arg, msg::kNoOutputName, exitCode);
+        }
+        if (value.empty()) {
+            return usageError(arg, msg::kNoOutputName, exitCode);
+        }
+        args.options.output = value;
+        args.outputGiven = true;
+    } else if (arg == "-q" || arg == "--quiet") {
+        args.options.quiet = true;
     } else if (arg == "--remove" && args.command == Command::Upgrade) {
         args.options.remove = true;
     } else {
@@ -189,13 +243,38 @@ bool parseArguments(int argc, char** argv, Arguments& args, int& exitCode) {
     if (args.files.empty()) {
         return usageError({}, "Chybí soubor! Nápověda: zuno-cli --help", exitCode);
     }
+    if (args.outputGiven && args.files.size() > 1) {
+        return usageError({}, msg::kOutputForOne, exitCode);
+    }
+    const bool readsStdin =
+        std::find(args.files.begin(), args.files.end(), kStandardStream) != args.files.end();
+    if (readsStdin && args.passwordFile == kStandardStream) {
+        return usageError({}, msg::kStdinTwice, exitCode);
+    }
+    // The .kry goes only once its age file on disk reads back.
+    if (args.options.remove && (readsStdin || args.options.output == kStandardStream)) {
+        return usageError({}, msg::kRemoveNeedsFiles, exitCode);
+    }
     return true;
+}
+
+PasswordUse passwordUseOf(Command command) {
+    switch (command) {
+    case Command::Encrypt:
+        return PasswordUse::Encrypt;
+    case Command::Upgrade:
+        return PasswordUse::Upgrade;
+    case Command::Decrypt:
+        break;
+    }
+    return PasswordUse::Decrypt;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     prepareConsole();
+    handleEndingSignals();
     if (argc < 2) {
         print(stderr, kUsage);
         return exitUsage;
@@ -214,7 +293,7 @@ int main(int argc, char** argv) {
     if (!parseArguments(argc, argv, args, exitCode)) {
         return exitCode;
     }
-    const SecretResult secret = obtainSecret(args.passwordFile, args.command == Command::Encrypt);
+    const SecretResult secret = obtainSecret(args.passwordFile, passwordUseOf(args.command));
     if (!secret.secret) {
         return secret.exitCode;
     }

@@ -1,65 +1,114 @@
 #include "password.h"
 
+#include "causes.h"
 #include "exit_codes.h"
 #include "md5.h"
+#include "os_file.h"
 #include "report.h"
 #include "terminal.h"
 #include "windows1250.h"
 
 #include <cstdint>
-#include <cstdio>
+#include <string_view>
 
 namespace {
 
-// Reads up to the first LF only: the rest of the input is none of ours.
-std::optional<std::string> readFirstLine(std::FILE* file) {
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+// Reads up to the first LF only, a byte at a time: the rest of the input is
+// none of ours, and a line past the limit is not read to its end.
+std::optional<std::string> readFirstLine(InputFile& file, bool& tooLong) {
     std::string line;
-    int c = 0;
-    while ((c = std::fgetc(file)) != EOF && c != '\n') {
+    bool bomChecked = false;
+    bool ended = false;
+    uint8_t c = 0;
+    for (;;) {
+        const ptrdiff_t got = file.readSome(&c, 1);
+        if (got < 0) {
+            return std::nullopt;
+        }
+        if (got == 0) {
+            break;
+        }
+        if (c == '\n') {
+            ended = true;
+            break;
+        }
         line += static_cast<char>(c);
+        if (!bomChecked && line.size() == kBom.size()) {
+            bomChecked = true;
+            if (line == kBom) {
+                line.clear();
+            }
+        }
+        if (line.size() > kMaxPasswordBytes + 1) { // a CR may follow the longest
+            break;
+        }
     }
-    if (std::ferror(file)) {
-        return std::nullopt;
-    }
-    if (c == '\n') {
+    if (ended) {
         line += '\n';
     }
-    return firstLine(line);
+    line = firstLine(line);
+    tooLong = line.size() > kMaxPasswordBytes;
+    return line;
 }
 
 std::optional<std::string> passwordFromFile(const std::string& path, int& exitCode) {
-    const bool fromStdin = path == "-";
-    std::FILE* file = fromStdin ? stdin : std::fopen(path.c_str(), "rb");
-    std::optional<std::string> line = file ? readFirstLine(file) : std::nullopt;
-    if (file && !fromStdin) {
-        std::fclose(file);
-    }
+    InputFile file;
+    const bool opened = path == "-" ? file.openStandardInput() : file.open(path);
+    bool tooLong = false;
+    std::optional<std::string> line = opened ? readFirstLine(file, tooLong) : std::nullopt;
     if (!line) {
-        reportError(path, msg::kCannotOpen);
+        reportError(path, msg::kCannotOpen, causeOf({FileFailure::Input, file.error()}));
         exitCode = exitCannotOpen;
+    } else if (tooLong) {
+        reportError({}, msg::kPasswordTooLong);
+        exitCode = exitUsage;
+        line.reset();
     }
     return line;
 }
 
-std::optional<std::string> passwordFromTerminal(bool confirm, int& exitCode) {
-    if (!stdinIsTerminal()) {
+// False with exitCode set when the line cannot be a password.
+bool usable(const HiddenLine& line, int& exitCode) {
+    switch (line.result) {
+    case HiddenLine::Ok:
+        return true;
+    case HiddenLine::NoTerminal:
         reportError({}, msg::kNoTerminal);
-        exitCode = exitUsage;
-        return std::nullopt;
-    }
-    auto password = readHiddenLine("Heslo: ");
-    auto again = password && confirm ? readHiddenLine("Potvrzení hesla: ") : password;
-    if (!password || !again) {
+        break;
+    case HiddenLine::TooLong:
+        reportError({}, msg::kPasswordTooLong);
+        break;
+    case HiddenLine::Ended:
         reportError({}, msg::kNoPassword);
-        exitCode = exitUsage;
+        break;
+    }
+    exitCode = exitUsage;
+    return false;
+}
+
+std::optional<std::string> passwordFromTerminal(PasswordUse use, int& exitCode) {
+    const HiddenLine password = readHiddenLine("Heslo: ", kMaxPasswordBytes);
+    if (!usable(password, exitCode)) {
         return std::nullopt;
     }
-    if (*password != *again) {
-        reportError({}, msg::kMismatch);
-        exitCode = exitUsage;
-        return std::nullopt;
+    // Refused before it is typed again.
+    if (use != PasswordUse::Decrypt && password.text.empty()) {
+        return password.text;
     }
-    return password;
+    if (use == PasswordUse::Encrypt) {
+        const HiddenLine again = readHiddenLine("Potvrzení hesla: ", kMaxPasswordBytes);
+        if (!usable(again, exitCode)) {
+            return std::nullopt;
+        }
+        if (password.text != again.text) {
+            reportError({}, msg::kMismatch);
+            exitCode = exitUsage;
+            return std::nullopt;
+        }
+    }
+    return password.text;
 }
 
 } // namespace
@@ -95,10 +144,15 @@ std::string agePassphraseOf(const std::string& password) {
 #endif
 }
 
-SecretResult obtainSecret(const std::string& passwordFile, bool confirm) {
+SecretResult obtainSecret(const std::string& passwordFile, PasswordUse use) {
     SecretResult result;
-    const auto password = passwordFile.empty() ? passwordFromTerminal(confirm, result.exitCode)
+    const auto password = passwordFile.empty() ? passwordFromTerminal(use, result.exitCode)
                                                : passwordFromFile(passwordFile, result.exitCode);
+    if (password && password->empty() && use != PasswordUse::Decrypt) {
+        reportError({}, msg::kEmptyPassword);
+        result.exitCode = exitUsage;
+        return result;
+    }
     if (password) {
         result.secret = Secret{keyFromPassword(*password), agePassphraseOf(*password)};
     }

@@ -20,9 +20,20 @@ struct SecretResult {
     int exitCode = 0;             // the exit status when secret is empty
 };
 
-// passwordFile: empty for the terminal, "-" for standard input, else a
-// path. confirm: ask twice on the terminal and refuse a mismatch.
-SecretResult obtainSecret(const std::string& passwordFile, bool confirm);
+// The longest password taken, in bytes of its line (without the line end).
+inline constexpr size_t kMaxPasswordBytes = 4096;
+
+// What the password is for: encryption asks twice on the terminal and
+// refuses a mismatch; a run that writes a new encrypted file (encrypt,
+// upgrade) refuses an empty password, which decryption still takes for
+// old files.
+enum class PasswordUse { Decrypt, Encrypt, Upgrade };
+
+// passwordFile: empty for the terminal (/dev/tty, whatever standard input
+// is), "-" for standard input, else a path. A password file's first line
+// counts, a UTF-8 BOM before it dropped; a line longer than
+// kMaxPasswordBytes is refused as soon as that is clear.
+SecretResult obtainSecret(const std::string& passwordFile, PasswordUse use);
 
 // The passphrase bytes for a password text: UTF-8 as it is; other text is
 // in the system's 8-bit form (ANSI on Windows, Windows-1250 bytes taken as

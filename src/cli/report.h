@@ -1,11 +1,14 @@
 // Every line zuno-cli writes to standard error for a failure goes through
-// here, so all of them read "zuno-cli: [subject: ]message".
+// here, so all of them read "zuno-cli: [subject: ]message[ (detail)]".
 #pragma once
 
 #include <string_view>
 
 namespace msg {
 inline constexpr std::string_view kCannotOpen = "Soubor nelze otevřít!";
+inline constexpr std::string_view kCannotCreate = "Výstupní soubor nelze vytvořit!";
+inline constexpr std::string_view kWrittenBefore =
+    "Výstupní soubor už v tomto běhu vznikl, znovu se nepřepíše!";
 inline constexpr std::string_view kWrongPassword = "Nesprávné heslo! Přístup odepřen!";
 inline constexpr std::string_view kIncomplete = "Nekompletní soubor!";
 inline constexpr std::string_view kWriteFailed = "Soubor se nepodařilo zapsat!";
@@ -24,7 +27,18 @@ inline constexpr std::string_view kBadCharacters = "Heslo obsahuje znaky, které
 inline constexpr std::string_view kNoTerminal =
     "Heslo nelze zadat: chybí terminál, použijte --password-file!";
 inline constexpr std::string_view kNoPassword = "Heslo nebylo zadáno!";
+inline constexpr std::string_view kEmptyPassword = "Prázdné heslo nelze použít k šifrování!";
+inline constexpr std::string_view kPasswordTooLong = "Heslo je delší než 4096 bajtů!";
+inline constexpr std::string_view kOutputForOne =
+    "Volba -o patří jen k jednomu souboru! Nápověda: zuno-cli --help";
+inline constexpr std::string_view kNoOutputName =
+    "Chybí jméno výstupního souboru! Nápověda: zuno-cli --help";
+inline constexpr std::string_view kStdinTwice =
+    "Standardní vstup nemůže nést heslo i soubor! Nápověda: zuno-cli --help";
+inline constexpr std::string_view kRemoveNeedsFiles =
+    "Volba --remove potřebuje soubor .kry i soubor .age na disku! Nápověda: zuno-cli --help";
 } // namespace msg
 
 // subject is usually a file name, printed as its bytes; empty leaves it out.
-void reportError(std::string_view subject, std::string_view message);
+// detail (UTF-8) follows the message in parentheses; empty leaves it out.
+void reportError(std::string_view subject, std::string_view message, std::string_view detail = {});

@@ -1,22 +1,36 @@
-// The one seam to the console: whether a stream is a terminal, and reading
-// a line from it with echo off. POSIX uses termios, Windows its console API.
+// The one seam to the console: whether standard error is a terminal,
+// reading a line from the terminal with echo off, and how the program ends
+// on a signal. POSIX uses /dev/tty and termios, Windows its console API.
 #pragma once
 
-#include <optional>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 // Makes the console show the program's UTF-8 messages (a no-op on POSIX).
 void prepareConsole();
 
+// From here on SIGINT, SIGTERM and SIGHUP (on Windows Ctrl+C, Ctrl+Break
+// and closing the console) remove the run's temporary output file, give
+// the terminal its echo back, and end the program as the signal would
+// have: the default action, so the parent sees the signal. A signal that
+// was ignored when the program started stays ignored (nohup).
+void handleEndingSignals();
+
 // A file name as the messages show it: the name's bytes are in the
 // system's 8-bit code page (ANSI on Windows), the messages are UTF-8.
 std::string displayName(std::string_view name);
 
-bool stdinIsTerminal();
 bool stderrIsTerminal();
 
-// Shows prompt on standard error and reads one line from the terminal on
-// standard input without echoing it; the line end is not part of the
-// result. The text is UTF-8. Empty when the input ends or cannot be read.
-std::optional<std::string> readHiddenLine(const char* prompt);
+struct HiddenLine {
+    enum Result { Ok, NoTerminal, Ended, TooLong };
+    Result result = NoTerminal;
+    std::string text; // UTF-8, without the line end; set for Ok
+};
+
+// Shows prompt on the terminal (/dev/tty, the console on Windows) and reads
+// one line from it without echo, whatever standard input is. A line of
+// more than maxBytes is refused once that is clear; nothing after it is
+// read. Ended: the input ended before anything was typed.
+HiddenLine readHiddenLine(const char* prompt, size_t maxBytes);

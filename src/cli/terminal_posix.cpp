@@ -1,25 +1,35 @@
 #include "terminal.h"
 
+#include "os_file.h"
+
+#include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
 
 namespace {
 
+// What a signal handler needs to give the terminal its echo back.
 struct termios savedMode;
+volatile sig_atomic_t terminalFd = -1;
 volatile sig_atomic_t echoIsOff = 0;
 
 void restoreEcho() {
     if (echoIsOff) {
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedMode);
+        tcsetattr(terminalFd, TCSAFLUSH, &savedMode);
         echoIsOff = 0;
     }
 }
 
-// Ctrl+C at the prompt must not leave the user's terminal without echo.
-void onSignal(int sig) {
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// Async-signal-safe only: unlinkat, tcsetattr, signal, raise. The signal
+// is held back while its handler runs, so the raise takes effect, with the
+// default action, as the handler returns.
+void onEndingSignal(int sig) {
+    removeTemporaryOutputs();
     restoreEcho();
     std::signal(sig, SIG_DFL);
     std::raise(sig);
@@ -28,6 +38,9 @@ void onSignal(int sig) {
 void writeAll(int fd, const char* text, size_t size) {
     while (size > 0) {
         const ssize_t n = write(fd, text, size);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
         if (n <= 0) {
             return;
         }
@@ -40,54 +53,84 @@ void writeAll(int fd, const char* text, size_t size) {
 
 void prepareConsole() {}
 
-std::string displayName(std::string_view name) {
-    return std::string(name);
+void handleEndingSignals() {
+    struct sigaction action {};
+    action.sa_handler = onEndingSignal;
+    sigemptyset(&action.sa_mask);
+    for (const int sig : kEndingSignals) {
+        sigaddset(&action.sa_mask, sig); // one ending at a time
+    }
+    action.sa_flags = SA_RESTART;
+    for (const int sig : kEndingSignals) {
+        struct sigaction before {};
+        if (sigaction(sig, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) {
+            continue;
+        }
+        sigaction(sig, &action, nullptr);
+    }
 }
 
-bool stdinIsTerminal() {
-    return isatty(STDIN_FILENO) == 1;
+std::string displayName(std::string_view name) {
+    return std::string(name);
 }
 
 bool stderrIsTerminal() {
     return isatty(STDERR_FILENO) == 1;
 }
 
-std::optional<std::string> readHiddenLine(const char* prompt) {
-    if (tcgetattr(STDIN_FILENO, &savedMode) != 0) {
-        return std::nullopt;
+HiddenLine readHiddenLine(const char* prompt, size_t maxBytes) {
+    const int tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (tty < 0) {
+        return {};
     }
-    auto* oldInt = std::signal(SIGINT, onSignal);
-    auto* oldTerm = std::signal(SIGTERM, onSignal);
-    auto* oldHup = std::signal(SIGHUP, onSignal);
+    if (tcgetattr(tty, &savedMode) != 0) {
+        close(tty);
+        return {};
+    }
     struct termios quiet = savedMode;
     quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
     quiet.c_lflag |= ICANON;
-    echoIsOff = tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
+    terminalFd = tty;
+    echoIsOff = tcsetattr(tty, TCSAFLUSH, &quiet) == 0;
     // Only now: whatever is typed after the prompt must not be echoed.
-    std::fflush(stderr);
-    writeAll(STDERR_FILENO, prompt, std::strlen(prompt));
+    writeAll(tty, prompt, std::strlen(prompt));
 
-    // Byte by byte, so nothing typed after the line is swallowed by a buffer.
-    std::string line;
+    // Byte by byte, so that nothing past the line (or past the limit) is
+    // taken; a CR before the LF may follow the longest line allowed.
+    HiddenLine line;
+    line.result = HiddenLine::Ended;
     bool ended = false;
     char c = 0;
-    while (read(STDIN_FILENO, &c, 1) == 1) {
+    for (;;) {
+        const ssize_t n = ::read(tty, &c, 1);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n != 1) {
+            break;
+        }
         if (c == '\n') {
             ended = true;
             break;
         }
-        line += c;
+        line.text += c;
+        if (line.text.size() > maxBytes + 1) {
+            break;
+        }
     }
-    restoreEcho();
-    std::signal(SIGINT, oldInt);
-    std::signal(SIGTERM, oldTerm);
-    std::signal(SIGHUP, oldHup);
-    writeAll(STDERR_FILENO, "\n", 1);
-    if (!ended && line.empty()) {
-        return std::nullopt;
+    restoreEcho(); // discards what was typed past the limit
+    terminalFd = -1;
+    writeAll(tty, "\n", 1);
+    close(tty);
+    const bool typed = ended || !line.text.empty();
+    if (!line.text.empty() && line.text.back() == '\r') {
+        line.text.pop_back();
     }
-    if (!line.empty() && line.back() == '\r') {
-        line.pop_back();
+    if (line.text.size() > maxBytes) {
+        line.text.clear();
+        line.result = HiddenLine::TooLong;
+    } else if (typed) {
+        line.result = HiddenLine::Ok;
     }
     return line;
 }

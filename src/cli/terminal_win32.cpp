@@ -1,5 +1,7 @@
 #include "terminal.h"
 
+#include "os_file.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <io.h>
@@ -9,16 +11,21 @@ namespace {
 
 UINT savedOutputCp = 0;
 
-// The input mode to give back when Ctrl+C ends the program at a prompt:
-// the console outlives the process, and echo must not stay off.
+// The input mode to give back when a console event ends the program at a
+// prompt: the console outlives the process, and echo must not stay off.
+HANDLE promptInput = INVALID_HANDLE_VALUE;
 DWORD promptSavedMode = 0;
-bool promptActive = false;
+volatile LONG promptActive = 0;
 
-BOOL WINAPI restoreEchoOnBreak(DWORD /*event*/) {
+// Runs on a thread of its own while the program goes on. FALSE hands the
+// event on to the default handler, which ends the program with the usual
+// status (STATUS_CONTROL_C_EXIT); a closed console ends it anyway.
+BOOL WINAPI onConsoleEvent(DWORD /*event*/) {
+    removeTemporaryOutputs();
     if (promptActive) {
-        SetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), promptSavedMode);
+        SetConsoleMode(promptInput, promptSavedMode);
     }
-    return FALSE; // the default handling still ends the program
+    return FALSE;
 }
 
 void restoreOutputCp() {
@@ -37,6 +44,26 @@ std::string toUtf8(const wchar_t* text, int length) {
     return out;
 }
 
+// The prompt goes to the console itself, as the answer comes from it.
+void showPrompt(const char* prompt) {
+    HANDLE console =
+        CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+    const int length = MultiByteToWideChar(CP_UTF8, 0, prompt, -1, nullptr, 0);
+    std::wstring wide(static_cast<size_t>(length > 0 ? length : 1), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, prompt, -1, wide.data(), length);
+    DWORD written = 0;
+    if (console == INVALID_HANDLE_VALUE ||
+        !WriteConsoleW(console, wide.c_str(), static_cast<DWORD>(wide.size() - 1), &written,
+                       nullptr)) {
+        std::fputs(prompt, stderr);
+        std::fflush(stderr);
+    }
+    if (console != INVALID_HANDLE_VALUE) {
+        CloseHandle(console);
+    }
+}
+
 } // namespace
 
 void prepareConsole() {
@@ -48,6 +75,10 @@ void prepareConsole() {
     }
 }
 
+void handleEndingSignals() {
+    SetConsoleCtrlHandler(onConsoleEvent, TRUE);
+}
+
 std::string displayName(std::string_view name) {
     const int length = static_cast<int>(name.size());
     const int size = MultiByteToWideChar(CP_ACP, 0, name.data(), length, nullptr, 0);
@@ -56,54 +87,65 @@ std::string displayName(std::string_view name) {
     return toUtf8(wide.data(), size);
 }
 
-bool stdinIsTerminal() {
-    DWORD mode = 0;
-    return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
-}
-
 bool stderrIsTerminal() {
     return _isatty(_fileno(stderr)) != 0;
 }
 
-std::optional<std::string> readHiddenLine(const char* prompt) {
-    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+HiddenLine readHiddenLine(const char* prompt, size_t maxBytes) {
+    // The console, whatever standard input is.
+    const HANDLE input =
+        CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
     DWORD savedMode = 0;
-    if (!GetConsoleMode(input, &savedMode)) {
-        return std::nullopt;
+    if (input == INVALID_HANDLE_VALUE || !GetConsoleMode(input, &savedMode)) {
+        if (input != INVALID_HANDLE_VALUE) {
+            CloseHandle(input);
+        }
+        return {};
     }
-    std::fputs(prompt, stderr);
-    std::fflush(stderr);
+    showPrompt(prompt);
+    promptInput = input;
     promptSavedMode = savedMode;
-    promptActive = true;
-    SetConsoleCtrlHandler(restoreEchoOnBreak, TRUE);
+    promptActive = 1;
     SetConsoleMode(input, (savedMode & ~static_cast<DWORD>(ENABLE_ECHO_INPUT)) | ENABLE_LINE_INPUT |
                               ENABLE_PROCESSED_INPUT);
 
-    // Wide reads keep every character the user typed, whatever the code page.
+    // Wide reads keep every character the user typed, whatever the code
+    // page. Each character is one UTF-8 byte at least, so more than
+    // maxBytes + 1 of them (a CR may follow) is surely too long.
     std::wstring line;
     bool ended = false;
+    bool tooLong = false;
     wchar_t buffer[256];
     DWORD got = 0;
-    while (!ended && ReadConsoleW(input, buffer, 256, &got, nullptr) && got > 0) {
-        for (DWORD i = 0; i < got; ++i) {
+    while (!ended && !tooLong && ReadConsoleW(input, buffer, 256, &got, nullptr) && got > 0) {
+        for (DWORD i = 0; i < got && !ended; ++i) {
             if (buffer[i] == L'\n') {
                 ended = true;
-                break;
-            }
-            if (buffer[i] != L'\r') {
+            } else if (buffer[i] != L'\r') {
                 line += buffer[i];
             }
         }
+        tooLong = line.size() > maxBytes + 1;
+    }
+    if (tooLong) {
+        FlushConsoleInputBuffer(input); // what was typed past the limit is not ours
     }
     SetConsoleMode(input, savedMode);
-    promptActive = false;
-    SetConsoleCtrlHandler(restoreEchoOnBreak, FALSE);
+    promptActive = 0;
+    CloseHandle(input);
     SecureZeroMemory(buffer, sizeof buffer);
-    std::fputs("\n", stderr);
-    if (!ended && line.empty()) {
-        return std::nullopt;
+    showPrompt("\n");
+    HiddenLine result;
+    result.result = HiddenLine::Ended;
+    if (ended || !line.empty()) {
+        result.text = toUtf8(line.data(), static_cast<int>(line.size()));
+        result.result = HiddenLine::Ok;
     }
-    std::string utf8 = toUtf8(line.data(), static_cast<int>(line.size()));
     SecureZeroMemory(line.data(), line.size() * sizeof(wchar_t));
-    return utf8;
+    if (tooLong || result.text.size() > maxBytes) {
+        result.text.clear();
+        result.result = HiddenLine::TooLong;
+    }
+    return result;
 }

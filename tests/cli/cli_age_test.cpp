@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -227,6 +228,96 @@ TEST_F(CliAge, KryFromAPipeStillDecrypts) {
                              ZUNO_CLI_BINARY + " decrypt --password-file " + dir.path("heslo") +
                              " " + fifo));
     EXPECT_EQ(dir.read("roura.enk.dec"), "tajne\r\n" + std::string(10, ' '));
+}
+
+struct FileCase {
+    const char* name;
+    std::vector<std::string> args; // the file follows
+    std::string file;
+    std::string folder; // made where the output would go ("" for none)
+    std::string detail; // "@x" stands for the scratch file x
+    bool output;        // the output is blamed, not the input
+};
+
+class AgeFileFailure : public CliAge, public testing::WithParamInterface<FileCase> {};
+
+// The message tells the input from the output, and why.
+TEST_P(AgeFileFailure, SaysWhichFileAndWhy) {
+    const FileCase& c = GetParam();
+    dir.write("t.txt", "text");
+    dir.write("dopis", "text");
+    ASSERT_EQ(zuno({"encrypt", dir.path("dopis")}).exitCode, 0);
+    ASSERT_EQ(
+        zuno({"encrypt", "--format", "age", "--work-factor", "10", dir.path("t.txt")}).exitCode, 0);
+    if (!c.folder.empty()) {
+        std::filesystem::create_directory(dir.path(c.folder));
+    }
+    std::vector<std::string> args;
+    for (const auto& arg : c.args) {
+        args.push_back(arg[0] == '@' ? dir.path(arg.substr(1)) : arg);
+    }
+    args.push_back(dir.path(c.file));
+    const CliRun run = zuno(args);
+    std::string detail = c.detail;
+    if (detail[0] == '@') {
+        const size_t colon = detail.find(':');
+        detail = dir.path(detail.substr(1, colon - 1)) + detail.substr(colon);
+    }
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err,
+              "zuno-cli: " + dir.path(c.file) + ": " +
+                  (c.output ? "Výstupní soubor nelze vytvořit!" : "Soubor nelze otevřít!") + " (" +
+                  detail + ")\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AgeFileFailure,
+    testing::Values(FileCase{"EncryptMissing",
+                             {"encrypt", "--format", "age"},
+                             "chybi",
+                             "",
+                             "soubor neexistuje",
+                             false},
+                    FileCase{"EncryptIntoAFolder",
+                             {"encrypt", "--format", "age", "--work-factor", "10"},
+                             "dopis",
+                             "dopis.age",
+                             "@dopis.age: je to složka",
+                             true},
+                    FileCase{"DecryptIntoAFolder",
+                             {"decrypt"},
+                             "t.txt.age",
+                             "t.txt.dec",
+                             "@t.txt.dec: je to složka",
+                             true},
+                    FileCase{
+                        "UpgradeMissing", {"upgrade"}, "chybi.kry", "", "soubor neexistuje", false},
+                    FileCase{"UpgradeIntoAFolder",
+                             {"upgrade"},
+                             "dopis.kry",
+                             "dopis.age",
+                             "@dopis.age: je to složka",
+                             true},
+                    FileCase{"UpgradeOntoItself",
+                             {"upgrade", "-o", "@dopis.kry"},
+                             "dopis.kry",
+                             "",
+                             "@dopis.kry: výstup by přepsal vstupní soubor",
+                             true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A FIFO gives its first bytes once: the format is told from them and the
+// run still gets them, for age files as for .kry.
+TEST_F(CliAge, AgeFromAPipeDecrypts) {
+    dir.write("t.txt", randomBytes(100'000, 5));
+    ASSERT_EQ(
+        zuno({"encrypt", "--format", "age", "--work-factor", "10", dir.path("t.txt")}).exitCode, 0);
+    const std::string fifo = dir.path("roura");
+    ASSERT_TRUE(commandWorks("mkfifo " + fifo));
+    ASSERT_TRUE(commandWorks("cat " + dir.path("t.txt.age") + " > " + fifo + " & " +
+                             ZUNO_CLI_BINARY + " decrypt --password-file " + dir.path("heslo") +
+                             " " + fifo));
+    EXPECT_TRUE(dir.read("roura.enk.dec") == dir.read("t.txt"));
 }
 
 struct UsageCase {

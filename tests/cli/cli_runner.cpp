@@ -6,8 +6,11 @@
 #include <iterator>
 
 #ifdef _WIN32
+#include <direct.h>
 #include <process.h>
+#include <windows.h>
 #else
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -33,13 +36,6 @@ std::string binaryPath() {
 }
 #else
 const char* const kNull = "/dev/null";
-std::string quote(const std::string& arg) {
-    std::string quoted = "'";
-    for (const char c : arg) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
 int exitStatus(int raw) {
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
@@ -92,6 +88,10 @@ ScratchFolder::ScratchFolder() {
 
 ScratchFolder::~ScratchFolder() {
     std::error_code ignored;
+    // Windows removes no read-only file.
+    for (const auto& entry : fs::recursive_directory_iterator(dir_, ignored)) {
+        fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add, ignored);
+    }
     fs::remove_all(dir_, ignored);
 }
 
@@ -117,28 +117,111 @@ bool ScratchFolder::exists(const std::string& name) const {
 
 CliRun ScratchFolder::run(const std::vector<std::string>& args,
                           const std::string& stdinBytes) const {
-    const fs::path in = dir_ / "run.stdin";
-    const fs::path out = dir_ / "run.stdout";
-    const fs::path err = dir_ / "run.stderr";
-    std::ofstream(in, std::ios::binary) << stdinBytes;
-    std::string line;
+    return runIn({}, args, stdinBytes);
+}
+
 #ifdef _WIN32
-    line += '"'; // cmd /c drops the outer quotes
-#endif
-    line += quote(binaryPath());
+
+namespace {
+
+// libgcrypt's entropy poll asks the window system, and Wine then starts
+// its desktop process, which keeps the standard streams it was started
+// with: from zuno-cli's first age run, the redirected files. Started from
+// here, it keeps ours.
+const bool desktopStarted = GetDesktopWindow() != nullptr;
+
+// A file a process that has just ended still holds: each run has names of
+// its own, and they go once they are free.
+void removeSoon(const fs::path& file) {
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        std::error_code error;
+        if (fs::remove(file, error) || !fs::exists(file, error)) {
+            return;
+        }
+        Sleep(20);
+    }
+}
+
+} // namespace
+
+CliRun ScratchFolder::runIn(const std::string& folder, const std::vector<std::string>& args,
+                            const std::string& stdinBytes) const {
+    static std::atomic<int> runs{0};
+    (void)desktopStarted;
+    const std::string stem = "run" + std::to_string(runs++);
+    const fs::path in = dir_ / (stem + ".stdin");
+    const fs::path out = dir_ / (stem + ".stdout");
+    const fs::path err = dir_ / (stem + ".stderr");
+    std::ofstream(in, std::ios::binary) << stdinBytes;
+    // Taken whole before the current folder changes: "\work\..." would
+    // then be on another drive.
+    std::string line = "\""; // cmd /c drops the outer quotes
+    line += quote(fs::absolute(binaryPath()).string());
     for (const auto& arg : args) {
         line.append(" ").append(quote(arg));
     }
     line.append(" <").append(quote(in.string()));
     line.append(" >").append(quote(out.string()));
     line.append(" 2>").append(quote(err.string()));
-#ifdef _WIN32
     line += '"';
-#endif
+    const fs::path before = fs::current_path();
+    if (!folder.empty()) {
+        _chdir((dir_ / folder).string().c_str());
+    }
     CliRun result;
     result.exitCode = exitStatus(std::system(line.c_str()));
-    result.out = withoutCrLf(readFile(out));
+    _chdir(before.string().c_str());
+    result.rawOut = readFile(out);
+    result.out = withoutCrLf(result.rawOut);
+    result.err = withoutCrLf(readFile(err));
+    removeSoon(in), removeSoon(out), removeSoon(err);
+    return result;
+}
+
+#else
+
+CliRun ScratchFolder::runIn(const std::string& folder, const std::vector<std::string>& args,
+                            const std::string& stdinBytes) const {
+    const fs::path in = dir_ / "run.stdin";
+    const fs::path out = dir_ / "run.stdout";
+    const fs::path err = dir_ / "run.stderr";
+    std::ofstream(in, std::ios::binary) << stdinBytes;
+    std::string binary = binaryPath();
+    std::vector<std::string> copies = args;
+    std::vector<char*> argv = {binary.data()};
+    for (auto& arg : copies) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    const std::string where = folder.empty() ? std::string() : (dir_ / folder).string();
+    const pid_t child = fork();
+    if (child == 0) {
+        setsid(); // no controlling terminal
+        const int fds[3] = {open(in.c_str(), O_RDONLY),
+                            open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
+                            open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)};
+        for (int i = 0; i < 3; ++i) {
+            if (fds[i] < 0 || dup2(fds[i], i) < 0) {
+                _exit(126);
+            }
+            close(fds[i]);
+        }
+        if (!where.empty() && chdir(where.c_str()) != 0) {
+            _exit(126);
+        }
+        execv(binary.c_str(), argv.data());
+        _exit(127);
+    }
+    CliRun result;
+    int status = 0;
+    if (child > 0 && waitpid(child, &status, 0) == child) {
+        result.exitCode = exitStatus(status);
+    }
+    result.rawOut = readFile(out);
+    result.out = withoutCrLf(result.rawOut);
     result.err = withoutCrLf(readFile(err));
     fs::remove(in), fs::remove(out), fs::remove(err);
     return result;
 }
+
+#endif

@@ -1,5 +1,8 @@
 // Runs the real zuno-cli binary in a scratch folder of its own and gives
 // back its exit status and what it wrote to standard output and error.
+// On POSIX the run has no controlling terminal (a session of its own), so
+// a password prompt finds no terminal instead of waiting at the one the
+// tests were started from.
 #pragma once
 
 #include <filesystem>
@@ -8,8 +11,9 @@
 
 struct CliRun {
     int exitCode = -1;
-    std::string out;
+    std::string out; // Windows: "\r\n" taken back to "\n", as for a text stream
     std::string err;
+    std::string rawOut; // standard output byte for byte
 };
 
 class ScratchFolder {
@@ -29,6 +33,10 @@ class ScratchFolder {
 
     // stdinBytes become the program's standard input; no terminal is attached.
     CliRun run(const std::vector<std::string>& args, const std::string& stdinBytes = "") const;
+    // The same with the current folder set to folder, a name inside this
+    // one ("." for this one itself).
+    CliRun runIn(const std::string& folder, const std::vector<std::string>& args,
+                 const std::string& stdinBytes = "") const;
 
   private:
     std::filesystem::path dir_;

@@ -15,8 +15,8 @@
 namespace {
 
 struct Line {
-    std::string file; // "" when the line names no file
-    std::string message;
+    std::string file;    // "" when the line names no file
+    std::string message; // "@name" in it stands for the scratch file's full name
 };
 
 struct StatusCase {
@@ -29,6 +29,9 @@ struct StatusCase {
 };
 
 const std::string kOpen = "Soubor nelze otevřít!";
+const std::string kMissing = kOpen + " (soubor neexistuje)";
+const std::string kFolder = kOpen + " (je to složka)";
+const std::string kCreate = "Výstupní soubor nelze vytvořit!";
 const std::string kWrong = "Nesprávné heslo! Přístup odepřen!";
 const std::string kIncomplete = "Nekompletní soubor!";
 
@@ -49,10 +52,33 @@ class CliStatus : public testing::TestWithParam<StatusCase> {
         dir.write("truncated.kry", kry.substr(0, kry.size() - 9));
         dir.write("x.dec", kry);
         std::filesystem::create_directory(dir.path("slozka"));
+        dir.write("jen-cteni.kry", "older");
+        std::filesystem::permissions(dir.path("jen-cteni.kry"),
+                                     std::filesystem::perms::owner_read |
+                                         std::filesystem::perms::group_read);
     }
 
     std::string expand(const std::string& arg) const {
         return !arg.empty() && arg[0] == '@' ? dir.path(arg.substr(1)) : arg;
+    }
+
+    // Each "@name" (up to a blank, a colon or a parenthesis) as its full name.
+    std::string expandAll(const std::string& text) const {
+        std::string out;
+        for (size_t at = 0; at < text.size();) {
+            if (text[at] != '@') {
+                out += text[at++];
+                continue;
+            }
+            const size_t end = text.find_first_of(" :)", at);
+            const size_t stop = end == std::string::npos ? text.size() : end;
+            // The system's own separators, as the full names come back.
+            out += std::filesystem::path(dir.path(text.substr(at + 1, stop - at - 1)))
+                       .make_preferred()
+                       .string();
+            at = stop;
+        }
+        return out;
     }
 };
 
@@ -60,7 +86,7 @@ TEST_P(CliStatus, ExitCodeAndMessages) {
     const StatusCase& c = GetParam();
     std::vector<std::string> args;
     for (const auto& arg : c.args) {
-        args.push_back(expand(arg));
+        args.push_back(expandAll(arg));
     }
     const CliRun run = dir.run(args, c.stdinBytes);
 
@@ -68,7 +94,7 @@ TEST_P(CliStatus, ExitCodeAndMessages) {
     std::string expected;
     for (const auto& line : c.err) {
         expected += "zuno-cli: " + (line.file.empty() ? "" : expand(line.file) + ": ") +
-                    line.message + "\n";
+                    expandAll(line.message) + "\n";
     }
     if (!c.err.empty()) {
         EXPECT_EQ(run.err, expected);
@@ -94,14 +120,34 @@ INSTANTIATE_TEST_SUITE_P(
                    with(kEnc, {"@chybi.txt"}),
                    "heslo\n",
                    1,
-                   {{"@chybi.txt", kOpen}}},
-        StatusCase{"EncryptFolder", with(kEnc, {"@slozka"}), "heslo\n", 1, {{"@slozka", kOpen}}},
+                   {{"@chybi.txt", kMissing}}},
+        StatusCase{"EncryptFolder", with(kEnc, {"@slozka"}), "heslo\n", 1, {{"@slozka", kFolder}}},
         StatusCase{"DecryptMissingFile",
                    with(kDec, {"@chybi.kry"}),
                    "heslo\n",
                    1,
-                   {{"@chybi.kry", kOpen}}},
-        StatusCase{"DecryptFolder", with(kDec, {"@slozka"}), "heslo\n", 1, {{"@slozka", kOpen}}},
+                   {{"@chybi.kry", kMissing}}},
+        StatusCase{"DecryptFolder", with(kDec, {"@slozka"}), "heslo\n", 1, {{"@slozka", kFolder}}},
+        StatusCase{"OutputIsAFolder",
+                   with(kEnc, {"-o", "@slozka", "@good.txt"}),
+                   "heslo\n",
+                   1,
+                   {{"@good.txt", kCreate + " (@slozka: je to složka)"}}},
+        StatusCase{"OutputFolderMissing",
+                   with(kDec, {"--output", "@chybi/x.dec", "@good.txt.kry"}),
+                   "heslo\n",
+                   1,
+                   {{"@good.txt.kry", kCreate + " (@chybi/x.dec: složka neexistuje)"}}},
+        StatusCase{"OutputIsReadOnly",
+                   with(kEnc, {"-o@jen-cteni.kry", "@good.txt"}),
+                   "heslo\n",
+                   1,
+                   {{"@good.txt", kCreate + " (@jen-cteni.kry: soubor je jen pro čtení)"}}},
+        StatusCase{"OutputWouldBeInputByOption",
+                   with(kEnc, {"-o", "@good.txt", "@good.txt"}),
+                   "heslo\n",
+                   1,
+                   {{"@good.txt", kCreate + " (@good.txt: výstup by přepsal vstupní soubor)"}}},
         StatusCase{"WrongPassword",
                    with(kDec, {"@good.txt.kry"}),
                    "Heslo\n",
@@ -114,24 +160,29 @@ INSTANTIATE_TEST_SUITE_P(
                    3,
                    {{"@truncated.kry", kIncomplete}},
                    {"truncated.dec"}},
-        StatusCase{"OutputWouldBeInput", with(kDec, {"@x.dec"}), "heslo\n", 1, {{"@x.dec", kOpen}}},
-        StatusCase{"SeveralFirstFailureCounts",
-                   with(kDec, {"@good.txt.kry", "@short.kry", "@chybi.kry", "@truncated.kry"}),
+        StatusCase{"OutputWouldBeInput",
+                   with(kDec, {"@x.dec"}),
                    "heslo\n",
-                   2,
-                   {{"@short.kry", kWrong}, {"@chybi.kry", kOpen}, {"@truncated.kry", kIncomplete}},
-                   {"good.txt.dec", "truncated.dec"}},
+                   1,
+                   {{"@x.dec", kCreate + " (@x.dec: výstup by přepsal vstupní soubor)"}}},
+        StatusCase{
+            "SeveralFirstFailureCounts",
+            with(kDec, {"@good.txt.kry", "@short.kry", "@chybi.kry", "@truncated.kry"}),
+            "heslo\n",
+            2,
+            {{"@short.kry", kWrong}, {"@chybi.kry", kMissing}, {"@truncated.kry", kIncomplete}},
+            {"good.txt.dec", "truncated.dec"}},
         StatusCase{"SeveralEncryptRestProcessed",
                    with(kEnc, {"@chybi.txt", "@good.txt"}),
                    "heslo\n",
                    1,
-                   {{"@chybi.txt", kOpen}},
+                   {{"@chybi.txt", kMissing}},
                    {"good.txt.kry"}},
         StatusCase{"PasswordFileMissing",
                    {"encrypt", "--password-file", "@chybi.heslo", "@good.txt"},
                    "",
                    1,
-                   {{"@chybi.heslo", kOpen}}},
+                   {{"@chybi.heslo", kMissing}}},
         StatusCase{"PasswordOutsideCp1250",
                    with(kEnc, {"@good.txt"}),
                    "heslo Ω\n",
@@ -282,7 +333,8 @@ TEST_P(CliWriteFailure, ExitsWithFourKeepsNothingAndRunsTheRest) {
                       "heslo\n");
     }
     EXPECT_EQ(run.exitCode, 4);
-    EXPECT_EQ(run.err, "zuno-cli: " + dir.path(c.large) + ": Soubor se nepodařilo zapsat!\n");
+    EXPECT_EQ(run.err, "zuno-cli: " + dir.path(c.large) + ": Soubor se nepodařilo zapsat! (" +
+                           dir.path(c.largeOutput) + ": soubor je příliš velký)\n");
     EXPECT_FALSE(dir.exists(c.largeOutput));
     EXPECT_TRUE(dir.exists(c.smallOutput));
     EXPECT_EQ(entries(), before + 1); // no temporary file left behind
@@ -295,6 +347,31 @@ INSTANTIATE_TEST_SUITE_P(
                     WriteFailureCase{"Decrypt", "decrypt", "velky.txt.kry", "velky.txt.dec",
                                      "maly.txt.kry", "maly.txt.dec"}),
     [](const auto& info) { return std::string(info.param.name); });
+// Causes the system gives that only POSIX shows this way.
+TEST(CliCauses, NameTheSystemsReason) {
+    ScratchFolder dir;
+    dir.write("good.txt", "text");
+    dir.write("heslo", "heslo\n");
+    std::filesystem::create_symlink("/proc/self/mem", dir.path("pamet"));
+    const auto line = [&](const std::vector<std::string>& args) {
+        std::vector<std::string> all = {args[0], "--password-file", dir.path("heslo")};
+        all.insert(all.end(), args.begin() + 1, args.end());
+        return dir.run(all).err;
+    };
+    // Reading /proc/self/mem from its start fails with EIO.
+    EXPECT_EQ(line({"encrypt", dir.path("pamet")}),
+              "zuno-cli: " + dir.path("pamet") +
+                  ": Soubor nelze otevřít! (chyba vstupu/výstupu zařízení)\n");
+    EXPECT_EQ(line({"encrypt", "-o", "/dev/null", dir.path("good.txt")}),
+              "zuno-cli: " + dir.path("good.txt") +
+                  ": Výstupní soubor nelze vytvořit! (/dev/null: není to obyčejný soubor)\n");
+    EXPECT_EQ(line({"encrypt", "-o", dir.path("good.txt/x.kry"), dir.path("good.txt")}),
+              "zuno-cli: " + dir.path("good.txt") + ": Výstupní soubor nelze vytvořit! (" +
+                  dir.path("good.txt/x.kry") + ": část cesty není složka)\n");
+    EXPECT_EQ(line({"decrypt", dir.path("good.txt/x.kry")}),
+              "zuno-cli: " + dir.path("good.txt/x.kry") +
+                  ": Soubor nelze otevřít! (část cesty není složka)\n");
+}
 #endif
 
 } // namespace

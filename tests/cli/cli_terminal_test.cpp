@@ -4,12 +4,22 @@
 #include "cli_runner.h"
 #include "terminal_runner.h"
 
+#include "md5.h"
+
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
 namespace {
+
+// The .kry header for a password given as UTF-8 that is ASCII.
+std::string headerOf(const std::string& ascii) {
+    uint8_t digest[16];
+    md5(reinterpret_cast<const uint8_t*>(ascii.data()), static_cast<int32_t>(ascii.size()), digest);
+    return std::string(reinterpret_cast<const char*>(digest), sizeof digest);
+}
 
 struct TypedCase {
     const char* name;
@@ -55,6 +65,53 @@ TEST(CliTerminalDecrypt, AsksOnceAndUsesTheTypedPassword) {
     EXPECT_EQ(dir.read("t.txt.dec"), "tajne\r\n" + std::string(10, ' '));
 }
 
+// The prompt reads the terminal, not standard input: a file name piped to
+// xargs, and a file piped in as the data, still let the password be typed.
+TEST(CliTerminalPrompt, ReadsTheTerminalWhateverStandardInputIs) {
+    ScratchFolder dir;
+    dir.write("t.txt", "tajne\r\n");
+    const std::string binary = ZUNO_CLI_BINARY;
+    const TerminalRun viaXargs = runOnTerminal(
+        "sh", {"-c", "echo '" + dir.path("t.txt") + "' | xargs '" + binary + "' encrypt"},
+        {{"Heslo: ", "abc"}, {"Potvrzení hesla: ", "abc"}});
+    EXPECT_EQ(viaXargs.exitCode, 0) << viaXargs.screen;
+    EXPECT_TRUE(dir.read("t.txt.kry").substr(0, 16) == headerOf("abc"));
+
+    const TerminalRun viaPipe =
+        runOnTerminal("sh",
+                      {"-c", "cat '" + dir.path("t.txt") + "' | '" + binary + "' encrypt - > '" +
+                                 dir.path("roura.kry") + "'"},
+                      {{"Heslo: ", "xyz"}, {"Potvrzení hesla: ", "xyz"}});
+    EXPECT_EQ(viaPipe.exitCode, 0) << viaPipe.screen;
+    EXPECT_TRUE(dir.read("roura.kry").substr(0, 16) == headerOf("xyz"));
+    EXPECT_EQ(dir.read("roura.kry").size(), 32u);
+    EXPECT_EQ(viaPipe.screen.find("xyz"), std::string::npos) << "echoed: " << viaPipe.screen;
+}
+
+TEST(CliTerminalPrompt, EmptyPasswordIsRefusedBeforeItsConfirmation) {
+    ScratchFolder dir;
+    dir.write("t.txt", "tajne");
+    const TerminalRun run =
+        runOnTerminal(ZUNO_CLI_BINARY, {"encrypt", dir.path("t.txt")}, {{"Heslo: ", ""}});
+    EXPECT_EQ(run.exitCode, 64) << run.screen;
+    EXPECT_NE(run.screen.find("Prázdné heslo nelze použít k šifrování!"), std::string::npos)
+        << run.screen;
+    EXPECT_EQ(run.screen.find("Potvrzení"), std::string::npos) << run.screen;
+    EXPECT_FALSE(dir.exists("t.txt.kry"));
+}
+
+// Ctrl+C at the prompt ends the program by SIGINT, with echo back on.
+TEST(CliTerminalPrompt, InterruptGivesTheEchoBack) {
+    ScratchFolder dir;
+    dir.write("t.txt", "tajne");
+    const TerminalRun run =
+        runOnTerminal(ZUNO_CLI_BINARY, {"encrypt", dir.path("t.txt")}, {{"Heslo: ", "ab\x03"}});
+    EXPECT_EQ(run.signal, SIGINT) << run.screen;
+    EXPECT_TRUE(run.echoAfter);
+    EXPECT_FALSE(dir.exists("t.txt.kry"));
+    EXPECT_EQ(dir.count(), 1u);
+}
+
 // With standard error a terminal, a large run draws its progress line in
 // place and clears it at the end; a small one draws nothing.
 TEST(CliTerminalProgress, LargeRunDrawsAndClearsItsLine) {
@@ -77,6 +134,30 @@ TEST(CliTerminalProgress, LargeRunDrawsAndClearsItsLine) {
                       {"encrypt", "--password-file", dir.path("heslo"), dir.path("maly.txt")}, {});
     EXPECT_EQ(small.exitCode, 0) << small.screen;
     EXPECT_EQ(small.screen, "");
+}
+
+// -q, and a terminal that cannot redraw a line, draw no progress; errors
+// still show.
+TEST(CliTerminalProgress, QuietOrDumbTerminalDrawsNothing) {
+    ScratchFolder dir;
+    dir.write("velky.txt", std::string((65 << 20) + 1, 'a'));
+    dir.write("heslo", "kůň123\n");
+    const std::string binary = ZUNO_CLI_BINARY;
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+        {"TERM=xterm", {"-q"}}, {"TERM=xterm", {"--quiet"}}, {"TERM=dumb", {}}};
+    for (const auto& [term, options] : cases) {
+        std::vector<std::string> args = {term, binary, "encrypt"};
+        args.insert(args.end(), options.begin(), options.end());
+        args.insert(args.end(), {"--password-file", dir.path("heslo"), dir.path("velky.txt")});
+        const TerminalRun run = runOnTerminal("env", args, {});
+        EXPECT_EQ(run.exitCode, 0) << run.screen;
+        EXPECT_EQ(run.screen, "") << term;
+    }
+    const TerminalRun failing = runOnTerminal(
+        binary, {"encrypt", "-q", "--password-file", dir.path("heslo"), dir.path("chybi")}, {});
+    EXPECT_EQ(failing.exitCode, 1);
+    EXPECT_NE(failing.screen.find("Soubor nelze otevřít! (soubor neexistuje)"), std::string::npos)
+        << failing.screen;
 }
 
 } // namespace

@@ -129,8 +129,10 @@ INSTANTIATE_TEST_SUITE_P(
                     PasswordCase{"CzechUtf8", "žluťoučký kůň\n", true, kCzechMd5},
                     PasswordCase{"CzechCp1250Bytes", "\x9Elu\x9Dou\xE8k\xFD k\xF9\xF2\n", true,
                                  kCzechMd5},
-                    PasswordCase{"Empty", "\n", true, kEmptyMd5},
-                    PasswordCase{"EmptyFile", "", false, kEmptyMd5}),
+                    PasswordCase{"BomFile", "\xEF\xBB\xBFheslo\n", false, kHesloMd5},
+                    PasswordCase{"BomFileCrLf", "\xEF\xBB\xBFheslo\r\n", false, kHesloMd5},
+                    PasswordCase{"BomStdin", "\xEF\xBB\xBFheslo", true, kHesloMd5},
+                    PasswordCase{"BomCzech", "\xEF\xBB\xBFžluťoučký kůň\n", false, kCzechMd5}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
