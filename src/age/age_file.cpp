@@ -48,20 +48,9 @@ class ReplaySource : public ByteSource {
 // Reads up to size bytes; false when a read fails.
 bool readAhead(ByteSource& in, size_t size, std::string& ahead) {
     ahead.resize(size);
-    size_t done = 0;
-    while (done < size) {
-        const ptrdiff_t got =
-            in.readSome(reinterpret_cast<uint8_t*>(ahead.data() + done), size - done);
-        if (got < 0) {
-            return false;
-        }
-        if (got == 0) {
-            break;
-        }
-        done += size_t(got);
-    }
-    ahead.resize(done);
-    return true;
+    const ptrdiff_t got = readFull(in, reinterpret_cast<uint8_t*>(ahead.data()), size);
+    ahead.resize(size_t(std::max<ptrdiff_t>(got, 0)));
+    return got >= 0;
 }
 
 bool looksArmored(std::string_view bytes) {

@@ -20,22 +20,6 @@ void chunkNonce(uint64_t counter, bool last, uint8_t nonce[kNonceSize]) {
     nonce[11] = last ? 1 : 0;
 }
 
-// Reads until size bytes are in or the source ends; -1 when a read fails.
-ptrdiff_t readFull(ByteSource& in, uint8_t* buffer, size_t size) {
-    size_t done = 0;
-    while (done < size) {
-        const ptrdiff_t got = in.readSome(buffer + done, size - done);
-        if (got < 0) {
-            return -1;
-        }
-        if (got == 0) {
-            break;
-        }
-        done += size_t(got);
-    }
-    return ptrdiff_t(done);
-}
-
 } // namespace
 
 void payloadKey(const uint8_t fileKey[kFileKeySize], const uint8_t nonce[kPayloadNonceSize],

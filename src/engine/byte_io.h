@@ -18,3 +18,19 @@ class ByteSink {
     // All size bytes or false.
     virtual bool writeAll(const uint8_t* data, size_t size) = 0;
 };
+
+// Reads until size bytes are in or the source ends; -1 when a read fails.
+inline ptrdiff_t readFull(ByteSource& in, uint8_t* buffer, size_t size) {
+    size_t done = 0;
+    while (done < size) {
+        const ptrdiff_t got = in.readSome(buffer + done, size - done);
+        if (got < 0) {
+            return -1;
+        }
+        if (got == 0) {
+            break;
+        }
+        done += size_t(got);
+    }
+    return ptrdiff_t(done);
+}

@@ -4,6 +4,7 @@
 #include "os_file.h"
 #include "text_mode.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -13,17 +14,10 @@ namespace {
 constexpr size_t kChunkSize = size_t{1} << 20;
 static_assert(kChunkSize % kry::kBlockSize == 0);
 
-// Reads until size bytes or the end; a failing read counts as the end.
-size_t readFull(InputFile& input, uint8_t* buffer, size_t size) {
-    size_t done = 0;
-    while (done < size) {
-        const ptrdiff_t got = input.readSome(buffer + done, size - done);
-        if (got <= 0) {
-            break;
-        }
-        done += size_t(got);
-    }
-    return done;
+// Reads until size bytes or the end; a failing read counts as the end
+// here, and the input remembers it (readFailed).
+size_t readUpTo(InputFile& input, uint8_t* buffer, size_t size) {
+    return size_t(std::max<ptrdiff_t>(readFull(input, buffer, size), 0));
 }
 
 // Each block counts up to its first zero byte; a run of blocks with no
@@ -90,7 +84,7 @@ uint8_t decryptKry(const ByteString& key, InputFile& input, ByteSink& sink,
     CAesCipher cipher;
     cipher.setKeySize();
     uint8_t header[kry::kHeaderSize];
-    const size_t got = readFull(input, header, sizeof header);
+    const size_t got = readUpTo(input, header, sizeof header);
     if (input.readFailed()) {
         return DecryptCannotOpen;
     }
@@ -106,7 +100,7 @@ uint8_t decryptKry(const ByteString& key, InputFile& input, ByteSink& sink,
     bool written = true;
     ProgressTicker ticker(progress);
     for (;;) {
-        const size_t got = readFull(input, chunk.get(), kChunkSize);
+        const size_t got = readUpTo(input, chunk.get(), kChunkSize);
         const size_t whole = got - got % kry::kBlockSize;
         cipher.InvCipherBlocks(chunk.get(), chunk.get(), whole / kry::kBlockSize);
         written = writeBlocks(writer, chunk.get(), whole);

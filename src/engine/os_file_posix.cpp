@@ -137,6 +137,24 @@ class EndingSignalsHeld {
     bool held_ = false;
 };
 
+// Writes until all is out or a write fails (error then holds why); returns
+// how much went out.
+size_t writeFully(int file, const uint8_t* data, size_t size, int& error) {
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t put = ::write(file, data + done, size - done);
+        if (put < 0 && errno == EINTR) {
+            continue;
+        }
+        if (put <= 0) {
+            error = put < 0 ? errno : EIO;
+            break;
+        }
+        done += size_t(put);
+    }
+    return done;
+}
+
 } // namespace
 
 void removeTemporaryOutputs() noexcept {
@@ -397,18 +415,10 @@ bool AtomicOutput::writeAll(const uint8_t* data, size_t size) {
     if (handle_ < 0) {
         return false;
     }
-    while (size > 0) {
-        const ssize_t put = ::write(fd(handle_), data, size);
-        if (put < 0 && errno == EINTR) {
-            continue;
-        }
-        if (put <= 0) {
-            error_ = put < 0 ? errno : EIO;
-            return false;
-        }
-        data += put;
-        size -= size_t(put);
-        written_ += uint64_t(put);
+    const size_t put = writeFully(fd(handle_), data, size, error_);
+    written_ += put;
+    if (put < size) {
+        return false;
     }
     if (written_ - flushedAt_ >= kFlushEvery) {
         flushedAt_ = written_;
@@ -485,19 +495,7 @@ void AtomicOutput::abort() {
 }
 
 bool StandardOutput::writeAll(const uint8_t* data, size_t size) {
-    while (size > 0) {
-        const ssize_t put = ::write(STDOUT_FILENO, data, size);
-        if (put < 0 && errno == EINTR) {
-            continue;
-        }
-        if (put <= 0) {
-            error_ = put < 0 ? errno : EIO;
-            return false;
-        }
-        data += put;
-        size -= size_t(put);
-    }
-    return true;
+    return writeFully(STDOUT_FILENO, data, size, error_) == size;
 }
 
 bool sameFile(const ByteString& a, const ByteString& b) {

@@ -87,6 +87,22 @@ int openError(const ByteString& name) {
     return static_cast<int>(error);
 }
 
+// Writes until all is out; false with error set when a write fails.
+bool writeFully(HANDLE file, const uint8_t* data, size_t size, int& error) {
+    while (size > 0) {
+        const DWORD ask = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
+        DWORD put = 0;
+        if (!WriteFile(file, data, ask, &put, nullptr) || put == 0) {
+            error = put == 0 && GetLastError() == 0 ? int(ERROR_WRITE_FAULT)
+                                                    : static_cast<int>(GetLastError());
+            return false;
+        }
+        data += put;
+        size -= put;
+    }
+    return true;
+}
+
 } // namespace
 
 InputFile::~InputFile() {
@@ -269,18 +285,7 @@ bool AtomicOutput::writeAll(const uint8_t* data, size_t size) {
     if (handle_ == -1) {
         return false;
     }
-    while (size > 0) {
-        const DWORD ask = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
-        DWORD put = 0;
-        if (!WriteFile(handleOf(handle_), data, ask, &put, nullptr) || put == 0) {
-            error_ = put == 0 && GetLastError() == 0 ? int(ERROR_WRITE_FAULT)
-                                                     : static_cast<int>(GetLastError());
-            return false;
-        }
-        data += put;
-        size -= put;
-    }
-    return true;
+    return writeFully(handleOf(handle_), data, size, error_);
 }
 
 bool AtomicOutput::commit() {
@@ -334,19 +339,11 @@ void removeTemporaryOutputs() noexcept {
 
 bool StandardOutput::writeAll(const uint8_t* data, size_t size) {
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
-    while (size > 0) {
-        const DWORD ask = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
-        DWORD put = 0;
-        if (out == INVALID_HANDLE_VALUE || out == nullptr ||
-            !WriteFile(out, data, ask, &put, nullptr) || put == 0) {
-            error_ = put == 0 && GetLastError() == 0 ? int(ERROR_WRITE_FAULT)
-                                                     : static_cast<int>(GetLastError());
-            return false;
-        }
-        data += put;
-        size -= put;
+    if (out == INVALID_HANDLE_VALUE || out == nullptr) {
+        error_ = GetLastError() == 0 ? int(ERROR_WRITE_FAULT) : static_cast<int>(GetLastError());
+        return false;
     }
-    return true;
+    return writeFully(out, data, size, error_);
 }
 
 bool sameFile(const ByteString& a, const ByteString& b) {
