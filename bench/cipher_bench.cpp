@@ -1,6 +1,6 @@
 // Throughput of AES-128 over 1 MiB: the byte-wise reference one block per
 // call against the bulk calls, in both directions.
-#include "aes.h"
+#include "crypto/aes.h"
 
 #include <benchmark/benchmark.h>
 

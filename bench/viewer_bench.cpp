@@ -3,11 +3,11 @@
 // "Obsah souboru" until the memo has painted its first screen, and until it
 // holds the whole text; and the model's share (reading the file, turning
 // its line ends) alone. Two texts: UTF-8 and Windows-1250.
-#include "Project1.h"
-#include "Unit1.h"
-#include "Unit2.h"
-#include "qt_backend.h"
-#include "windows1250.h"
+#include "codec/windows1250.h"
+#include "ui/Project1.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "vcl/qt/qt_backend.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>

@@ -2,6 +2,7 @@
 # model include neither Qt nor <windows.h>. The one OS file seam for
 # Windows is the exception; it needs the Win32 file API, not its windows.
 file(GLOB_RECURSE _zuno_core_sources
+  ${CMAKE_CURRENT_SOURCE_DIR}/src/codec/*
   ${CMAKE_CURRENT_SOURCE_DIR}/src/crypto/*
   ${CMAKE_CURRENT_SOURCE_DIR}/src/engine/*
   ${CMAKE_CURRENT_SOURCE_DIR}/src/vcl/*.h

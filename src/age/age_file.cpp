@@ -1,11 +1,11 @@
-#include "age_file.h"
+#include "age/age_file.h"
 
-#include "armor.h"
-#include "base64.h"
-#include "header.h"
-#include "kry_format.h"
-#include "os_file.h"
-#include "payload.h"
+#include "age/armor.h"
+#include "age/base64.h"
+#include "age/header.h"
+#include "age/payload.h"
+#include "engine/kry_format.h"
+#include "engine/os_file.h"
 
 #include <algorithm>
 #include <cstring>

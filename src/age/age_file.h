@@ -3,12 +3,12 @@
 // anywhere: the bytes that go in come out.
 #pragma once
 
-#include "byte_io.h"
-#include "byte_string.h"
-#include "engine_progress.h"
-#include "file_failure.h"
-#include "os_file.h"
-#include "passphrase.h"
+#include "age/passphrase.h"
+#include "crypto/byte_string.h"
+#include "engine/byte_io.h"
+#include "engine/engine_progress.h"
+#include "engine/file_failure.h"
+#include "engine/os_file.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "armor.h"
+#include "age/armor.h"
 
-#include "base64.h"
+#include "age/base64.h"
 
 #include <algorithm>
 #include <cstring>

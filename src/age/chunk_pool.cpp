@@ -1,4 +1,4 @@
-#include "chunk_pool.h"
+#include "age/chunk_pool.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,7 +3,7 @@
 // takes a share of the work too, so one processor costs no extra thread.
 #pragma once
 
-#include "gcrypt_primitives.h"
+#include "age/gcrypt_primitives.h"
 
 #include <condition_variable>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "gcrypt_primitives.h"
+#include "age/gcrypt_primitives.h"
 
 #include <gcrypt.h>
 

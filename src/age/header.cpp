@@ -1,6 +1,6 @@
-#include "header.h"
+#include "age/header.h"
 
-#include "base64.h"
+#include "age/base64.h"
 
 #include <cstdint>
 

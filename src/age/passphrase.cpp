@@ -1,6 +1,6 @@
-#include "passphrase.h"
+#include "age/passphrase.h"
 
-#include "base64.h"
+#include "age/base64.h"
 
 #include <cstring>
 #include <string>

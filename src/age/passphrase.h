@@ -3,8 +3,8 @@
 // passphrase.
 #pragma once
 
-#include "header.h"
-#include "payload.h"
+#include "age/header.h"
+#include "age/payload.h"
 
 #include <string_view>
 

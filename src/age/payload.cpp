@@ -1,4 +1,4 @@
-#include "payload.h"
+#include "age/payload.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,9 +5,9 @@
 // bytes go out in order and memory stays bounded by the batch.
 #pragma once
 
-#include "byte_io.h"
-#include "chunk_pool.h"
-#include "gcrypt_primitives.h"
+#include "age/chunk_pool.h"
+#include "age/gcrypt_primitives.h"
+#include "engine/byte_io.h"
 
 #include <cstdint>
 #include <functional>

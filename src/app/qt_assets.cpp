@@ -1,7 +1,7 @@
 // The Linux program's assets: the Qt resources of zuno_assets.qrc.
-#include "app_assets.h"
+#include "app/app_assets.h"
 
-#include "assets.h"
+#include "vcl/assets.h"
 
 #include <QtGlobal>
 

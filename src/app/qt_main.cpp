@@ -1,9 +1,9 @@
 // The Linux program: the form layer realised with Qt 6 Widgets, running the
 // program's start-up. Qt takes its own options (-platform, -style, ...);
 // what is left is the program's command line.
-#include "Project1.h"
-#include "app_assets.h"
-#include "qt_backend.h"
+#include "app/app_assets.h"
+#include "ui/Project1.h"
+#include "vcl/qt/qt_backend.h"
 
 #include <QApplication>
 

@@ -7,7 +7,7 @@ zuno_about_picture(ZUNO_ABOUT_PICTURE)
 configure_file(zuno_assets.qrc.in ${CMAKE_CURRENT_BINARY_DIR}/zuno_assets.qrc @ONLY)
 qt_add_resources(ZUNO_QT_ASSETS ${CMAKE_CURRENT_BINARY_DIR}/zuno_assets.qrc)
 add_library(zuno_app_assets STATIC qt_assets.cpp ${ZUNO_QT_ASSETS})
-target_include_directories(zuno_app_assets PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_include_directories(zuno_app_assets PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(zuno_app_assets PUBLIC zuno_vcl Qt6::Core)
 
 add_executable(zuno qt_main.cpp)

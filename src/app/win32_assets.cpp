@@ -1,8 +1,8 @@
 // The Windows program's assets: the resources of zuno.rc, by name.
-#include "app_assets.h"
+#include "app/app_assets.h"
 
-#include "assets.h"
-#include "resource.h"
+#include "app/resource.h"
+#include "vcl/assets.h"
 
 void registerProgramAssets() {
     vcl::setProgramAssets(

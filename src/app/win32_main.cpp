@@ -1,9 +1,9 @@
 // zuno.exe: the program's windows on the Win32 backend.
-#include "win32_api.h"
+#include "vcl/win32/win32_api.h"
 
-#include "Project1.h"
-#include "app_assets.h"
-#include "win32_backend.h"
+#include "app/app_assets.h"
+#include "ui/Project1.h"
+#include "vcl/win32/win32_backend.h"
 
 #include <cstdlib>
 

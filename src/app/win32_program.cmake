@@ -23,7 +23,7 @@ configure_file(zuno.rc.in ${CMAKE_CURRENT_BINARY_DIR}/zuno.rc @ONLY)
 # The picture is listed as a source so that every generator draws it first.
 add_library(zuno_win32_resources OBJECT
   ${CMAKE_CURRENT_BINARY_DIR}/zuno.rc ${ZUNO_ABOUT_PICTURE} win32_assets.cpp)
-target_include_directories(zuno_win32_resources PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_include_directories(zuno_win32_resources PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(zuno_win32_resources PUBLIC zuno_vcl)
 set_property(SOURCE ${CMAKE_CURRENT_BINARY_DIR}/zuno.rc APPEND PROPERTY OBJECT_DEPENDS
   ${ZUNO_MANIFEST} ${CMAKE_CURRENT_SOURCE_DIR}/resource.h ${ZUNO_ABOUT_PICTURE}

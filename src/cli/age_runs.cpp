@@ -1,10 +1,10 @@
-#include "age_runs.h"
+#include "cli/age_runs.h"
 
-#include "decrypt.h"
-#include "exit_codes.h"
-#include "gcrypt_primitives.h"
-#include "os_file.h"
-#include "report.h"
+#include "age/gcrypt_primitives.h"
+#include "cli/exit_codes.h"
+#include "cli/report.h"
+#include "engine/decrypt.h"
+#include "engine/os_file.h"
 
 #include <cstring>
 

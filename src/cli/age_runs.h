@@ -2,10 +2,10 @@
 // the statuses of the age engines, and moving a .kry file into an age file.
 #pragma once
 
-#include "age_file.h"
-#include "engine_progress.h"
-#include "file_failure.h"
-#include "password.h"
+#include "age/age_file.h"
+#include "cli/password.h"
+#include "engine/engine_progress.h"
+#include "engine/file_failure.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "causes.h"
+#include "cli/causes.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,16 +1,16 @@
-#include "commands.h"
+#include "cli/commands.h"
 
-#include "age_runs.h"
-#include "causes.h"
-#include "decrypt.h"
-#include "encrypt.h"
-#include "exit_codes.h"
-#include "kry_format.h"
-#include "names.h"
-#include "os_file.h"
-#include "progress.h"
-#include "report.h"
-#include "terminal.h"
+#include "cli/age_runs.h"
+#include "cli/causes.h"
+#include "cli/exit_codes.h"
+#include "cli/names.h"
+#include "cli/progress.h"
+#include "cli/report.h"
+#include "cli/terminal.h"
+#include "engine/decrypt.h"
+#include "engine/encrypt.h"
+#include "engine/kry_format.h"
+#include "engine/os_file.h"
 
 #include <algorithm>
 #include <cstdint>

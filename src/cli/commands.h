@@ -2,8 +2,8 @@
 // engine on its own, a failure is reported and the rest still run.
 #pragma once
 
-#include "age_file.h"
-#include "password.h"
+#include "age/age_file.h"
+#include "cli/password.h"
 
 #include <string>
 #include <vector>

@@ -1,10 +1,10 @@
 // zuno-cli: encrypts files into .kry files (the desktop program's format
 // and key) or age files, decrypts either, and moves .kry files into age.
-#include "commands.h"
-#include "exit_codes.h"
-#include "password.h"
-#include "report.h"
-#include "terminal.h"
+#include "cli/commands.h"
+#include "cli/exit_codes.h"
+#include "cli/password.h"
+#include "cli/report.h"
+#include "cli/terminal.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,12 +1,12 @@
-#include "password.h"
+#include "cli/password.h"
 
-#include "causes.h"
-#include "exit_codes.h"
-#include "md5.h"
-#include "os_file.h"
-#include "report.h"
-#include "terminal.h"
-#include "windows1250.h"
+#include "cli/causes.h"
+#include "cli/exit_codes.h"
+#include "cli/report.h"
+#include "cli/terminal.h"
+#include "codec/windows1250.h"
+#include "crypto/md5.h"
+#include "engine/os_file.h"
 
 #include <cstdint>
 #include <string_view>

@@ -5,7 +5,7 @@
 // opens a .kry file and the age file it was moved into.
 #pragma once
 
-#include "byte_string.h"
+#include "crypto/byte_string.h"
 
 #include <optional>
 #include <string>

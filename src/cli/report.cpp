@@ -1,6 +1,6 @@
-#include "report.h"
+#include "cli/report.h"
 
-#include "terminal.h"
+#include "cli/terminal.h"
 
 #include <cstdio>
 #include <string>

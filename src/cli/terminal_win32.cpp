@@ -1,6 +1,6 @@
-#include "terminal.h"
+#include "cli/terminal.h"
 
-#include "os_file.h"
+#include "engine/os_file.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // The byte-wise reference AES of FIPS-197: key schedule, cipher and the
 // straightforward inverse cipher, one block per call.
-#include "aes.h"
+#include "crypto/aes.h"
 
-#include "aes_tables.h"
+#include "crypto/aes_tables.h"
 
 namespace {
 

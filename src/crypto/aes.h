@@ -4,7 +4,7 @@
 // instructions where it has them, giving the same bytes.
 #pragma once
 
-#include "byte_string.h"
+#include "crypto/byte_string.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Many blocks per call: AES-NI with several blocks in flight where the
 // processor has it, otherwise the reference cipher block by block.
-#include "aes_bulk.h"
+#include "crypto/aes_bulk.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 // drive the reference fallback even on a processor with AES instructions.
 #pragma once
 
-#include "aes.h"
+#include "crypto/aes.h"
 
 #include <cstddef>
 #include <cstdint>

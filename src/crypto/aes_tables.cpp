@@ -1,5 +1,5 @@
 // The FIPS-197 constant tables, shared read-only by every cipher object.
-#include "aes_tables.h"
+#include "crypto/aes_tables.h"
 
 // FIPS-197 Figure 7.
 const uint8_t sBox[256] = {

@@ -1,5 +1,5 @@
 // MD5 as RFC 1321 defines it, streaming over a context the caller owns.
-#include "md5.h"
+#include "crypto/md5.h"
 
 #include <cstring>
 

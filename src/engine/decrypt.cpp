@@ -1,8 +1,8 @@
-#include "decrypt.h"
+#include "engine/decrypt.h"
 
-#include "kry_format.h"
-#include "os_file.h"
-#include "text_mode.h"
+#include "engine/kry_format.h"
+#include "engine/os_file.h"
+#include "engine/text_mode.h"
 
 #include <algorithm>
 #include <cstring>

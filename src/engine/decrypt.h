@@ -6,11 +6,11 @@
 // 3).
 #pragma once
 
-#include "aes.h"
-#include "byte_io.h"
-#include "byte_string.h"
-#include "engine_progress.h"
-#include "file_failure.h"
+#include "crypto/aes.h"
+#include "crypto/byte_string.h"
+#include "engine/byte_io.h"
+#include "engine/engine_progress.h"
+#include "engine/file_failure.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "kry_format.h"
+#include "engine/kry_format.h"
 
 ByteString encryptedFileName(const ByteString& name) {
     return name + ".kry";

@@ -4,7 +4,7 @@
 // of the program must stay readable by every other, so none of it changes.
 #pragma once
 
-#include "byte_string.h"
+#include "crypto/byte_string.h"
 
 #include <cstddef>
 

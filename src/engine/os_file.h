@@ -5,9 +5,9 @@
 // keeps the system's reason in error() (see FileFailure for the codes).
 #pragma once
 
-#include "byte_io.h"
-#include "byte_string.h"
-#include "file_failure.h"
+#include "crypto/byte_string.h"
+#include "engine/byte_io.h"
+#include "engine/file_failure.h"
 
 #include <cstdint>
 #include <memory>

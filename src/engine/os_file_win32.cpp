@@ -1,6 +1,6 @@
 // The Windows side of the file seam, through the ANSI API: names are the
 // bytes of the system's code page, as the rest of the program hands them.
-#include "os_file.h"
+#include "engine/os_file.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "text_mode.h"
+#include "engine/text_mode.h"
 
 #include <algorithm>
 #include <bit>

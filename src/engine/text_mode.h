@@ -4,7 +4,7 @@
 // reader also tells a file whose text the .kry format cannot give back.
 #pragma once
 
-#include "byte_io.h"
+#include "engine/byte_io.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,10 @@
-#include "Project1.h"
+#include "ui/Project1.h"
 
-#include "Unit1.h"
-#include "Unit2.h"
-#include "Unit3.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
+
+using namespace vcl;
 
 namespace {
 

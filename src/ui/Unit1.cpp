@@ -1,18 +1,19 @@
-#include "Unit1.h"
+#include "ui/Unit1.h"
 
-#include "Unit2.h"
-#include "Unit3.h"
-#include "age_file.h"
-#include "decrypt.h"
-#include "encrypt.h"
-#include "md5.h"
-#include "messages.h"
-#include "texts.h"
+#include "age/age_file.h"
+#include "crypto/md5.h"
+#include "engine/decrypt.h"
+#include "engine/encrypt.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
+#include "ui/messages.h"
+#include "ui/texts.h"
 
 #include <cstdint>
 #include <vector>
 
 using namespace ui;
+using namespace vcl;
 
 TForm1* Form1 = nullptr;
 

@@ -3,62 +3,60 @@
 // handlers share their state through the globals of this unit.
 #pragma once
 
-#include "byte_string.h"
-#include "vcl.h"
+#include "crypto/byte_string.h"
+#include "vcl/vcl.h"
 
-using namespace vcl;
-
-class TForm1 : public TForm {
+class TForm1 : public vcl::TForm {
   public: // components, in their order of declaration
-    TImage* Image1;
-    TBevel* Bevel1;
-    TBevel* Bevel2;
-    TLabel* Label1;
-    TLabel* FileLabel;
-    TButton* EncryptBtn;
-    TButton* DecryptBtn;
-    TLabel* Label3;
-    TButton* OpenFileBtn;
-    TOpenDialog* OpenFileDialog;
-    TBevel* Bevel3;
-    TEdit* PasswordEdit;
-    TEdit* ConfirmEdit;
-    TLabel* PasswordLabel;
-    TLabel* ConfirmLabel;
-    TMainMenu* MainMenu1;
-    TMenuItem* Soubor1;
-    TMenuItem* Otevt1;
-    TMenuItem* Konec1;
-    TMenuItem* Npovda1;
-    TMenuItem* Oprogramu1;
-    TMenuItem* N1;
-    TButton* CloseButton;
-    TButton* Button1;
+    vcl::TImage* Image1;
+    vcl::TBevel* Bevel1;
+    vcl::TBevel* Bevel2;
+    vcl::TLabel* Label1;
+    vcl::TLabel* FileLabel;
+    vcl::TButton* EncryptBtn;
+    vcl::TButton* DecryptBtn;
+    vcl::TLabel* Label3;
+    vcl::TButton* OpenFileBtn;
+    vcl::TOpenDialog* OpenFileDialog;
+    vcl::TBevel* Bevel3;
+    vcl::TEdit* PasswordEdit;
+    vcl::TEdit* ConfirmEdit;
+    vcl::TLabel* PasswordLabel;
+    vcl::TLabel* ConfirmLabel;
+    vcl::TMainMenu* MainMenu1;
+    vcl::TMenuItem* Soubor1;
+    vcl::TMenuItem* Otevt1;
+    vcl::TMenuItem* Konec1;
+    vcl::TMenuItem* Npovda1;
+    vcl::TMenuItem* Oprogramu1;
+    vcl::TMenuItem* N1;
+    vcl::TButton* CloseButton;
+    vcl::TButton* Button1;
 
     // event handlers
-    void otevri(TObject* Sender);
-    void sifruj(TObject* Sender);
-    void desifruj(TObject* Sender);
-    void konec(TObject* Sender);
-    void Oprogramu1Click(TObject* Sender);
-    void ZobrazObsah(TObject* Sender);
+    void otevri(vcl::TObject* Sender);
+    void sifruj(vcl::TObject* Sender);
+    void desifruj(vcl::TObject* Sender);
+    void konec(vcl::TObject* Sender);
+    void Oprogramu1Click(vcl::TObject* Sender);
+    void ZobrazObsah(vcl::TObject* Sender);
 
   private:
     bool overHesla();
     ByteString vytvorKlic(ByteString password);
     // No file chosen yet: says so and returns false.
     bool souborVybran();
-    void chyba(const String& text, const String& caption);
+    void chyba(const vcl::String& text, const vcl::String& caption);
 
   public:
-    explicit TForm1(TComponent* Owner);
+    explicit TForm1(vcl::TComponent* Owner);
 };
 
 extern TForm1* Form1;
 
-extern String aktualniSoubor;
-extern String heslo;
-extern String potvrzeni;
+extern vcl::String aktualniSoubor;
+extern vcl::String heslo;
+extern vcl::String potvrzeni;
 extern ByteString hesloStr;
 extern ByteString potvrzeniStr;
 extern ByteString nazevSouboru;

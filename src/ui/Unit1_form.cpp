@@ -1,8 +1,9 @@
 // The main window's designed state: every control, the menu and the dialog.
-#include "Unit1.h"
-#include "texts.h"
+#include "ui/Unit1.h"
+#include "ui/texts.h"
 
 using namespace ui;
+using namespace vcl;
 
 namespace {
 TMenuItem* menuItem(TForm* form, const char* name, TMenuItem* parent, const String& caption) {

@@ -1,8 +1,9 @@
-#include "Unit2.h"
+#include "ui/Unit2.h"
 
-#include "texts.h"
+#include "ui/texts.h"
 
 using namespace ui;
+using namespace vcl;
 
 TForm2* Form2 = nullptr;
 

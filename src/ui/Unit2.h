@@ -2,18 +2,16 @@
 // from the main window.
 #pragma once
 
-#include "vcl.h"
+#include "vcl/vcl.h"
 
-using namespace vcl;
-
-class TForm2 : public TForm {
+class TForm2 : public vcl::TForm {
   public:
-    TMemo* Memo1;
-    TButton* Button1;
+    vcl::TMemo* Memo1;
+    vcl::TButton* Button1;
 
-    void ZavritObsah(TObject* Sender);
+    void ZavritObsah(vcl::TObject* Sender);
 
-    explicit TForm2(TComponent* Owner);
+    explicit TForm2(vcl::TComponent* Owner);
 };
 
 extern TForm2* Form2;

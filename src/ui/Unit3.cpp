@@ -1,8 +1,9 @@
-#include "Unit3.h"
+#include "ui/Unit3.h"
 
-#include "texts.h"
+#include "ui/texts.h"
 
 using namespace ui;
+using namespace vcl;
 
 TForm3* Form3 = nullptr;
 

@@ -1,18 +1,16 @@
 // The About window: one picture that tells about the program.
 #pragma once
 
-#include "vcl.h"
+#include "vcl/vcl.h"
 
-using namespace vcl;
-
-class TForm3 : public TForm {
+class TForm3 : public vcl::TForm {
   public:
-    TButton* Button1;
-    TImage* Image1;
+    vcl::TButton* Button1;
+    vcl::TImage* Image1;
 
-    void ZavritOProgramu(TObject* Sender);
+    void ZavritOProgramu(vcl::TObject* Sender);
 
-    explicit TForm3(TComponent* Owner);
+    explicit TForm3(vcl::TComponent* Owner);
 };
 
 extern TForm3* Form3;

@@ -3,7 +3,7 @@
 // not compile.
 #pragma once
 
-#include "sysutils.h"
+#include "vcl/sysutils.h"
 
 #include <cstddef>
 

@@ -1,9 +1,9 @@
-#include "messages.h"
+#include "ui/messages.h"
 
-#include "age_file.h"
-#include "decrypt.h"
-#include "encrypt.h"
-#include "texts.h"
+#include "age/age_file.h"
+#include "engine/decrypt.h"
+#include "engine/encrypt.h"
+#include "ui/texts.h"
 
 namespace ui {
 

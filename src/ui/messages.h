@@ -4,8 +4,8 @@
 // output cannot be created (an output that would be the input among them).
 #pragma once
 
-#include "file_failure.h"
-#include "sysutils.h"
+#include "engine/file_failure.h"
+#include "vcl/sysutils.h"
 
 #include <cstdint>
 #include <optional>

@@ -2,7 +2,7 @@
 // as Windows-1250 bytes.
 #pragma once
 
-#include "cp1250_text.h"
+#include "ui/cp1250_text.h"
 
 #include <vector>
 

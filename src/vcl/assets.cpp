@@ -1,4 +1,4 @@
-#include "assets.h"
+#include "vcl/assets.h"
 
 #include <algorithm>
 

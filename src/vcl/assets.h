@@ -3,7 +3,7 @@
 // never knows the program's resource files.
 #pragma once
 
-#include "sysutils.h"
+#include "vcl/sysutils.h"
 
 #include <map>
 #include <vector>

@@ -8,7 +8,7 @@
 // with Property::store so they are not pushed back to it.
 #pragma once
 
-#include "classes.h"
+#include "vcl/classes.h"
 
 namespace vcl {
 

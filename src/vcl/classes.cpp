@@ -1,6 +1,6 @@
-#include "classes.h"
+#include "vcl/classes.h"
 
-#include "backend.h"
+#include "vcl/backend.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // tell the backend when their value changes.
 #pragma once
 
-#include "sysutils.h"
+#include "vcl/sysutils.h"
 
 #include <functional>
 #include <utility>

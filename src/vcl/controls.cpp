@@ -1,7 +1,7 @@
-#include "controls.h"
+#include "vcl/controls.h"
 
-#include "forms.h"
-#include "menus.h"
+#include "vcl/forms.h"
+#include "vcl/menus.h"
 
 namespace vcl {
 

@@ -2,7 +2,7 @@
 // tab order, hint, font and colour. A control's owner is its form.
 #pragma once
 
-#include "classes.h"
+#include "vcl/classes.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "dialog_seam.h"
+#include "vcl/dialog_seam.h"
 
 namespace vcl {
 

@@ -3,7 +3,7 @@
 // backends also close their boxes at once when the seam is unattended.
 #pragma once
 
-#include "sysutils.h"
+#include "vcl/sysutils.h"
 
 #include <deque>
 #include <optional>

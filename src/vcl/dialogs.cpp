@@ -1,7 +1,7 @@
-#include "dialogs.h"
+#include "vcl/dialogs.h"
 
-#include "backend.h"
-#include "dialog_seam.h"
+#include "vcl/backend.h"
+#include "vcl/dialog_seam.h"
 
 namespace vcl {
 

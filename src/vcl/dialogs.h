@@ -2,7 +2,7 @@
 // seam first (tests answer and record them), then through the backend.
 #pragma once
 
-#include "forms.h"
+#include "vcl/forms.h"
 
 namespace vcl {
 

@@ -1,7 +1,7 @@
 // Bevels and pictures.
 #pragma once
 
-#include "controls.h"
+#include "vcl/controls.h"
 
 namespace vcl {
 

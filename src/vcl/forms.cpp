@@ -1,8 +1,8 @@
-#include "forms.h"
+#include "vcl/forms.h"
 
-#include "backend.h"
-#include "dialog_seam.h"
-#include "dialogs.h"
+#include "vcl/backend.h"
+#include "vcl/dialog_seam.h"
+#include "vcl/dialogs.h"
 
 #include <cctype>
 #include <cstdlib>

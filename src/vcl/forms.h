@@ -3,8 +3,8 @@
 // backend Run returns at once and the caller drives the events).
 #pragma once
 
-#include "controls.h"
-#include "menus.h"
+#include "vcl/controls.h"
+#include "vcl/menus.h"
 
 namespace vcl {
 

@@ -1,7 +1,7 @@
 // The main menu: a tree of items with captions, shortcuts and click events.
 #pragma once
 
-#include "classes.h"
+#include "vcl/classes.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "stdctrls.h"
+#include "vcl/stdctrls.h"
 
-#include "backend.h"
+#include "vcl/backend.h"
 
 #include <algorithm>
 #include <filesystem>

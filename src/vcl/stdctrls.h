@@ -1,7 +1,7 @@
 // Buttons, labels, one-line edits and the multi-line memo.
 #pragma once
 
-#include "controls.h"
+#include "vcl/controls.h"
 
 namespace vcl {
 

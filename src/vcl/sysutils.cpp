@@ -1,6 +1,6 @@
-#include "sysutils.h"
+#include "vcl/sysutils.h"
 
-#include "windows1250.h"
+#include "codec/windows1250.h"
 
 #include <cstdlib>
 #include <filesystem>

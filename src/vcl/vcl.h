@@ -1,13 +1,13 @@
 // The whole form layer for a program's units.
 #pragma once
 
-#include "backend.h"
-#include "classes.h"
-#include "controls.h"
-#include "dialog_seam.h"
-#include "dialogs.h"
-#include "extctrls.h"
-#include "forms.h"
-#include "menus.h"
-#include "stdctrls.h"
-#include "sysutils.h"
+#include "vcl/backend.h"
+#include "vcl/classes.h"
+#include "vcl/controls.h"
+#include "vcl/dialog_seam.h"
+#include "vcl/dialogs.h"
+#include "vcl/extctrls.h"
+#include "vcl/forms.h"
+#include "vcl/menus.h"
+#include "vcl/stdctrls.h"
+#include "vcl/sysutils.h"

@@ -2,10 +2,10 @@
 // that every rule of the format can be broken on its own.
 #pragma once
 
-#include "base64.h"
-#include "header.h"
-#include "passphrase.h"
-#include "payload.h"
+#include "age/base64.h"
+#include "age/header.h"
+#include "age/passphrase.h"
+#include "age/payload.h"
 
 #include <cstring>
 #include <string>

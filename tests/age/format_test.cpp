@@ -1,9 +1,9 @@
 // Age files through the library: round trips, files written by the age
 // tool, and one malformed or altered file per rule of the format.
+#include "age/age_file.h"
+#include "age/armor.h"
 #include "age_builder.h"
-#include "age_file.h"
-#include "armor.h"
-#include "memory_streams.h"
+#include "support/memory_streams.h"
 
 #include <gtest/gtest.h>
 

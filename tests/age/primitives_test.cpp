@@ -1,6 +1,6 @@
 // Each primitive of the age format against the vectors of its RFC.
-#include "gcrypt_primitives.h"
-#include "hex.h"
+#include "age/gcrypt_primitives.h"
+#include "support/hex.h"
 
 #include <gtest/gtest.h>
 

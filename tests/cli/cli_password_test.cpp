@@ -2,8 +2,8 @@
 // encryption (decryption still opens old files made with it), a line
 // longer than 4096 bytes, a UTF-8 BOM before a password file's line.
 #include "cli_runner.h"
-#include "encrypt.h"
-#include "md5.h"
+#include "crypto/md5.h"
+#include "engine/encrypt.h"
 
 #include <gtest/gtest.h>
 

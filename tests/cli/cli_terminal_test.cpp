@@ -4,7 +4,7 @@
 #include "cli_runner.h"
 #include "terminal_runner.h"
 
-#include "md5.h"
+#include "crypto/md5.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The bulk calls must give exactly the bytes of the reference cipher, in
 // place or not, on every path: the dispatching calls, the AES-NI path and
 // the reference fallback.
-#include "aes.h"
-#include "aes_bulk.h"
+#include "crypto/aes.h"
+#include "crypto/aes_bulk.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The reference AES-128 against FIPS-197 (Appendices A.1, B and C.1), and
 // the promises the engines lean on: round trips, fixed key length, and the
 // unused tail of RoundKey.
-#include "aes.h"
-#include "aes_tables.h"
-#include "hex.h"
+#include "crypto/aes.h"
+#include "crypto/aes_tables.h"
+#include "support/hex.h"
 
 #include <gtest/gtest.h>
 

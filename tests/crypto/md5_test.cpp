@@ -1,7 +1,7 @@
 // MD5 against RFC 1321 A.5, the padding boundaries, split updates and the
 // wipe of the one-shot context.
-#include "hex.h"
-#include "md5.h"
+#include "crypto/md5.h"
+#include "support/hex.h"
 
 #include <gtest/gtest.h>
 

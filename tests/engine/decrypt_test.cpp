@@ -1,5 +1,5 @@
-#include "decrypt.h"
-#include "encrypt.h"
+#include "engine/decrypt.h"
+#include "engine/encrypt.h"
 #include "engine_test_util.h"
 #include "temp_dir.h"
 

@@ -1,4 +1,4 @@
-#include "encrypt.h"
+#include "engine/encrypt.h"
 #include "engine_test_util.h"
 #include "temp_dir.h"
 

@@ -2,8 +2,8 @@
 // engine tests compare the engines' files with.
 #pragma once
 
-#include "byte_string.h"
-#include "reference_model.h"
+#include "crypto/byte_string.h"
+#include "support/reference_model.h"
 
 inline const ByteString kKey = "\x2b\x7e\x15\x16\x28\xae\xd2\xa6\xab\xf7\x15\x88\x09\xcf\x4f\x3c";
 inline const ByteString kZeroKey("\x00\x11\x00\x22\x00\x33\x00\x44\x00\x55\x00\x66\x00\x77\x00\x88",

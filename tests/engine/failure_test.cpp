@@ -1,13 +1,13 @@
 // Why a run could not open or write its files: beside the unchanged
 // status, each engine tells which file failed (the input, the output, or
 // an output that would be the input) and the system's reason.
-#include "age_file.h"
-#include "decrypt.h"
-#include "encrypt.h"
+#include "age/age_file.h"
+#include "engine/decrypt.h"
+#include "engine/encrypt.h"
+#include "engine/kry_format.h"
+#include "engine/os_file.h"
 #include "engine_test_util.h"
-#include "kry_format.h"
-#include "memory_streams.h"
-#include "os_file.h"
+#include "support/memory_streams.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>

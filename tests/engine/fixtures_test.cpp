@@ -1,8 +1,8 @@
 // Walks fixtures/cases.txt: files made by OpenSSL (make-fixtures.sh), each
 // with the status and the output that the engine must give for it.
-#include "decrypt.h"
-#include "encrypt.h"
-#include "kry_format.h"
+#include "engine/decrypt.h"
+#include "engine/encrypt.h"
+#include "engine/kry_format.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>

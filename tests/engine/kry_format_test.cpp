@@ -1,4 +1,4 @@
-#include "kry_format.h"
+#include "engine/kry_format.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "os_file.h"
+#include "engine/os_file.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>

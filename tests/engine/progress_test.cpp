@@ -1,7 +1,7 @@
 // The engines' progress hook: how far the input has been read, told every
 // few MiB and once at the end, and never for a run that stops early.
-#include "decrypt.h"
-#include "encrypt.h"
+#include "engine/decrypt.h"
+#include "engine/encrypt.h"
 #include "engine_test_util.h"
 #include "temp_dir.h"
 

@@ -1,8 +1,8 @@
 // A read that fails part-way must not pass for the end of the file: the
 // run reports it and leaves no output. Reading /proc/self/mem at offset 0
 // fails with EIO, which gives a real failing read without special devices.
-#include "decrypt.h"
-#include "encrypt.h"
+#include "engine/decrypt.h"
+#include "engine/encrypt.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>

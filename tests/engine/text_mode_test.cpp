@@ -1,6 +1,6 @@
+#include "engine/text_mode.h"
 #include "engine_test_util.h"
-#include "memory_streams.h"
-#include "text_mode.h"
+#include "support/memory_streams.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // encryptor and on the decryptor alike.
 #pragma once
 
-#include "decrypt.h"
-#include "encrypt.h"
+#include "engine/decrypt.h"
+#include "engine/encrypt.h"
+#include "engine/kry_format.h"
 #include "fault_support.h"
-#include "kry_format.h"
-#include "reference_model.h"
+#include "support/reference_model.h"
 
 #include <ostream>
 #include <string>

@@ -3,8 +3,8 @@
 // that no temporary file of the engine stayed behind.
 #pragma once
 
-#include "byte_string.h"
-#include "md5.h"
+#include "crypto/byte_string.h"
+#include "crypto/md5.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // (header, armor and, through a fixed passphrase with the smallest work
 // factor, the rest), or a payload under a fixed file key, so that chunks
 // can be reached without forging a header MAC.
-#include "age_file.h"
-#include "payload.h"
+#include "age/age_file.h"
+#include "age/payload.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,10 +2,10 @@
 // key, the rest is the file to encrypt. A file that .kry can hold must
 // give the plain reference encryption; any other must be refused with the
 // older output intact. No temporary file may stay behind.
-#include "encrypt.h"
+#include "engine/encrypt.h"
+#include "engine/kry_format.h"
 #include "fuzz_workspace.h"
-#include "kry_format.h"
-#include "reference_model.h"
+#include "support/reference_model.h"
 
 #include <cstdint>
 

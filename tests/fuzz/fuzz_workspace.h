@@ -2,7 +2,7 @@
 // targets share; a failed check aborts, which libFuzzer reports.
 #pragma once
 
-#include "byte_string.h"
+#include "crypto/byte_string.h"
 
 #include <cstdlib>
 #include <filesystem>

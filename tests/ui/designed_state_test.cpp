@@ -1,13 +1,15 @@
 // The three windows' designed state, property by property, against the
 // tables the windows were designed from.
-#include "Project1.h"
-#include "Unit1.h"
-#include "Unit2.h"
-#include "Unit3.h"
+#include "ui/Project1.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+using namespace vcl;
 
 namespace {
 

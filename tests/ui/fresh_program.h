@@ -2,13 +2,13 @@
 // globals, no dialog answers or records. Every UI driver's start() uses it.
 #pragma once
 
-#include "Unit1.h"
-#include "Unit2.h"
-#include "Unit3.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
 
 inline void resetProgram() {
-    Application->reset();
-    DialogSeam::reset();
+    vcl::Application->reset();
+    vcl::DialogSeam::reset();
     Form1 = nullptr;
     Form2 = nullptr;
     Form3 = nullptr;

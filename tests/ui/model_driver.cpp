@@ -1,16 +1,18 @@
 // The UI driver over the headless model: events go through the
 // application's delivery as a message loop would send them.
-#include "Project1.h"
-#include "Unit1.h"
-#include "Unit2.h"
-#include "Unit3.h"
+#include "codec/windows1250.h"
 #include "fresh_program.h"
+#include "ui/Project1.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
 #include "ui_driver.h"
-#include "windows1250.h"
 
 #include <algorithm>
 #include <map>
 #include <stdexcept>
+
+using namespace vcl;
 
 namespace {
 

@@ -1,16 +1,18 @@
 // The start-up: the forms in their order, and what becomes of an
 // exception that escapes it.
-#include "Project1.h"
-#include "Unit1.h"
-#include "Unit2.h"
-#include "Unit3.h"
-#include "recording_backend.h"
+#include "ui/Project1.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
+#include "vcl/recording_backend.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+using namespace vcl;
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Decryption of age files from the main window: told by their first bytes,
 // opened with the typed password's UTF-8 bytes, written byte for byte.
-#include "age_file.h"
+#include "age/age_file.h"
 #include "ui_suite_fixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Encrypt and decrypt from the main window: the password check, the files
 // written and the messages.
-#include "age_file.h"
+#include "age/age_file.h"
 #include "ui_suite_fixture.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // The designed texts are Windows-1250 bytes.
-#include "messages.h"
-#include "texts.h"
+#include "ui/messages.h"
+#include "ui/texts.h"
 
-#include "decrypt.h"
-#include "encrypt.h"
-#include "sysutils.h"
+#include "engine/decrypt.h"
+#include "engine/encrypt.h"
+#include "vcl/sysutils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "ui_suite_fixture.h"
 
-#include "md5.h"
+#include "crypto/md5.h"
 
 #include <fstream>
 #include <random>

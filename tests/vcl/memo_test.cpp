@@ -1,6 +1,6 @@
 // Loading a file into the memo: line ends, the zero byte, and files that
 // cannot be loaded leave the text as it was.
-#include "stdctrls.h"
+#include "vcl/stdctrls.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // start-up's tests.
 #pragma once
 
-#include "vcl.h"
+#include "vcl/vcl.h"
 
 #include <functional>
 #include <optional>

@@ -1,5 +1,5 @@
 // How model texts are shown and how typed text becomes bytes.
-#include "sysutils.h"
+#include "vcl/sysutils.h"
 
 #include <gtest/gtest.h>
 

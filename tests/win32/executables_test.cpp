@@ -2,7 +2,7 @@
 // importing only the system's own DLLs, so each runs alone on a bare
 // Windows; and zuno-cli.exe getting the memory of the top scrypt work
 // factors, which a 2 GiB address space cannot give.
-#include "cli_runner.h"
+#include "cli/cli_runner.h"
 
 #include <gtest/gtest.h>
 

@@ -17,16 +17,16 @@
 //     screen while the rest goes in
 // [x] close boxes through the model; test hooks for the modal windows
 // [ ] edits' MaxLength beyond Qt's own; bevel shapes other than a box
-#include "qt_backend.h"
+#include "vcl/qt/qt_backend.h"
 
-#include "assets.h"
-#include "controls.h"
-#include "qt_controls.h"
-#include "qt_form_window.h"
-#include "qt_memo.h"
-#include "qt_menu.h"
-#include "qt_text.h"
-#include "stdctrls.h"
+#include "vcl/assets.h"
+#include "vcl/controls.h"
+#include "vcl/qt/qt_controls.h"
+#include "vcl/qt/qt_form_window.h"
+#include "vcl/qt/qt_memo.h"
+#include "vcl/qt/qt_menu.h"
+#include "vcl/qt/qt_text.h"
+#include "vcl/stdctrls.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -11,8 +11,8 @@
 // [ ] other control kinds (the program uses none)
 #pragma once
 
-#include "backend.h"
-#include "forms.h"
+#include "vcl/backend.h"
+#include "vcl/forms.h"
 
 #include <QPointer>
 

@@ -1,10 +1,10 @@
-#include "qt_controls.h"
+#include "vcl/qt/qt_controls.h"
 
-#include "assets.h"
-#include "extctrls.h"
-#include "qt_memo.h"
-#include "qt_text.h"
-#include "stdctrls.h"
+#include "vcl/assets.h"
+#include "vcl/extctrls.h"
+#include "vcl/qt/qt_memo.h"
+#include "vcl/qt/qt_text.h"
+#include "vcl/stdctrls.h"
 
 #include <QFrame>
 #include <QKeyEvent>

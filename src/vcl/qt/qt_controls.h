@@ -2,9 +2,9 @@
 // and places them.
 #pragma once
 
-#include "extctrls.h"
-#include "forms.h"
-#include "stdctrls.h"
+#include "vcl/extctrls.h"
+#include "vcl/forms.h"
+#include "vcl/stdctrls.h"
 
 #include <QPixmap>
 #include <QSize>

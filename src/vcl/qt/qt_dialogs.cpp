@@ -1,9 +1,9 @@
 // The modal windows of the Qt backend: the open-file dialog, the message
 // boxes and the framework's error box.
-#include "dialog_seam.h"
-#include "dialogs.h"
-#include "qt_backend.h"
-#include "qt_text.h"
+#include "vcl/dialog_seam.h"
+#include "vcl/dialogs.h"
+#include "vcl/qt/qt_backend.h"
+#include "vcl/qt/qt_text.h"
 
 #include <QFile>
 #include <QFileDialog>

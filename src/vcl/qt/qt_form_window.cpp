@@ -1,4 +1,4 @@
-#include "qt_form_window.h"
+#include "vcl/qt/qt_form_window.h"
 
 #include <QCloseEvent>
 

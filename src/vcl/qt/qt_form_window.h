@@ -2,7 +2,7 @@
 // designed places; closing asks the model, which hides or terminates.
 #pragma once
 
-#include "forms.h"
+#include "vcl/forms.h"
 
 #include <QMainWindow>
 

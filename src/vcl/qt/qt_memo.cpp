@@ -1,6 +1,6 @@
-#include "qt_memo.h"
+#include "vcl/qt/qt_memo.h"
 
-#include "qt_text.h"
+#include "vcl/qt/qt_text.h"
 
 #include <QCoreApplication>
 #include <QTextCursor>

@@ -3,7 +3,7 @@
 // takes a long text in pieces, painting its first screen early.
 #pragma once
 
-#include "stdctrls.h"
+#include "vcl/stdctrls.h"
 
 #include <QPlainTextEdit>
 

@@ -1,7 +1,7 @@
-#include "qt_menu.h"
+#include "vcl/qt/qt_menu.h"
 
-#include "menus.h"
-#include "qt_text.h"
+#include "vcl/menus.h"
+#include "vcl/qt/qt_text.h"
 
 #include <QAction>
 #include <QMainWindow>

@@ -2,7 +2,7 @@
 // item, each registered as the item's object.
 #pragma once
 
-#include "forms.h"
+#include "vcl/forms.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
-#include "qt_text.h"
+#include "vcl/qt/qt_text.h"
 
-#include "windows1250.h"
+#include "codec/windows1250.h"
 
 #include <QFontDatabase>
 

@@ -2,8 +2,8 @@
 // shortcuts and the open dialog's filter.
 #pragma once
 
-#include "controls.h"
-#include "menus.h"
+#include "vcl/controls.h"
+#include "vcl/menus.h"
 
 #include <QFont>
 #include <QKeySequence>

@@ -3,10 +3,10 @@
 // Czech keyboard gives without Caps Lock) never found "&Šifrování". With
 // no menu item for the letter either, the key reaches the form as
 // WM_MENUCHAR.
-#include "win32_form_window.h"
+#include "vcl/win32/win32_form_window.h"
 
-#include "stdctrls.h"
-#include "win32_text.h"
+#include "vcl/stdctrls.h"
+#include "vcl/win32/win32_text.h"
 
 namespace vcl::win32 {
 

@@ -17,13 +17,13 @@
 // [x] the wait cursor while a memo loads
 // [ ] raised bevels and bevel lines (drawn as sunken boxes)
 // [ ] anchors, alignment, scaling to other dpi (the windows are fixed)
-#include "win32_backend.h"
+#include "vcl/win32/win32_backend.h"
 
-#include "win32_dialogs.h"
-#include "win32_form_window.h"
-#include "win32_text.h"
+#include "vcl/win32/win32_dialogs.h"
+#include "vcl/win32/win32_form_window.h"
+#include "vcl/win32/win32_text.h"
 
-#include "forms.h"
+#include "vcl/forms.h"
 
 namespace vcl::win32 {
 

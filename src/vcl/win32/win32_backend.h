@@ -12,8 +12,8 @@
 // [ ] other control kinds (the program uses none)
 #pragma once
 
-#include "backend.h"
-#include "menus.h"
+#include "vcl/backend.h"
+#include "vcl/menus.h"
 
 #include <map>
 #include <memory>

@@ -1,11 +1,11 @@
 // The form's child controls: made from the model's kinds, kept in its tab
 // order, and changed when the model changes.
-#include "win32_form_window.h"
+#include "vcl/win32/win32_form_window.h"
 
-#include "assets.h"
-#include "extctrls.h"
-#include "stdctrls.h"
-#include "win32_text.h"
+#include "vcl/assets.h"
+#include "vcl/extctrls.h"
+#include "vcl/stdctrls.h"
+#include "vcl/win32/win32_text.h"
 
 #include <algorithm>
 

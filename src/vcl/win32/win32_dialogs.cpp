@@ -1,7 +1,7 @@
-#include "win32_dialogs.h"
+#include "vcl/win32/win32_dialogs.h"
 
-#include "dialog_seam.h"
-#include "win32_text.h"
+#include "vcl/dialog_seam.h"
+#include "vcl/win32/win32_text.h"
 
 #include <dlgs.h>
 

@@ -2,10 +2,10 @@
 // and the test hook that closes them as soon as they are shown.
 #pragma once
 
-#include "win32_api.h"
+#include "vcl/win32/win32_api.h"
 
-#include "dialogs.h"
-#include "win32_backend.h"
+#include "vcl/dialogs.h"
+#include "vcl/win32/win32_backend.h"
 
 #include <optional>
 #include <string>

@@ -1,8 +1,8 @@
-#include "win32_form_window.h"
+#include "vcl/win32/win32_form_window.h"
 
-#include "assets.h"
-#include "command_ids.h"
-#include "stdctrls.h"
+#include "vcl/assets.h"
+#include "vcl/stdctrls.h"
+#include "vcl/win32/command_ids.h"
 
 namespace vcl::win32 {
 

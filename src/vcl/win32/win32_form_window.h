@@ -3,10 +3,10 @@
 // finds this object in GWLP_USERDATA and forwards to one onX() per message.
 #pragma once
 
-#include "win32_api.h"
+#include "vcl/win32/win32_api.h"
 
-#include "forms.h"
-#include "win32_menu.h"
+#include "vcl/forms.h"
+#include "vcl/win32/win32_menu.h"
 
 #include <memory>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "win32_menu.h"
+#include "vcl/win32/win32_menu.h"
 
 namespace vcl::win32 {
 

@@ -2,9 +2,9 @@
 // item gets a command id, and each shortcut is shown after a tab.
 #pragma once
 
-#include "win32_api.h"
+#include "vcl/win32/win32_api.h"
 
-#include "menus.h"
+#include "vcl/menus.h"
 
 #include <vector>
 

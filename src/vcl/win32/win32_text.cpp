@@ -1,4 +1,4 @@
-#include "win32_text.h"
+#include "vcl/win32/win32_text.h"
 
 namespace vcl::win32 {
 

@@ -2,7 +2,7 @@
 // UTF-8, and reading a window's text.
 #pragma once
 
-#include "win32_api.h"
+#include "vcl/win32/win32_api.h"
 
 #include <string>
 

@@ -1,12 +1,12 @@
 #include "qt_driver.h"
 
-#include "Project1.h"
-#include "Unit1.h"
-#include "Unit2.h"
-#include "Unit3.h"
-#include "app_assets.h"
-#include "fresh_program.h"
-#include "qt_text.h"
+#include "app/app_assets.h"
+#include "ui/Project1.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
+#include "ui/fresh_program.h"
+#include "vcl/qt/qt_text.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -3,8 +3,8 @@
 // real message boxes, and reads back what the widgets show.
 #pragma once
 
-#include "qt_backend.h"
-#include "ui_driver.h"
+#include "ui/ui_driver.h"
+#include "vcl/qt/qt_backend.h"
 
 #include <QMessageBox>
 #include <QStringList>

@@ -1,8 +1,8 @@
 // The memo's widget: the busy cursor while a file loads, and a long text
 // going in piece by piece that ends as one setPlainText would leave it.
 #include "qt_fixture.h"
-#include "qt_memo.h"
-#include "qt_text.h"
+#include "vcl/qt/qt_memo.h"
+#include "vcl/qt/qt_text.h"
 
 #include <QApplication>
 #include <QTextDocument>

@@ -1,8 +1,8 @@
 // Texts, hints and shortcuts as the widgets show them, and the conversions
 // behind them.
 #include "qt_fixture.h"
-#include "qt_text.h"
-#include "stdctrls.h"
+#include "vcl/qt/qt_text.h"
+#include "vcl/stdctrls.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,9 +1,9 @@
 // Takes the pictures of the three windows for the documentation: the main
 // window with a chosen file, the viewer showing a Czech text, the About
 // window. Usage: zuno_screenshots <output folder>
-#include "app_assets.h"
+#include "app/app_assets.h"
+#include "codec/windows1250.h"
 #include "qt_driver.h"
-#include "windows1250.h"
 
 #include <QApplication>
 #include <QMainWindow>

@@ -3,7 +3,7 @@
 // Windows-1250 byte, lower case unless Caps Lock is on (Alt+š is 0x9A).
 #include "win32_driver.h"
 
-#include "stdctrls.h"
+#include "vcl/stdctrls.h"
 
 #include <gtest/gtest.h>
 

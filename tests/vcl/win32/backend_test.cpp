@@ -3,9 +3,9 @@
 // hints, and typed text as ANSI bytes.
 #include "win32_driver.h"
 
-#include "Unit1.h"
-#include "md5.h"
-#include "win32_text.h"
+#include "crypto/md5.h"
+#include "ui/Unit1.h"
+#include "vcl/win32/win32_text.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // controls are read through the system and compared with the designed
 // table; WM_CLOSE ends it with exit code 0. Its resources and PE header
 // are checked in the file.
-#include "win32_api.h"
+#include "vcl/win32/win32_api.h"
 
-#include "win32_text.h"
+#include "vcl/win32/win32_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "win32_driver.h"
 
-#include "Project1.h"
-#include "app_assets.h"
-#include "dialog_seam.h"
-#include "fresh_program.h"
-#include "win32_text.h"
+#include "app/app_assets.h"
+#include "ui/Project1.h"
+#include "ui/fresh_program.h"
+#include "vcl/dialog_seam.h"
+#include "vcl/win32/win32_text.h"
 
 #include <gtest/gtest.h>
 

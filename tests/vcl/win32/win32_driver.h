@@ -4,12 +4,12 @@
 // the backend's hook closes them.
 #pragma once
 
-#include "win32_api.h"
+#include "vcl/win32/win32_api.h"
 
-#include "ui_driver.h"
-#include "win32_backend.h"
+#include "ui/ui_driver.h"
+#include "vcl/win32/win32_backend.h"
 
-#include "forms.h"
+#include "vcl/forms.h"
 
 namespace vcl::win32 {
 

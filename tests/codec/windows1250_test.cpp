@@ -1,6 +1,6 @@
 // Password text to Windows-1250 bytes: Czech letters, the euro sign, text
 // that is bytes already, characters the code page cannot hold.
-#include "windows1250.h"
+#include "codec/windows1250.h"
 
 #include <gtest/gtest.h>
 

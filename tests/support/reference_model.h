@@ -3,8 +3,8 @@
 // outputs. Slow on purpose: every rule is one visible step.
 #pragma once
 
-#include "aes.h"
-#include "byte_string.h"
+#include "crypto/aes.h"
+#include "crypto/byte_string.h"
 
 #include <cstddef>
 #include <cstdint>
