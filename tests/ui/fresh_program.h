@@ -5,6 +5,7 @@
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
+#include "vcl/dialog_seam.h"
 
 inline void resetProgram() {
     vcl::Application->reset();

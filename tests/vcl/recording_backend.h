@@ -2,6 +2,8 @@
 // start-up's tests.
 #pragma once
 
+#include "vcl/backend.h"
+#include "vcl/dialog_seam.h"
 #include "vcl/vcl.h"
 
 #include <functional>
