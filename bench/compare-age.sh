@@ -75,29 +75,7 @@ exit [lindex $result 3]
 EXP
 age_d() { expect "$scratch/age.exp" -d -o "$2" "$1" >/dev/null && sync "$2"; }
 
-warm() { cat "$@" >/dev/null; }
-now() { date +%s.%N; }
-declare -A times
-peak_kib=0
-
-time_it() {
-    local name=$1 input=$2
-    shift 2
-    warm "$input"
-    local t0 t1
-    t0=$(now)
-    "$@"
-    t1=$(now)
-    times[$name]+="$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.4f", b - a }') "
-}
-
-zuno() {
-    /usr/bin/time -f %M -o "$scratch/rss" "$cli" "$@"
-    local kib
-    kib=$(tail -n1 "$scratch/rss")
-    ((kib > peak_kib)) && peak_kib=$kib
-    return 0
-}
+source "$(dirname -- "${BASH_SOURCE[0]}")/timing.sh"
 
 for ((r = 1; r <= rounds; r++)); do
     echo "== round $r of $rounds"
@@ -120,8 +98,6 @@ zuno encrypt --format age --password-file "$scratch/password" "$scratch/part.bin
 zuno decrypt --password-file "$scratch/password" "$scratch/part.bin.age"
 peak_default=$peak_kib
 
-median() { tr ' ' '\n' <<<"$1" | grep . | sort -g | awk '{ v[NR] = $1 } END {
-    print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 enc=$(median "${times[encrypt]}")
 dec=$(median "${times[decrypt]}")
 cps=$(median "${times[cp_sync]}")
@@ -129,10 +105,7 @@ ags=$(median "${times[age_sync]}")
 
 echo
 echo "file: ${size_mib} MiB, rounds: $rounds, medians in seconds (MB/s); $(nproc) processors"
-for row in "zuno-cli encrypt age:$enc" "zuno-cli decrypt age:$dec" "cp + sync:$cps" "age -d + sync:$ags"; do
-    awk -v n="${row%%:*}" -v t="${row##*:}" -v mib="$size_mib" \
-        'BEGIN { printf "  %-22s %8.3f  (%7.1f MB/s)\n", n, t, mib * 1048576 / t / 1e6 }'
-done
+print_rows 22 "zuno-cli encrypt age:$enc" "zuno-cli decrypt age:$dec" "cp + sync:$cps" "age -d + sync:$ags"
 awk -v e="$enc" -v d="$dec" -v c="$cps" -v a="$ags" -v s="$peak_small" -v f="$peak_default" 'BEGIN {
     printf "ratios (goal):\n"
     printf "  encrypt / cp+sync        %5.2f  (<= 1.3) %s\n", e / c, (e / c <= 1.3) ? "ok" : "MISSED"

@@ -84,31 +84,7 @@ rm "$scratch/block"
 printf 'heslo\n' >"$scratch/password"
 key=$(printf 'heslo' | md5sum | cut -c1-32)
 
-warm() { cat "$@" >/dev/null; }
-now() { date +%s.%N; }
-declare -A times
-peak_kib=0
-
-# time_it NAME INPUT COMMAND...: one timed run, input cached first.
-time_it() {
-    local name=$1 input=$2
-    shift 2
-    warm "$input"
-    local t0 t1
-    t0=$(now)
-    "$@"
-    t1=$(now)
-    times[$name]+="$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.4f", b - a }') "
-}
-
-# zuno-cli under /usr/bin/time for its peak resident set.
-zuno() {
-    /usr/bin/time -f %M -o "$scratch/rss" "$cli" "$@"
-    local kib
-    kib=$(tail -n1 "$scratch/rss")
-    ((kib > peak_kib)) && peak_kib=$kib
-    return 0
-}
+source "$(dirname -- "${BASH_SOURCE[0]}")/timing.sh"
 
 for ((r = 1; r <= rounds; r++)); do
     echo "== round $r of $rounds"
@@ -132,9 +108,6 @@ if ! cmp -s -n "$plain_size" "$plain" "$plain.dec" ||
     exit 1
 fi
 
-median() { tr ' ' '\n' <<<"$1" | grep . | sort -g | awk '{ v[NR] = $1 } END {
-    print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-
 enc=$(median "${times[encrypt]}")
 dec=$(median "${times[decrypt]}")
 cps=$(median "${times[cp_sync]}")
@@ -142,10 +115,7 @@ oss=$(median "${times[openssl_sync]}")
 
 echo
 echo "file: ${size_mib} MiB, rounds: $rounds, medians in seconds (MB/s)"
-for row in "zuno-cli encrypt:$enc" "zuno-cli decrypt:$dec" "cp + sync:$cps" "openssl enc + sync:$oss"; do
-    awk -v n="${row%%:*}" -v t="${row##*:}" -v mib="$size_mib" \
-        'BEGIN { printf "  %-20s %8.3f  (%7.1f MB/s)\n", n, t, mib * 1048576 / t / 1e6 }'
-done
+print_rows 20 "zuno-cli encrypt:$enc" "zuno-cli decrypt:$dec" "cp + sync:$cps" "openssl enc + sync:$oss"
 awk -v e="$enc" -v d="$dec" -v c="$cps" -v o="$oss" -v kib="$peak_kib" 'BEGIN {
     printf "ratios (goal):\n"
     printf "  encrypt / cp+sync       %5.2f  (<= 1.3) %s\n", e / c, (e / c <= 1.3) ? "ok" : "MISSED"
