@@ -5,8 +5,8 @@
 #include "cli/report.h"
 #include "cli/terminal.h"
 #include "codec/windows1250.h"
-#include "crypto/md5.h"
 #include "engine/os_file.h"
+#include "engine/password_digest.h"
 
 #include <cstdint>
 #include <string_view>
@@ -127,10 +127,7 @@ std::optional<ByteString> keyFromPassword(const std::string& password) {
     if (!bytes) {
         return std::nullopt;
     }
-    uint8_t digest[16];
-    md5(reinterpret_cast<const uint8_t*>(bytes->data()), static_cast<int32_t>(bytes->size()),
-        digest);
-    return ByteString(reinterpret_cast<const char*>(digest), sizeof digest);
+    return passwordDigest(*bytes);
 }
 
 std::string agePassphraseOf(const std::string& password) {

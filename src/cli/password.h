@@ -43,6 +43,6 @@ std::string agePassphraseOf(const std::string& password);
 // The first line of the text, without its LF or CR LF.
 std::string firstLine(const std::string& text);
 
-// md5 of the Windows-1250 bytes of password; empty when a character of it
+// The password digest of the Windows-1250 bytes of password; empty when a character of it
 // has no place in that code page.
 std::optional<ByteString> keyFromPassword(const std::string& password);

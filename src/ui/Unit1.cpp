@@ -1,16 +1,13 @@
 #include "ui/Unit1.h"
 
 #include "age/age_file.h"
-#include "crypto/md5.h"
 #include "engine/decrypt.h"
 #include "engine/encrypt.h"
+#include "engine/password_digest.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "ui/messages.h"
 #include "ui/texts.h"
-
-#include <cstdint>
-#include <vector>
 
 using namespace ui;
 using namespace vcl;
@@ -65,14 +62,7 @@ bool TForm1::overHesla() {
 }
 
 ByteString TForm1::vytvorKlic(ByteString password) {
-    std::vector<uint8_t> bytes(password.begin(), password.end());
-    uint8_t digest[16];
-    md5(bytes.data(), static_cast<int32_t>(bytes.size()), digest);
-    ByteString key;
-    for (uint8_t byte : digest) {
-        key += static_cast<char>(byte);
-    }
-    return key;
+    return passwordDigest(password);
 }
 
 // The engine would only fail to open an empty name; say why instead.
