@@ -3,6 +3,7 @@
 #include "age/gcrypt_primitives.h"
 #include "cli/exit_codes.h"
 #include "cli/report.h"
+#include "czech/status_texts.h"
 #include "engine/decrypt.h"
 #include "engine/os_file.h"
 
@@ -25,51 +26,45 @@ class HashingSink : public ByteSink {
     age::Sha256 hash_;
 };
 
+// The failure is told by the caller, which knows the files.
 Outcome kryOutcomeOf(uint8_t status) {
+    const std::string_view message = statusLine(czech::decryptStatusText(status));
     switch (status) {
     case DecryptOk:
         return {};
     case DecryptWrongKey:
-        return {exitWrongPassword, msg::kWrongPassword};
+        return {exitWrongPassword, message};
     case DecryptIncomplete:
-        return {exitIncomplete, msg::kIncomplete};
+        return {exitIncomplete, message};
     case DecryptWriteFailed:
-        return {exitWriteFailed, msg::kWriteFailed};
+        return {exitWriteFailed, message};
     default:
-        return {exitCannotOpen, msg::kCannotOpen};
+        return {exitCannotOpen, message};
     }
 }
 
 } // namespace
 
 Outcome ageOutcome(uint8_t status, const FileFailure& failure) {
+    const std::string_view message = statusLine(czech::ageStatusText(status, failure));
     Outcome outcome;
     switch (status) {
     case age::AgeOk:
         outcome.wrote = true;
         break;
     case age::AgeWrongPassphrase:
-        outcome = {exitWrongPassword, msg::kWrongPassword};
-        break;
     case age::AgeNotPassphrase:
-        outcome = {exitWrongPassword, msg::kMadeForKey};
+        outcome = {exitWrongPassword, message};
         break;
     case age::AgeWriteFailed:
-        outcome = {exitWriteFailed, msg::kWriteFailed};
+        outcome = {exitWriteFailed, message};
         break;
     case age::AgeDamaged:
-        outcome = {exitDamaged, msg::kDamaged};
-        break;
     case age::AgeTooCostly:
-        outcome = {exitDamaged, msg::kTooCostly};
-        break;
-    case age::AgeNoMemory:
-        outcome = {exitCannotOpen, msg::kNoMemory};
+        outcome = {exitDamaged, message};
         break;
     default:
-        outcome = {exitCannotOpen, failure.which == FileFailure::Input || !failure
-                                       ? msg::kCannotOpen
-                                       : msg::kCannotCreate};
+        outcome = {exitCannotOpen, message};
         break;
     }
     outcome.failure = failure;

@@ -7,6 +7,7 @@
 #include "cli/progress.h"
 #include "cli/report.h"
 #include "cli/terminal.h"
+#include "czech/status_texts.h"
 #include "engine/decrypt.h"
 #include "engine/encrypt.h"
 #include "engine/kry_format.h"
@@ -62,38 +63,34 @@ std::string outputFor(Command command, const RunOptions& options, const std::str
     return {};
 }
 
-// "Cannot open" names the input; a failure at the output says so.
-std::string_view cannotOpen(const FileFailure& failure) {
-    return failure.which == FileFailure::Output || failure.which == FileFailure::OutputIsInput
-               ? msg::kCannotCreate
-               : msg::kCannotOpen;
-}
-
+// The exit status is zuno-cli's; the message is the status table's.
 Outcome encryptOutcome(uint8_t status, const FileFailure& failure) {
+    const std::string_view message = statusLine(czech::encryptStatusText(status, failure));
     switch (status) {
     case EncryptOk:
         return {exitOk, {}, {}, true};
     case EncryptWriteFailed:
-        return {exitWriteFailed, msg::kWriteFailed, failure};
+        return {exitWriteFailed, message, failure};
     case EncryptNotText:
-        return {exitRefused, msg::kNotText};
+        return {exitRefused, message};
     default:
-        return {exitCannotOpen, cannotOpen(failure), failure};
+        return {exitCannotOpen, message, failure};
     }
 }
 
 Outcome decryptOutcome(uint8_t status, const FileFailure& failure) {
+    const std::string_view message = statusLine(czech::decryptStatusText(status, failure));
     switch (status) {
     case DecryptOk:
         return {exitOk, {}, {}, true};
     case DecryptWrongKey:
-        return {exitWrongPassword, msg::kWrongPassword};
+        return {exitWrongPassword, message};
     case DecryptIncomplete:
-        return {exitIncomplete, msg::kIncomplete, {}, true};
+        return {exitIncomplete, message, {}, true};
     case DecryptWriteFailed:
-        return {exitWriteFailed, msg::kWriteFailed, failure};
+        return {exitWriteFailed, message, failure};
     default:
-        return {exitCannotOpen, cannotOpen(failure), failure};
+        return {exitCannotOpen, message, failure};
     }
 }
 

@@ -2,28 +2,24 @@
 // here, so all of them read "zuno-cli: [subject: ]message[ (detail)]".
 #pragma once
 
+#include "czech/status_texts.h"
+
+#include <optional>
 #include <string_view>
 
 namespace msg {
-inline constexpr std::string_view kCannotOpen = "Soubor nelze otevřít!";
-inline constexpr std::string_view kCannotCreate = "Výstupní soubor nelze vytvořit!";
+// The texts that the windows show as well, from their one home.
+inline constexpr std::string_view kCannotOpen = czech::kCannotOpen.utf8();
+inline constexpr std::string_view kCannotCreate = czech::kCannotCreate.utf8();
+inline constexpr std::string_view kWriteFailed = czech::kWriteFailed.utf8();
+inline constexpr std::string_view kMismatch = czech::kPasswordsDiffer.utf8();
+inline constexpr std::string_view kBadCharacters = czech::kPasswordUnusable.utf8();
+
 inline constexpr std::string_view kWrittenBefore =
     "Výstupní soubor už v tomto běhu vznikl, znovu se nepřepíše!";
-inline constexpr std::string_view kWrongPassword = "Nesprávné heslo! Přístup odepřen!";
-inline constexpr std::string_view kIncomplete = "Nekompletní soubor!";
-inline constexpr std::string_view kWriteFailed = "Soubor se nepodařilo zapsat!";
-inline constexpr std::string_view kNotText =
-    "Soubor není textový, formát .kry by jej poškodil! Použijte --format age.";
-inline constexpr std::string_view kDamaged = "Soubor je poškozený nebo byl změněn!";
-inline constexpr std::string_view kTooCostly =
-    "Soubor žádá vyšší pracovní faktor scrypt, než tato verze dovolí!";
-inline constexpr std::string_view kMadeForKey = "Soubor je zašifrován pro klíč, ne heslem!";
-inline constexpr std::string_view kNoMemory = "Nedostatek paměti pro odvození klíče!";
 inline constexpr std::string_view kNotVerified =
     "Nový soubor .age se nepodařilo ověřit, soubor .kry zůstává!";
 inline constexpr std::string_view kCannotRemove = "Soubor .kry nelze odstranit!";
-inline constexpr std::string_view kMismatch = "Hesla se neshodují! Zadejte je znovu!";
-inline constexpr std::string_view kBadCharacters = "Heslo obsahuje znaky, které nelze použít!";
 inline constexpr std::string_view kNoTerminal =
     "Heslo nelze zadat: chybí terminál, použijte --password-file!";
 inline constexpr std::string_view kNoPassword = "Heslo nebylo zadáno!";
@@ -38,6 +34,9 @@ inline constexpr std::string_view kStdinTwice =
 inline constexpr std::string_view kRemoveNeedsFiles =
     "Volba --remove potřebuje soubor .kry i soubor .age na disku! Nápověda: zuno-cli --help";
 } // namespace msg
+
+// zuno-cli's line for an engine's status; empty for a run that went through.
+std::string_view statusLine(const std::optional<czech::StatusText>& text);
 
 // subject is usually a file name, printed as its bytes; empty leaves it out.
 // detail (UTF-8) follows the message in parentheses; empty leaves it out.

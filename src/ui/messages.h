@@ -1,7 +1,6 @@
 // Which message box an engine run ends with: the text and the caption, or
-// nothing for a run that went through. A file that could not be opened is
-// told apart by the run's failure: the input cannot be opened, or the
-// output cannot be created (an output that would be the input among them).
+// nothing for a run that went through, as Windows-1250 bytes from the one
+// status table (czech/status_texts.h) that zuno-cli reads too.
 #pragma once
 
 #include "engine/file_failure.h"

@@ -2,6 +2,7 @@
 // as Windows-1250 bytes.
 #pragma once
 
+#include "czech/status_texts.h"
 #include "ui/cp1250_text.h"
 
 #include <vector>
@@ -41,19 +42,20 @@ inline constexpr auto memo1 = cz(u8"Memo1");
 inline constexpr auto closeWindow = cz(u8"Zavřít");
 inline constexpr auto form3Caption = cz(u8" O programu");
 
-// Messages and their captions
-inline constexpr auto passwordsDiffer = cz(u8"Hesla se neshodují! Zadejte je znovu!");
+// Messages and their captions; those that zuno-cli shows as well come
+// from czech/status_texts.h.
+inline constexpr auto passwordsDiffer = cz(czech::kPasswordsDiffer);
 inline constexpr auto passwordCheck = cz(u8"Ověření hesla");
-inline constexpr auto passwordUnusable = cz(u8"Heslo obsahuje znaky, které nelze použít!");
-inline constexpr auto wrongPassword = cz(u8"Nesprávné heslo! Přístup odepřen!");
-inline constexpr auto passwordError = cz(u8" Chyba hesla!");
-inline constexpr auto incompleteFile = cz(u8"Nekompletní soubor!");
-inline constexpr auto fileError = cz(u8" Chyba souboru!");
-inline constexpr auto cannotOpen = cz(u8"Soubor nelze otevřít!");
-inline constexpr auto cannotCreate = cz(u8"Výstupní soubor nelze vytvořit!");
-inline constexpr auto cannotWrite = cz(u8"Soubor se nepodařilo zapsat!");
-inline constexpr auto damagedFile = cz(u8"Soubor je poškozený nebo byl změněn!");
-inline constexpr auto notText = cz(u8"Soubor není textový, formát .kry by jej poškodil!");
+inline constexpr auto passwordUnusable = cz(czech::kPasswordUnusable);
+inline constexpr auto wrongPassword = cz(czech::kWrongPassword);
+inline constexpr auto passwordError = cz(czech::kPasswordError);
+inline constexpr auto incompleteFile = cz(czech::kIncomplete);
+inline constexpr auto fileError = cz(czech::kFileError);
+inline constexpr auto cannotOpen = cz(czech::kCannotOpen);
+inline constexpr auto cannotCreate = cz(czech::kCannotCreate);
+inline constexpr auto cannotWrite = cz(czech::kWriteFailed);
+inline constexpr auto damagedFile = cz(czech::kDamaged);
+inline constexpr auto notText = cz(czech::kNotText);
 inline constexpr auto noFileChosen = cz(u8"Není vybrán žádný soubor!");
 inline constexpr auto error = cz(u8"Chyba");
 

@@ -1,0 +1,77 @@
+#include "czech/status_texts.h"
+
+#include "age/age_file.h"
+#include "engine/decrypt.h"
+#include "engine/encrypt.h"
+
+namespace czech {
+
+namespace {
+
+constexpr StatusText fileText(Text text) {
+    return {text, text, kFileError};
+}
+
+constexpr StatusText kWrongPasswordText{kWrongPassword, kWrongPassword, kPasswordError};
+
+// "Cannot open" names the input; a run that failed at its output says so.
+StatusText cannotOpen(const FileFailure& failure) {
+    const bool output =
+        failure.which == FileFailure::Output || failure.which == FileFailure::OutputIsInput;
+    return fileText(output ? Text(kCannotCreate) : Text(kCannotOpen));
+}
+
+} // namespace
+
+std::optional<StatusText> encryptStatusText(uint8_t status, const FileFailure& failure) {
+    switch (status) {
+    case EncryptOk:
+        return std::nullopt;
+    case EncryptWriteFailed:
+        return fileText(kWriteFailed);
+    case EncryptNotText:
+        return StatusText{kNotTextUseAge, kNotText, kFileError};
+    default:
+        return cannotOpen(failure);
+    }
+}
+
+std::optional<StatusText> decryptStatusText(uint8_t status, const FileFailure& failure) {
+    switch (status) {
+    case DecryptOk:
+        return std::nullopt;
+    case DecryptWrongKey:
+        return kWrongPasswordText;
+    case DecryptIncomplete:
+        return fileText(kIncomplete);
+    case DecryptWriteFailed:
+        return fileText(kWriteFailed);
+    default:
+        return cannotOpen(failure);
+    }
+}
+
+// The windows know one password message: a file made for a key is one
+// that this password does not open either.
+std::optional<StatusText> ageStatusText(uint8_t status, const FileFailure& failure) {
+    switch (status) {
+    case age::AgeOk:
+        return std::nullopt;
+    case age::AgeWrongPassphrase:
+        return kWrongPasswordText;
+    case age::AgeNotPassphrase:
+        return StatusText{kMadeForKey, kWrongPassword, kPasswordError};
+    case age::AgeWriteFailed:
+        return fileText(kWriteFailed);
+    case age::AgeDamaged:
+        return fileText(kDamaged);
+    case age::AgeTooCostly:
+        return StatusText{kTooCostly, kDamaged, kFileError};
+    case age::AgeNoMemory:
+        return StatusText{kNoMemory, kCannotOpen, kFileError};
+    default:
+        return cannotOpen(failure);
+    }
+}
+
+} // namespace czech

@@ -1,0 +1,50 @@
+// The Czech texts that both the windows and zuno-cli show, and the one
+// table from an engine's status to what each of them says about it. The
+// windows have fewer messages than zuno-cli: where zuno-cli names the
+// cause more closely, the box keeps its plainer text.
+#pragma once
+
+#include "czech/czech_text.h"
+#include "engine/file_failure.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace czech {
+
+inline constexpr auto kCannotOpen = cz(u8"Soubor nelze otevřít!");
+inline constexpr auto kCannotCreate = cz(u8"Výstupní soubor nelze vytvořit!");
+inline constexpr auto kWriteFailed = cz(u8"Soubor se nepodařilo zapsat!");
+inline constexpr auto kWrongPassword = cz(u8"Nesprávné heslo! Přístup odepřen!");
+inline constexpr auto kIncomplete = cz(u8"Nekompletní soubor!");
+inline constexpr auto kNotText = cz(u8"Soubor není textový, formát .kry by jej poškodil!");
+inline constexpr auto kDamaged = cz(u8"Soubor je poškozený nebo byl změněn!");
+inline constexpr auto kPasswordsDiffer = cz(u8"Hesla se neshodují! Zadejte je znovu!");
+inline constexpr auto kPasswordUnusable = cz(u8"Heslo obsahuje znaky, které nelze použít!");
+
+// The message boxes' captions.
+inline constexpr auto kFileError = cz(u8" Chyba souboru!");
+inline constexpr auto kPasswordError = cz(u8" Chyba hesla!");
+
+// What only zuno-cli tells apart.
+inline constexpr auto kNotTextUseAge = cz(kNotText, u8" Použijte --format age.");
+inline constexpr auto kMadeForKey = cz(u8"Soubor je zašifrován pro klíč, ne heslem!");
+inline constexpr auto kTooCostly =
+    cz(u8"Soubor žádá vyšší pracovní faktor scrypt, než tato verze dovolí!");
+inline constexpr auto kNoMemory = cz(u8"Nedostatek paměti pro odvození klíče!");
+
+struct StatusText {
+    Text line;    // zuno-cli's message after the file's name
+    Text box;     // the windows' message box
+    Text caption; // the box's caption
+};
+
+// Nothing for a run that went through. A file that cannot be opened is
+// the input or the output, as failure says; a status that no engine gives
+// counts as an input that cannot be opened.
+std::optional<StatusText> encryptStatusText(uint8_t status, const FileFailure& failure = {});
+std::optional<StatusText> decryptStatusText(uint8_t status, const FileFailure& failure = {});
+// For the age engines, both ways.
+std::optional<StatusText> ageStatusText(uint8_t status, const FileFailure& failure = {});
+
+} // namespace czech
