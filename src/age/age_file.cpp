@@ -5,6 +5,7 @@
 #include "age/header.h"
 #include "age/payload.h"
 #include "engine/kry_format.h"
+#include "engine/open_run.h"
 #include "engine/os_file.h"
 
 #include <algorithm>
@@ -237,28 +238,6 @@ AgeStatus encryptAge(std::string_view passphrase, InputFile& input, ByteSink& ou
 
 namespace {
 
-// Opens both ends of a run between two named files; false with status and
-// failure set when one of them cannot be had.
-bool openBoth(InputFile& input, const ByteString& fileName, AtomicOutput& output,
-              const ByteString& outName, uint8_t& status, FileFailure& failure) {
-    status = AgeCannotOpen;
-    if (!input.open(fileName)) {
-        failure = {FileFailure::Input, input.error()};
-        return false;
-    }
-    // Writing over the input would destroy the very file being read.
-    if (sameFile(outName, fileName)) {
-        failure = {FileFailure::OutputIsInput, 0};
-        return false;
-    }
-    if (!output.open(outName, &input)) {
-        failure = {FileFailure::Output, output.error()};
-        return false;
-    }
-    status = AgeOk;
-    return true;
-}
-
 // The file a run's status blames, once the run is over.
 FileFailure blamed(uint8_t status, const InputFile& input, const AtomicOutput& output) {
     switch (status) {
@@ -281,7 +260,9 @@ CAgeEncrypt::CAgeEncrypt(std::string_view passphrase, ByteString fileName, ByteS
                          const AgeOptions& options, EngineProgress progress) {
     InputFile input;
     AtomicOutput output;
-    if (!openBoth(input, fileName, output, outName, status, failure)) {
+    failure = openRun(input, fileName, output, outName);
+    if (failure) {
+        status = AgeCannotOpen;
         return;
     }
     status = encryptAge(passphrase, input, output, options, progress);
@@ -298,7 +279,9 @@ CAgeDecrypt::CAgeDecrypt(std::string_view passphrase, ByteString fileName, ByteS
                          EngineProgress progress) {
     InputFile input;
     AtomicOutput output;
-    if (!openBoth(input, fileName, output, outName, status, failure)) {
+    failure = openRun(input, fileName, output, outName);
+    if (failure) {
+        status = AgeCannotOpen;
         return;
     }
     ProgressTicker ticker(progress);

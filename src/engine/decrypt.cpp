@@ -1,6 +1,7 @@
 #include "engine/decrypt.h"
 
 #include "engine/kry_format.h"
+#include "engine/open_run.h"
 #include "engine/os_file.h"
 #include "engine/text_mode.h"
 
@@ -49,23 +50,11 @@ CDecrypt::CDecrypt(ByteString key, ByteString fileName, ByteString outName, Prog
 
 void CDecrypt::run(const Progress& progress) {
     status = DecryptOk;
-    failure = {};
     InputFile input;
-    if (!input.open(fileName)) {
-        status = DecryptCannotOpen;
-        failure = {FileFailure::Input, input.error()};
-        return;
-    }
-    // Writing over the input would destroy the very file being read.
-    if (sameFile(outName, fileName)) {
-        status = DecryptCannotOpen;
-        failure = {FileFailure::OutputIsInput, 0};
-        return;
-    }
     AtomicOutput output;
-    if (!output.open(outName, &input)) {
+    failure = openRun(input, fileName, output, outName);
+    if (failure) {
         status = DecryptCannotOpen;
-        failure = {FileFailure::Output, output.error()};
         return;
     }
     status = decryptKry(key, input, output, progress);

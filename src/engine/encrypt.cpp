@@ -1,6 +1,7 @@
 #include "engine/encrypt.h"
 
 #include "engine/kry_format.h"
+#include "engine/open_run.h"
 #include "engine/os_file.h"
 #include "engine/text_mode.h"
 
@@ -27,29 +28,17 @@ CEncrypt::CEncrypt(ByteString key, ByteString fileName, ByteString outName, Prog
 void CEncrypt::run(const Progress& progress) {
     status = EncryptOk;
     failure = {};
-    InputFile input;
     // A key that is not a whole digest could only make a file no copy of
     // the program can read.
     if (key.size() < kry::kHeaderSize) {
         status = EncryptCannotOpen;
         return;
     }
-    if (!input.open(fileName)) {
-        status = EncryptCannotOpen;
-        failure = {FileFailure::Input, input.error()};
-        return;
-    }
-    // A name.kry that links to name would have the text replaced by its
-    // encryption.
-    if (sameFile(outName, fileName)) {
-        status = EncryptCannotOpen;
-        failure = {FileFailure::OutputIsInput, 0};
-        return;
-    }
+    InputFile input;
     AtomicOutput output;
-    if (!output.open(outName, &input)) {
+    failure = openRun(input, fileName, output, outName);
+    if (failure) {
         status = EncryptCannotOpen;
-        failure = {FileFailure::Output, output.error()};
         return;
     }
     // The temporary file goes with the output object unless committed.
