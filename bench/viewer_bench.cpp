@@ -25,6 +25,8 @@
 #include <random>
 #include <stdexcept>
 
+using namespace vcl;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -228,7 +230,7 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         vcl::qt::QtBackend backend;
-        backend.setExternalLoop(true);
+        backend.leaveLoopToCaller(true);
         vcl::setBackend(&backend);
         qtBackend = &backend;
         try {

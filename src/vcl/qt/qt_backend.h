@@ -7,7 +7,9 @@
 // [x] controls: button, label, edit, memo, bevel, picture; fonts, colours,
 //     hints as tooltips
 // [x] main menu with shortcuts, access keys
-// [x] open-file dialog, message box, error box, busy cursor
+// [x] open-file dialog, message box, error box, busy cursor; the dialog
+//     seam: boxes noted as shown and closed when unattended, file dialogs
+//     answered inside the real dialog
 // [ ] other control kinds (the program uses none)
 #pragma once
 
@@ -16,11 +18,9 @@
 
 #include <QPointer>
 
-#include <functional>
 #include <memory>
 #include <unordered_map>
 
-class QFileDialog;
 class QMainWindow;
 class QMessageBox;
 class QObject;
@@ -30,17 +30,6 @@ class QWidget;
 namespace vcl::qt {
 
 class FormWindow;
-
-// Called once a modal box or file dialog is on screen, to answer it as the
-// user would (tests). The dialog is non-native while a hook is set.
-struct ModalHooks {
-    std::function<void(QMessageBox&)> messageBox;
-    std::function<void(QFileDialog&)> fileDialog;
-};
-
-// Dynamic properties on every message box, for whoever reads it back.
-inline constexpr const char* kOwnerProperty = "zunoOwner";       // form name, "" for none
-inline constexpr const char* kErrorBoxProperty = "zunoErrorBox"; // the exception box
 
 class QtBackend : public Backend {
   public:
@@ -68,7 +57,6 @@ class QtBackend : public Backend {
     // run() returns once the main window is shown and the caller processes
     // the events (tests); terminate() then only hides the windows.
     void leaveLoopToCaller(bool leave) { loopLeftToCaller_ = leave; }
-    void setModalHooks(ModalHooks hooks) { hooks_ = std::move(hooks); }
 
   private:
     void placeWindow(const TForm& form);
@@ -80,7 +68,6 @@ class QtBackend : public Backend {
 
     std::unordered_map<const TComponent*, QPointer<QObject>> objects_;
     std::unordered_map<const TForm*, FormWindow*> windows_;
-    ModalHooks hooks_;
     std::unique_ptr<QTranslator> qtTexts_;
     bool loopLeftToCaller_ = false;
 };

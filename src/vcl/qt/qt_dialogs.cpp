@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QTimer>
@@ -44,6 +45,35 @@ int filterIndexOf(const QStringList& filters, const QString& selected) {
     }
     return 0;
 }
+
+// The seam's queued answer, given inside the real dialog as the user would
+// give it; with none queued, an unattended dialog is cancelled.
+void answerFromSeam(QFileDialog& box, const QStringList& filters) {
+    const std::optional<FileDialogAnswer> answer = DialogSeam::takeFileDialogAnswer();
+    if (!answer) {
+        if (DialogSeam::unattended()) {
+            box.reject();
+        }
+        return;
+    }
+    if (!answer->confirmed) {
+        box.reject();
+        return;
+    }
+    if (answer->filterIndex > 0 && answer->filterIndex <= filters.size()) {
+        box.selectNameFilter(filters[answer->filterIndex - 1]);
+    }
+    // selectFile() drops the name the dialog opened with from the list;
+    // the path typed in full then stands even in a folder that does not
+    // exist, which selectFile() alone reads as relative to the one shown.
+    const QString name = fromLocal(answer->fileName);
+    box.selectFile(name);
+    if (auto* typed = box.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+        typed->setText(name);
+    }
+    // Public as QDialog's; QFileDialog's own checks the name as Open does.
+    static_cast<QDialog&>(box).accept();
+}
 } // namespace
 
 QWidget* QtBackend::boxParent(const TForm* owner) const {
@@ -51,12 +81,14 @@ QWidget* QtBackend::boxParent(const TForm* owner) const {
     return form ? window(*form) : nullptr;
 }
 
+// Once the box is on screen the seam learns what it shows.
 void QtBackend::execBox(QMessageBox& box) {
-    if (hooks_.messageBox) {
-        QTimer::singleShot(0, &box, [this, &box] { hooks_.messageBox(box); });
-    } else if (DialogSeam::unattended()) {
-        QTimer::singleShot(0, &box, [&box] { box.done(QMessageBox::Ok); });
-    }
+    QTimer::singleShot(0, &box, [&box] {
+        DialogSeam::noteOnScreen(box.text().toStdString(), box.windowTitle().toStdString());
+        if (DialogSeam::unattended()) {
+            box.done(QMessageBox::Ok);
+        }
+    });
     box.exec();
 }
 
@@ -65,8 +97,6 @@ void QtBackend::messageBox(const TForm* owner, const String& text, const String&
     QWidget* parent = boxParent(owner);
     QMessageBox box(iconOf(flags), toQt(caption), toQt(text), QMessageBox::Ok, parent);
     box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
-    box.setProperty(kOwnerProperty, owner ? toQt(owner->Name) : QString());
-    box.setProperty(kErrorBoxProperty, false);
     execBox(box);
 }
 
@@ -74,8 +104,6 @@ void QtBackend::errorBox(const String& text, const String& caption) {
     QWidget* parent = boxParent(nullptr);
     QMessageBox box(QMessageBox::Critical, toQt(caption), toQt(text), QMessageBox::Ok, parent);
     box.setWindowModality(Qt::ApplicationModal);
-    box.setProperty(kOwnerProperty, QString());
-    box.setProperty(kErrorBoxProperty, true);
     execBox(box);
 }
 
@@ -85,7 +113,9 @@ bool QtBackend::executeOpenDialog(TOpenDialog& dialog, const TForm* owner) {
     box.setFileMode((dialog.Options & ofFileMustExist) ? QFileDialog::ExistingFile
                                                        : QFileDialog::AnyFile);
     box.setOption(QFileDialog::HideNameFilterDetails);
-    if (hooks_.fileDialog) {
+    // A native dialog has no widgets to answer in.
+    const bool answerHere = DialogSeam::answersInRealDialogs();
+    if (answerHere) {
         box.setOption(QFileDialog::DontUseNativeDialog);
     }
     const QStringList filters = nameFilters(dialog.Filter);
@@ -106,8 +136,8 @@ bool QtBackend::executeOpenDialog(TOpenDialog& dialog, const TForm* owner) {
     if (!dialog.FileName.empty()) {
         box.selectFile(fromLocal(dialog.FileName));
     }
-    if (hooks_.fileDialog) {
-        QTimer::singleShot(0, &box, [this, &box] { hooks_.fileDialog(box); });
+    if (answerHere) {
+        QTimer::singleShot(0, &box, [&box, &filters] { answerFromSeam(box, filters); });
     }
     if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) {
         return false;

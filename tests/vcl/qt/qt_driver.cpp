@@ -9,9 +9,6 @@
 #include "vcl/qt/qt_text.h"
 
 #include <QApplication>
-#include <QComboBox>
-#include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -56,21 +53,6 @@ class QtEnvironment : public ::testing::Environment {
 
 [[maybe_unused]] const auto* registered = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
-unsigned flagsOf(QMessageBox::Icon icon) {
-    switch (icon) {
-    case QMessageBox::Critical:
-        return 0x10;
-    case QMessageBox::Question:
-        return 0x20;
-    case QMessageBox::Warning:
-        return 0x30;
-    case QMessageBox::Information:
-        return 0x40;
-    default:
-        return 0;
-    }
-}
-
 std::string utf8(const QString& text) {
     return text.toUtf8().toStdString();
 }
@@ -81,17 +63,6 @@ TForm* modelForm(const std::string& name) {
         throw std::invalid_argument("no form " + name);
     }
     return form;
-}
-
-int filterIndex(const QFileDialog& dialog) {
-    const QString selected = dialog.selectedNameFilter();
-    const QStringList filters = dialog.nameFilters();
-    for (qsizetype i = 0; i < filters.size(); ++i) {
-        if (filters[i] == selected || filters[i].startsWith(selected + QStringLiteral(" ("))) {
-            return static_cast<int>(i) + 1;
-        }
-    }
-    return 0;
 }
 
 } // namespace
@@ -111,21 +82,32 @@ void typeInto(QWidget* widget, const QString& text) {
     }
 }
 
-QtDriver::QtDriver(QtBackend& backend) : backend_(backend) {
-    backend_.leaveLoopToCaller(true);
-    backend_.setModalHooks({[this](QMessageBox& box) { onMessageBox(box); },
-                            [this](QFileDialog& dialog) { onFileDialog(dialog); }});
+OnNextModal::OnNextModal(std::function<void(QWidget&)> act) : timer_(std::make_unique<QTimer>()) {
+    QObject::connect(timer_.get(), &QTimer::timeout, timer_.get(), [this, act] {
+        QWidget* shown = QApplication::activeModalWidget();
+        if (!shown) {
+            return;
+        }
+        timer_->stop();
+        acted_ = true;
+        (void)QTest::qWaitForWindowExposed(shown);
+        act(*shown);
+    });
+    timer_->start(0);
 }
 
-QtDriver::~QtDriver() {
-    backend_.setModalHooks({});
+OnNextModal::~OnNextModal() = default;
+
+QtDriver::QtDriver(QtBackend& backend) : backend_(backend) {
+    backend_.leaveLoopToCaller(true);
 }
+
+QtDriver::~QtDriver() = default;
 
 void QtDriver::startWith(const std::vector<std::string>& arguments) {
     resetProgram();
-    answers_.clear();
-    boxes_.clear();
-    fileDialogs_.clear();
+    DialogSeam::setAnswersInRealDialogs(true);
+    DialogSeam::setUnattended(true);
     std::vector<String> commandLine{"zuno"};
     commandLine.insert(commandLine.end(), arguments.begin(), arguments.end());
     setCommandLine(commandLine);
@@ -235,26 +217,31 @@ std::string QtDriver::focusedControl(const std::string& form) {
     return "";
 }
 
+// File names are local 8-bit, as Qt's dialog gives them (UTF-8 here).
 void QtDriver::answerFileDialog(const std::string& fileName) {
-    answers_.emplace_back(fileName);
+    DialogSeam::answerNextFileDialog(fileName);
 }
 
 void QtDriver::cancelFileDialog() {
-    answers_.emplace_back(std::nullopt);
+    DialogSeam::cancelNextFileDialog();
 }
 
 std::string QtDriver::lastDialogInitialName() {
-    return fileDialogs_.empty() ? "" : fileDialogs_.back().initialName;
+    const auto& runs = DialogSeam::fileDialogRuns();
+    return runs.empty() ? "" : displayUtf8(runs.back().initialFileName);
 }
 
 int QtDriver::lastDialogInitialFilterIndex() {
-    return fileDialogs_.empty() ? 0 : fileDialogs_.back().initialFilterIndex;
+    const auto& runs = DialogSeam::fileDialogRuns();
+    return runs.empty() ? 0 : runs.back().initialFilterIndex;
 }
 
+// Text and caption as the real box showed them.
 std::vector<ShownMessage> QtDriver::messages() {
     std::vector<ShownMessage> shown;
-    for (const SeenBox& box : boxes_) {
-        shown.push_back(box.message);
+    for (const ShownBox& box : DialogSeam::boxes()) {
+        shown.push_back({box.owner ? box.owner->Name : "", box.onScreenText, box.onScreenCaption,
+                         box.flags, box.errorBox});
     }
     return shown;
 }
@@ -295,59 +282,6 @@ bool QtDriver::terminated() {
 
 std::string QtDriver::applicationTitle() {
     return displayUtf8(Application->Title);
-}
-
-void QtDriver::onMessageBox(QMessageBox& box) {
-    (void)QTest::qWaitForWindowExposed(&box);
-    boxes_.push_back(
-        {{utf8(box.property(kOwnerProperty).toString()), utf8(box.text()), utf8(box.windowTitle()),
-          flagsOf(box.icon()), box.property(kErrorBoxProperty).toBool()},
-         box.parentWidget(),
-         box.windowModality(),
-         box.standardButtons()});
-    if (QAbstractButton* ok = box.button(QMessageBox::Ok)) {
-        QTest::mouseClick(ok, Qt::LeftButton);
-    }
-    if (box.isVisible()) {
-        box.done(QMessageBox::Ok);
-    }
-}
-
-void QtDriver::onFileDialog(QFileDialog& dialog) {
-    (void)QTest::qWaitForWindowExposed(&dialog);
-    auto* nameEdit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-    const QString initial = nameEdit ? nameEdit->text() : QString();
-    SeenFileDialog seen;
-    seen.initialName = initial.isEmpty() ? "" : utf8(dialog.directory().absoluteFilePath(initial));
-    seen.initialFilterIndex = filterIndex(dialog);
-    seen.nameFilters = dialog.nameFilters();
-    if (auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
-        for (int i = 0; i < types->count(); ++i) {
-            seen.shownFilters << types->itemText(i);
-        }
-    }
-    seen.fileMode = static_cast<int>(dialog.fileMode());
-    seen.acceptMode = static_cast<int>(dialog.acceptMode());
-    fileDialogs_.push_back(seen);
-    std::optional<std::string> answer;
-    if (!answers_.empty()) {
-        answer = answers_.front();
-        answers_.pop_front();
-    }
-    if (answer && nameEdit && buttons) {
-        nameEdit->setText(QString::fromStdString(*answer));
-        if (QPushButton* open = buttons->button(QDialogButtonBox::Open)) {
-            QTest::mouseClick(open, Qt::LeftButton);
-        }
-    } else if (buttons) {
-        if (QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel)) {
-            QTest::mouseClick(cancel, Qt::LeftButton);
-        }
-    }
-    if (dialog.isVisible()) {
-        dialog.reject();
-    }
 }
 
 } // namespace vcl::qt

@@ -1,38 +1,38 @@
 // The UI driver on real Qt widgets: it clicks the buttons and menus with
-// QTest, types into the edits, answers the real file dialog and closes the
-// real message boxes, and reads back what the widgets show.
+// QTest and types into the edits; the backend answers the real file dialog
+// and closes the real boxes from the dialog seam. It reads back what the
+// widgets and the boxes showed.
 #pragma once
 
 #include "ui/ui_driver.h"
+#include "vcl/dialog_seam.h"
 #include "vcl/qt/qt_backend.h"
 
-#include <QMessageBox>
-#include <QStringList>
+#include <QTimer>
 
-#include <deque>
-#include <optional>
+#include <functional>
+#include <memory>
 
 class QMainWindow;
 class QAction;
 
 namespace vcl::qt {
 
-// A message box as it was on screen.
-struct SeenBox {
-    ShownMessage message;
-    QWidget* parent = nullptr;
-    Qt::WindowModality modality = Qt::NonModal;
-    QMessageBox::StandardButtons buttons;
-};
+// Acts once on the next modal window as the user would, when it is on
+// screen; stops watching when it goes out of scope. The seam must be
+// attended, or the backend closes the window first.
+class OnNextModal {
+  public:
+    explicit OnNextModal(std::function<void(QWidget&)> act);
+    ~OnNextModal();
+    OnNextModal(const OnNextModal&) = delete;
+    OnNextModal& operator=(const OnNextModal&) = delete;
 
-// A file dialog as it opened.
-struct SeenFileDialog {
-    std::string initialName;
-    int initialFilterIndex = 0;
-    QStringList nameFilters;
-    QStringList shownFilters; // as the dialog's filter box lists them
-    int fileMode = -1;
-    int acceptMode = -1;
+    bool acted() const { return acted_; }
+
+  private:
+    std::unique_ptr<QTimer> timer_;
+    bool acted_ = false;
 };
 
 class QtDriver : public UiDriver {
@@ -62,18 +62,11 @@ class QtDriver : public UiDriver {
     QMainWindow* window(const std::string& form) const;
     QWidget* widget(const std::string& form, const std::string& control) const;
     QAction* action(const std::string& item) const;
-    const std::vector<SeenBox>& boxes() const { return boxes_; }
-    const std::vector<SeenFileDialog>& fileDialogs() const { return fileDialogs_; }
 
   private:
-    void onMessageBox(QMessageBox& box);
-    void onFileDialog(QFileDialog& dialog);
     void activate(QMainWindow* window);
 
     QtBackend& backend_;
-    std::deque<std::optional<std::string>> answers_; // nullopt: cancel
-    std::vector<SeenBox> boxes_;
-    std::vector<SeenFileDialog> fileDialogs_;
 };
 
 // The one backend of the test program, on its QApplication.

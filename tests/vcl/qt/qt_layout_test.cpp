@@ -174,7 +174,7 @@ TEST_F(QtRealised, AccessKeyClicksItsButton) {
     ui->cancelFileDialog();
     QTest::keyClick(ui->window("Form1"), Qt::Key_P, Qt::AltModifier); // "&Procházet ..."
     // A mnemonic clicks the button after showing it pressed for a moment.
-    EXPECT_TRUE(QTest::qWaitFor([this] { return ui->fileDialogs().size() == 1; }));
+    EXPECT_TRUE(QTest::qWaitFor([] { return vcl::DialogSeam::fileDialogRuns().size() == 1; }));
 }
 
 } // namespace

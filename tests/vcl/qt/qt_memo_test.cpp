@@ -53,10 +53,10 @@ TEST_P(BusyCursor, ShowsWhileTheTextGoesInAndGoesAfter) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     if (GetParam().bytes.empty()) {
         EXPECT_FALSE(whileLoading.has_value()); // refused before the text changed
-        EXPECT_EQ(ui->boxes().size(), 1u);
+        EXPECT_EQ(vcl::DialogSeam::boxes().size(), 1u);
     } else {
         EXPECT_EQ(whileLoading, Qt::WaitCursor);
-        EXPECT_TRUE(ui->boxes().empty());
+        EXPECT_TRUE(vcl::DialogSeam::boxes().empty());
     }
     fs::remove_all(folder);
 }

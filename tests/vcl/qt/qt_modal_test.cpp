@@ -1,102 +1,190 @@
 // The real open-file dialog and message boxes as the backend sets them up.
 #include "qt_fixture.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 
 #include <filesystem>
 #include <fstream>
 
 namespace {
 
-TEST_F(QtRealised, FileDialogOpensAnyNameWithTheDesignedFilters) {
-    ui->cancelFileDialog();
-    ui->click("Form1", "OpenFileBtn");
-    ASSERT_EQ(ui->fileDialogs().size(), 1u);
-    const vcl::qt::SeenFileDialog& seen = ui->fileDialogs()[0];
-    EXPECT_EQ(seen.fileMode, static_cast<int>(QFileDialog::AnyFile));
-    EXPECT_EQ(seen.acceptMode, static_cast<int>(QFileDialog::AcceptOpen));
-    EXPECT_EQ(seen.shownFilters, QStringList({QStringLiteral("Textové soubory (*.txt)"),
-                                              QStringLiteral("Zašifrované soubory (*.kry)"),
-                                              QStringLiteral("Dešifrované soubory (*.dec)"),
-                                              QStringLiteral("Všechny soubory (*.*)")}));
-    EXPECT_EQ(seen.initialFilterIndex, 1);
+using vcl::DialogSeam;
+using vcl::qt::OnNextModal;
+
+// The backend leaves the real dialog or box to the test's user.
+class QtModal : public QtRealised {
+  protected:
+    void SetUp() override {
+        QtRealised::SetUp();
+        DialogSeam::setUnattended(false);
+    }
+};
+
+QFileDialog& fileDialog(QWidget& shown) {
+    auto* dialog = qobject_cast<QFileDialog*>(&shown);
+    if (!dialog) {
+        throw std::runtime_error("the modal window is no file dialog");
+    }
+    return *dialog;
 }
 
-// The filter that the user picks is where the next opening starts.
-TEST_F(QtRealised, FileDialogRemembersTheChosenFilter) {
+QMessageBox& messageBox(QWidget& shown) {
+    auto* box = qobject_cast<QMessageBox*>(&shown);
+    if (!box) {
+        throw std::runtime_error("the modal window is no message box");
+    }
+    return *box;
+}
+
+// Which filter the dialog shows selected, from 1; it may name it with or
+// without its patterns.
+int selectedFilter(const QFileDialog& dialog) {
+    const QString selected = dialog.selectedNameFilter();
+    const QStringList filters = dialog.nameFilters();
+    for (qsizetype i = 0; i < filters.size(); ++i) {
+        if (filters[i] == selected || filters[i].startsWith(selected + QStringLiteral(" ("))) {
+            return static_cast<int>(i) + 1;
+        }
+    }
+    return 0;
+}
+
+TEST_F(QtModal, FileDialogOpensAnyNameWithTheDesignedFilters) {
+    QFileDialog::FileMode mode = QFileDialog::Directory;
+    QFileDialog::AcceptMode accept = QFileDialog::AcceptSave;
+    int selected = 0;
+    QStringList shownFilters; // as the dialog's filter box lists them
+    OnNextModal user([&](QWidget& shown) {
+        QFileDialog& dialog = fileDialog(shown);
+        mode = dialog.fileMode();
+        accept = dialog.acceptMode();
+        selected = selectedFilter(dialog);
+        if (auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
+            for (int i = 0; i < types->count(); ++i) {
+                shownFilters << types->itemText(i);
+            }
+        }
+        dialog.reject();
+    });
+    ui->click("Form1", "OpenFileBtn");
+    ASSERT_TRUE(user.acted());
+    EXPECT_EQ(mode, QFileDialog::AnyFile);
+    EXPECT_EQ(accept, QFileDialog::AcceptOpen);
+    EXPECT_EQ(shownFilters, QStringList({QStringLiteral("Textové soubory (*.txt)"),
+                                         QStringLiteral("Zašifrované soubory (*.kry)"),
+                                         QStringLiteral("Dešifrované soubory (*.dec)"),
+                                         QStringLiteral("Všechny soubory (*.*)")}));
+    EXPECT_EQ(selected, 1);
+}
+
+// The filter and name given in the real dialog are where the next opening
+// starts.
+TEST_F(QtModal, FileDialogRemembersTheChosenFilter) {
     const auto file = std::filesystem::temp_directory_path() / "zuno-qt-filter.kry";
     std::ofstream(file) << "x";
-    vcl::qt::testBackend().setModalHooks({{}, [&file](QFileDialog& dialog) {
-                                              dialog.selectNameFilter(dialog.nameFilters()[1]);
-                                              dialog.selectFile(
-                                                  QString::fromStdString(file.string()));
-                                              static_cast<QDialog&>(dialog).accept();
-                                          }});
-    ui->click("Form1", "OpenFileBtn");
-    int reopenedWith = 0;
-    QString reopenedName;
-    vcl::qt::testBackend().setModalHooks(
-        {{}, [&](QFileDialog& dialog) {
-             // The dialog names the filter as shown, without its patterns.
-             reopenedWith = static_cast<int>(dialog.nameFilters().indexOf(
-                                dialog.selectedNameFilter() + QStringLiteral(" (*.kry)"))) +
-                            1;
-             reopenedName = dialog.selectedFiles().value(0);
-             dialog.reject();
-         }});
+    DialogSeam::answerNextFileDialog(file.string(), 2);
     ui->click("Form1", "OpenFileBtn");
     EXPECT_EQ(ui->caption("Form1", "FileLabel"), file.string());
+    int reopenedWith = 0;
+    QString reopenedName;
+    OnNextModal user([&](QWidget& shown) {
+        QFileDialog& dialog = fileDialog(shown);
+        reopenedWith = selectedFilter(dialog);
+        reopenedName = dialog.selectedFiles().value(0);
+        dialog.reject();
+    });
+    ui->click("Form1", "OpenFileBtn");
+    ASSERT_TRUE(user.acted());
     EXPECT_EQ(reopenedWith, 2);
     EXPECT_EQ(reopenedName.toStdString(), file.string());
     std::filesystem::remove(file);
 }
 
 // Qt's own texts are Czech whatever the locale (the tests run in C.UTF-8).
-TEST_F(QtRealised, FileDialogSpeaksCzech) {
+TEST_F(QtModal, FileDialogSpeaksCzech) {
     QString lookIn;
     QStringList buttons;
-    vcl::qt::testBackend().setModalHooks(
-        {{}, [&](QFileDialog& dialog) {
-             if (auto* label = dialog.findChild<QLabel*>(QStringLiteral("lookInLabel"))) {
-                 lookIn = label->text();
-             }
-             for (const auto* button : dialog.findChildren<QPushButton*>()) {
-                 buttons << button->text();
-             }
-             dialog.reject();
-         }});
+    OnNextModal user([&](QWidget& shown) {
+        QFileDialog& dialog = fileDialog(shown);
+        if (auto* label = dialog.findChild<QLabel*>(QStringLiteral("lookInLabel"))) {
+            lookIn = label->text();
+        }
+        for (const auto* button : dialog.findChildren<QPushButton*>()) {
+            buttons << button->text();
+        }
+        dialog.reject();
+    });
     ui->click("Form1", "OpenFileBtn");
     EXPECT_EQ(lookIn, QStringLiteral("Hledat v:"));
     EXPECT_TRUE(buttons.contains(QStringLiteral("&Otevřít"))) << buttons.join('|').toStdString();
     EXPECT_TRUE(buttons.contains(QStringLiteral("Zrušit"))) << buttons.join('|').toStdString();
 }
 
-TEST_F(QtRealised, MessageBoxIsModalToTheMainWindowWithOneOkButton) {
-    ui->click("Form1", "Button1");
-    ASSERT_EQ(ui->boxes().size(), 1u);
-    const vcl::qt::SeenBox& box = ui->boxes()[0];
-    EXPECT_EQ(box.parent, ui->window("Form1"));
-    EXPECT_EQ(box.modality, Qt::WindowModal);
-    EXPECT_EQ(box.buttons, QMessageBox::Ok);
-    EXPECT_EQ(box.message.flags, 0x10u);
-    EXPECT_EQ(box.message.caption, "Chyba");
-    EXPECT_EQ(box.message.owner, "Form1");
+// A box as the user saw it, closed with its OK button.
+struct SeenBox {
+    QWidget* parent = nullptr;
+    Qt::WindowModality modality = Qt::NonModal;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+
+OnNextModal closedByOk(SeenBox& seen) {
+    return OnNextModal([&seen](QWidget& shown) {
+        QMessageBox& box = messageBox(shown);
+        seen = {box.parentWidget(), box.windowModality(), box.standardButtons(), box.icon()};
+        QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton);
+    });
 }
 
-TEST_F(QtRealised, ErrorBoxIsCaptionedWithTheApplicationTitle) {
-    ui->answerFileDialog("/nonexistent/zuno/neni.txt");
-    ui->click("Form1", "OpenFileBtn");
+TEST_F(QtModal, MessageBoxIsModalToTheMainWindowWithOneOkButton) {
+    SeenBox seen;
+    const OnNextModal user = closedByOk(seen);
     ui->click("Form1", "Button1");
-    ASSERT_EQ(ui->boxes().size(), 1u);
-    const vcl::qt::SeenBox& box = ui->boxes()[0];
-    EXPECT_TRUE(box.message.errorBox);
-    EXPECT_EQ(box.message.caption, ui->applicationTitle());
-    EXPECT_EQ(box.message.caption, "vcl_qt_test");
-    EXPECT_EQ(box.message.text, "Cannot open file /nonexistent/zuno/neni.txt");
-    EXPECT_EQ(box.buttons, QMessageBox::Ok);
-    EXPECT_EQ(box.message.flags, 0x10u);
+    ASSERT_TRUE(user.acted());
+    EXPECT_EQ(seen.parent, ui->window("Form1"));
+    EXPECT_EQ(seen.modality, Qt::WindowModal);
+    EXPECT_EQ(seen.buttons, QMessageBox::Ok);
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    ASSERT_EQ(DialogSeam::boxes().size(), 1u);
+    const vcl::ShownBox& box = DialogSeam::boxes()[0];
+    EXPECT_EQ(box.flags, 0x10u);
+    EXPECT_EQ(box.onScreenCaption, "Chyba");
+    ASSERT_NE(box.owner, nullptr);
+    EXPECT_EQ(box.owner->Name, "Form1");
+}
+
+TEST_F(QtModal, ErrorBoxIsCaptionedWithTheApplicationTitle) {
+    DialogSeam::answerNextFileDialog("/nonexistent/zuno/neni.txt");
+    ui->click("Form1", "OpenFileBtn");
+    SeenBox seen;
+    const OnNextModal user = closedByOk(seen);
+    ui->click("Form1", "Button1");
+    ASSERT_TRUE(user.acted());
+    EXPECT_EQ(seen.buttons, QMessageBox::Ok);
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    EXPECT_EQ(seen.modality, Qt::ApplicationModal);
+    ASSERT_EQ(DialogSeam::boxes().size(), 1u);
+    const vcl::ShownBox& box = DialogSeam::boxes()[0];
+    EXPECT_TRUE(box.errorBox);
+    EXPECT_EQ(box.onScreenCaption, ui->applicationTitle());
+    EXPECT_EQ(box.onScreenCaption, "vcl_qt_test");
+    EXPECT_EQ(box.onScreenText, "Cannot open file /nonexistent/zuno/neni.txt");
+    EXPECT_EQ(box.flags, 0x10u);
+}
+
+// Unattended, the backend closes the box once it has noted what it showed.
+TEST_F(QtRealised, UnattendedBoxIsClosedAndNoted) {
+    ui->click("Form1", "Button1");
+    ASSERT_EQ(DialogSeam::boxes().size(), 1u);
+    EXPECT_EQ(DialogSeam::boxes()[0].onScreenCaption, "Chyba");
+    EXPECT_FALSE(DialogSeam::boxes()[0].onScreenText.empty());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 } // namespace
