@@ -16,13 +16,10 @@
 #include "vcl/backend.h"
 #include "vcl/forms.h"
 
-#include <QPointer>
-
 #include <memory>
 #include <unordered_map>
 
 class QMainWindow;
-class QMessageBox;
 class QObject;
 class QTranslator;
 class QWidget;
@@ -31,6 +28,8 @@ namespace vcl::qt {
 
 class FormWindow;
 
+// Finds the form window of a component and forwards to it; the dialogs
+// open over their owner's window.
 class QtBackend : public Backend {
   public:
     QtBackend();
@@ -59,15 +58,11 @@ class QtBackend : public Backend {
     void leaveLoopToCaller(bool leave) { loopLeftToCaller_ = leave; }
 
   private:
-    void placeWindow(const TForm& form);
-    void showWindow(const TForm& form);
-    void applyTabOrder(const TForm& form);
-    void updateControl(TControl& control, Prop property);
+    // The window of the form that the component belongs to, or nullptr.
+    FormWindow* windowOf(const TComponent& component) const;
     QWidget* boxParent(const TForm* owner) const;
-    void execBox(QMessageBox& box);
 
-    std::unordered_map<const TComponent*, QPointer<QObject>> objects_;
-    std::unordered_map<const TForm*, FormWindow*> windows_;
+    std::unordered_map<const TForm*, std::unique_ptr<FormWindow>> windows_;
     std::unique_ptr<QTranslator> qtTexts_;
     bool loopLeftToCaller_ = false;
 };

@@ -10,7 +10,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMainWindow>
+#include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <algorithm>
@@ -52,79 +53,9 @@ class Button : public QPushButton {
     }
 };
 
-QWidget* buildButton(TButton& button, QWidget* client) {
-    auto* widget = new Button(toQt(button.Caption), client);
-    widget->setAutoDefault(false);
-    widget->setFocusPolicy(Qt::StrongFocus);
-    QObject::connect(widget, &QPushButton::clicked, widget,
-                     [&button] { deliver([&button] { button.Click(); }); });
-    return widget;
-}
-
-QWidget* buildLabel(TLabel& label, QWidget* client) {
-    auto* widget = new QLabel(labelText(label), client);
-    widget->setTextFormat(Qt::PlainText);
-    widget->setWordWrap(label.WordWrap);
-    widget->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    if (const auto color = toQColor(label.effectiveFont().Color)) {
-        QPalette palette = widget->palette();
-        palette.setColor(QPalette::WindowText, *color);
-        widget->setPalette(palette);
-    }
-    return widget;
-}
-
-QWidget* buildEdit(TEdit& edit, QWidget* client) {
-    auto* widget = new QLineEdit(toQt(edit.Text), client);
-    if (edit.PasswordChar != 0) {
-        widget->setEchoMode(QLineEdit::Password);
-        widget->setStyleSheet(QStringLiteral("lineedit-password-character: %1")
-                                  .arg(static_cast<unsigned char>(edit.PasswordChar)));
-    }
-    if (edit.MaxLength > 0) {
-        widget->setMaxLength(edit.MaxLength);
-    }
-    QObject::connect(widget, &QLineEdit::textEdited, widget,
-                     [&edit](const QString& text) { edit.Text.store(fromQt(text)); });
-    return widget;
-}
-
-QWidget* buildBevel(const TBevel& bevel, QWidget* client) {
-    auto* widget = new QFrame(client);
-    widget->setFrameStyle(QFrame::Box |
-                          (bevel.Style == bsLowered ? QFrame::Sunken : QFrame::Raised));
-    widget->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return widget;
-}
-
-QWidget* buildImage(const TImage& image, QWidget* client) {
-    auto* widget = new QLabel(client);
-    widget->setPixmap(loadPicture(image.Picture));
-    widget->setScaledContents(image.Stretch);
-    widget->setAlignment(image.Center ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
-    return widget;
-}
-
-QWidget* buildWidget(TControl& control, QWidget* client) {
-    if (auto* button = dynamic_cast<TButton*>(&control)) {
-        return buildButton(*button, client);
-    }
-    if (auto* label = dynamic_cast<TLabel*>(&control)) {
-        return buildLabel(*label, client);
-    }
-    if (auto* edit = dynamic_cast<TEdit*>(&control)) {
-        return buildEdit(*edit, client);
-    }
-    if (auto* memo = dynamic_cast<TMemo*>(&control)) {
-        return buildMemo(*memo, client);
-    }
-    if (auto* bevel = dynamic_cast<TBevel*>(&control)) {
-        return buildBevel(*bevel, client);
-    }
-    if (auto* image = dynamic_cast<TImage*>(&control)) {
-        return buildImage(*image, client);
-    }
-    return nullptr;
+QString labelText(const TLabel& label) {
+    const QString text = toQt(label.Caption);
+    return label.WordWrap ? breakablePath(text) : text;
 }
 
 // A label sized to its text; a wrapping one keeps at least its designed
@@ -145,42 +76,8 @@ QSize labelSize(const TLabel& label, const QLabel& widget) {
     return {width, widget.heightForWidth(width)};
 }
 
-} // namespace
-
-QString labelText(const TLabel& label) {
-    const QString text = toQt(label.Caption);
-    return label.WordWrap ? breakablePath(text) : text;
-}
-
-QWidget* buildControl(TControl& control, QWidget* client) {
-    QWidget* widget = buildWidget(control, client);
-    if (!widget) {
-        return nullptr;
-    }
-    widget->setObjectName(toQt(control.Name));
-    widget->setFont(toQFont(control.effectiveFont()));
-    if (control.ShowHint) {
-        widget->setToolTip(toQt(control.Hint));
-    }
-    placeControl(control, *widget);
-    widget->setVisible(control.Visible);
-    return widget;
-}
-
-void placeControl(const TControl& control, QWidget& widget) {
-    QRect place(control.Left, control.Top, control.Width, control.Height);
-    const auto* label = dynamic_cast<const TLabel*>(&control);
-    auto* labelWidget = qobject_cast<QLabel*>(&widget);
-    if (label && labelWidget && label->AutoSize) {
-        place.setSize(labelSize(*label, *labelWidget));
-    }
-    const auto* image = dynamic_cast<const TImage*>(&control);
-    if (image && labelWidget && image->AutoSize && !labelWidget->pixmap().isNull()) {
-        place.setSize(labelWidget->pixmap().size());
-    }
-    widget.setGeometry(place);
-}
-
+// The program's asset for the picture's resource name (an empty pixmap
+// when the program registered none).
 QPixmap loadPicture(const TPicture& picture) {
     QPixmap pixmap;
     const String resource = pictureResource(picture.ResourceName);
@@ -188,6 +85,189 @@ QPixmap loadPicture(const TPicture& picture) {
         pixmap.load(toQt(resource));
     }
     return pixmap;
+}
+
+// Each kind's widget: T the model's control, W the widget.
+template <class T, class W> class Kind : public ControlWidget {
+  protected:
+    Kind(T& control, W* widget) : ControlWidget(control, widget), model_(control), view_(widget) {}
+    T& model_;
+    W* view_; // lives as long as widget()
+};
+
+class ButtonControl : public Kind<TButton, Button> {
+  public:
+    ButtonControl(TButton& button, QWidget* client)
+        : Kind(button, new Button(toQt(button.Caption), client)) {
+        view_->setAutoDefault(false);
+        view_->setFocusPolicy(Qt::StrongFocus);
+        QObject::connect(view_, &QPushButton::clicked, view_,
+                         [&button] { deliver([&button] { button.Click(); }); });
+    }
+
+  protected:
+    void showText() override { view_->setText(toQt(model_.Caption)); }
+};
+
+class LabelControl : public Kind<TLabel, QLabel> {
+  public:
+    LabelControl(TLabel& label, QWidget* client)
+        : Kind(label, new QLabel(labelText(label), client)) {
+        view_->setTextFormat(Qt::PlainText);
+        view_->setWordWrap(label.WordWrap);
+        view_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        if (const auto color = toQColor(label.effectiveFont().Color)) {
+            QPalette palette = view_->palette();
+            palette.setColor(QPalette::WindowText, *color);
+            view_->setPalette(palette);
+        }
+    }
+
+  protected:
+    void showText() override {
+        view_->setText(labelText(model_));
+        place();
+    }
+    QSize size() const override {
+        return model_.AutoSize ? labelSize(model_, *view_) : ControlWidget::size();
+    }
+};
+
+class EditControl : public Kind<TEdit, QLineEdit> {
+  public:
+    EditControl(TEdit& edit, QWidget* client) : Kind(edit, new QLineEdit(toQt(edit.Text), client)) {
+        if (edit.PasswordChar != 0) {
+            view_->setEchoMode(QLineEdit::Password);
+            view_->setStyleSheet(QStringLiteral("lineedit-password-character: %1")
+                                     .arg(static_cast<unsigned char>(edit.PasswordChar)));
+        }
+        if (edit.MaxLength > 0) {
+            view_->setMaxLength(edit.MaxLength);
+        }
+        QObject::connect(view_, &QLineEdit::textEdited, view_,
+                         [&edit](const QString& text) { edit.Text.store(fromQt(text)); });
+    }
+
+  protected:
+    // The user's own typing is in the model already.
+    void showText() override {
+        if (fromQt(view_->text()) != model_.Text.get()) {
+            view_->setText(toQt(model_.Text));
+        }
+    }
+};
+
+class MemoControl : public Kind<TMemo, QPlainTextEdit> {
+  public:
+    MemoControl(TMemo& memo, QWidget* client) : Kind(memo, buildMemo(memo, client)) {}
+
+  protected:
+    void showText() override { setMemoText(*view_, model_.Text); }
+};
+
+class BevelControl : public Kind<TBevel, QFrame> {
+  public:
+    BevelControl(TBevel& bevel, QWidget* client) : Kind(bevel, new QFrame(client)) {
+        view_->setFrameStyle(QFrame::Box |
+                             (bevel.Style == bsLowered ? QFrame::Sunken : QFrame::Raised));
+        view_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+};
+
+class ImageControl : public Kind<TImage, QLabel> {
+  public:
+    ImageControl(TImage& image, QWidget* client) : Kind(image, new QLabel(client)) {
+        view_->setPixmap(loadPicture(image.Picture));
+        view_->setScaledContents(image.Stretch);
+        view_->setAlignment(image.Center ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
+    }
+
+  protected:
+    QSize size() const override {
+        const bool sized = model_.AutoSize && !view_->pixmap().isNull();
+        return sized ? view_->pixmap().size() : ControlWidget::size();
+    }
+};
+
+template <class C, class T> std::unique_ptr<ControlWidget> make(T* control, QWidget* client) {
+    return std::make_unique<C>(*control, client);
+}
+
+// The one choice by the control's kind.
+std::unique_ptr<ControlWidget> makeKind(TControl& control, QWidget* client) {
+    if (auto* button = dynamic_cast<TButton*>(&control)) {
+        return make<ButtonControl>(button, client);
+    }
+    if (auto* label = dynamic_cast<TLabel*>(&control)) {
+        return make<LabelControl>(label, client);
+    }
+    if (auto* edit = dynamic_cast<TEdit*>(&control)) {
+        return make<EditControl>(edit, client);
+    }
+    if (auto* memo = dynamic_cast<TMemo*>(&control)) {
+        return make<MemoControl>(memo, client);
+    }
+    if (auto* bevel = dynamic_cast<TBevel*>(&control)) {
+        return make<BevelControl>(bevel, client);
+    }
+    if (auto* image = dynamic_cast<TImage*>(&control)) {
+        return make<ImageControl>(image, client);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+ControlWidget::ControlWidget(TControl& control, QWidget* widget)
+    : control_(control), widget_(widget) {}
+
+QSize ControlWidget::size() const {
+    return {control_.Width, control_.Height};
+}
+
+void ControlWidget::place() {
+    if (widget_) {
+        widget_->setGeometry(QRect(QPoint(control_.Left, control_.Top), size()));
+    }
+}
+
+void ControlWidget::changed(Prop property) {
+    if (!widget_) {
+        return;
+    }
+    switch (property) {
+    case Prop::Bounds:
+        place();
+        break;
+    case Prop::Visible:
+        widget_->setVisible(control_.Visible);
+        break;
+    case Prop::Hint:
+        widget_->setToolTip(control_.ShowHint ? toQt(control_.Hint) : QString());
+        break;
+    case Prop::Caption:
+    case Prop::Text:
+        showText();
+        break;
+    case Prop::TabOrder:
+        break;
+    }
+}
+
+std::unique_ptr<ControlWidget> makeControl(TControl& control, QWidget* client) {
+    std::unique_ptr<ControlWidget> made = makeKind(control, client);
+    if (!made) {
+        return nullptr;
+    }
+    QWidget* widget = made->widget();
+    widget->setObjectName(toQt(control.Name));
+    widget->setFont(toQFont(control.effectiveFont()));
+    if (control.ShowHint) {
+        widget->setToolTip(toQt(control.Hint));
+    }
+    made->place();
+    widget->setVisible(control.Visible);
+    return made;
 }
 
 QSize clientSize(const TForm& form) {

@@ -1,34 +1,49 @@
-// Builds the widgets of a form's controls from the model's designed state,
-// and places them.
+// The widgets of a form's controls: makeControl() chooses by the control's
+// kind once, and the ControlWidget it gives follows the model's changes at
+// the designed pixel place.
 #pragma once
 
-#include "vcl/extctrls.h"
+#include "vcl/controls.h"
 #include "vcl/forms.h"
-#include "vcl/stdctrls.h"
 
-#include <QPixmap>
+#include <QPointer>
 #include <QSize>
-#include <QString>
+#include <QWidget>
 
-#include <functional>
-
-class QMainWindow;
-class QObject;
-class QWidget;
+#include <memory>
 
 namespace vcl::qt {
 
-// The widget for a control, child of client; nullptr for a kind with none.
-QWidget* buildControl(TControl& control, QWidget* client);
-// Puts a control at its place: labels and pictures with AutoSize take the
-// size of their text or bitmap.
-void placeControl(const TControl& control, QWidget& widget);
-// A label's caption as its widget shows it: a wrapping one may break a path.
-QString labelText(const TLabel& label);
+class ControlWidget {
+  public:
+    virtual ~ControlWidget() = default;
+    ControlWidget(const ControlWidget&) = delete;
+    ControlWidget& operator=(const ControlWidget&) = delete;
 
-// The program's asset for the picture's resource name (an empty pixmap
-// when the program registered none).
-QPixmap loadPicture(const TPicture& picture);
+    TControl& control() const { return control_; }
+    // nullptr once Qt has deleted it with its window.
+    QWidget* widget() const { return widget_; }
+
+    // A property changed; the tab order is the form window's.
+    void changed(Prop property);
+    // At its designed place; a control that sizes itself takes its size.
+    void place();
+
+  protected:
+    ControlWidget(TControl& control, QWidget* widget);
+    // The caption or text changed.
+    virtual void showText() {}
+    // The designed size unless the control sizes itself.
+    virtual QSize size() const;
+
+  private:
+    TControl& control_;
+    QPointer<QWidget> widget_;
+};
+
+// The widget of a control, child of client, built from its designed state,
+// placed and shown as designed; nullptr for a kind with none.
+std::unique_ptr<ControlWidget> makeControl(TControl& control, QWidget* client);
 
 // The form's client area as designed; a size given for the whole window
 // loses the frame of a classic Windows window of that border.

@@ -1,14 +1,11 @@
-// The modal windows of the Qt backend: the open-file dialog, the message
-// boxes and the framework's error box.
+#include "vcl/qt/qt_dialogs.h"
+
 #include "vcl/dialog_seam.h"
-#include "vcl/dialogs.h"
-#include "vcl/qt/qt_backend.h"
 #include "vcl/qt/qt_text.h"
 
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -76,13 +73,11 @@ void answerFromSeam(QFileDialog& box, const QStringList& filters) {
 }
 } // namespace
 
-QWidget* QtBackend::boxParent(const TForm* owner) const {
-    const TForm* form = owner ? owner : Application ? Application->MainForm : nullptr;
-    return form ? window(*form) : nullptr;
-}
-
 // Once the box is on screen the seam learns what it shows.
-void QtBackend::execBox(QMessageBox& box) {
+void runMessageBox(QWidget* parent, const String& text, const String& caption, unsigned flags,
+                   Qt::WindowModality modality) {
+    QMessageBox box(iconOf(flags), toQt(caption), toQt(text), QMessageBox::Ok, parent);
+    box.setWindowModality(modality);
     QTimer::singleShot(0, &box, [&box] {
         DialogSeam::noteOnScreen(box.text().toStdString(), box.windowTitle().toStdString());
         if (DialogSeam::unattended()) {
@@ -92,23 +87,8 @@ void QtBackend::execBox(QMessageBox& box) {
     box.exec();
 }
 
-void QtBackend::messageBox(const TForm* owner, const String& text, const String& caption,
-                           unsigned flags) {
-    QWidget* parent = boxParent(owner);
-    QMessageBox box(iconOf(flags), toQt(caption), toQt(text), QMessageBox::Ok, parent);
-    box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
-    execBox(box);
-}
-
-void QtBackend::errorBox(const String& text, const String& caption) {
-    QWidget* parent = boxParent(nullptr);
-    QMessageBox box(QMessageBox::Critical, toQt(caption), toQt(text), QMessageBox::Ok, parent);
-    box.setWindowModality(Qt::ApplicationModal);
-    execBox(box);
-}
-
-bool QtBackend::executeOpenDialog(TOpenDialog& dialog, const TForm* owner) {
-    QFileDialog box(boxParent(owner));
+bool runOpenDialog(TOpenDialog& dialog, QWidget* parent) {
+    QFileDialog box(parent);
     box.setAcceptMode(QFileDialog::AcceptOpen);
     box.setFileMode((dialog.Options & ofFileMustExist) ? QFileDialog::ExistingFile
                                                        : QFileDialog::AnyFile);

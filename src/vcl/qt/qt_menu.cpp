@@ -1,6 +1,6 @@
 #include "vcl/qt/qt_menu.h"
 
-#include "vcl/menus.h"
+#include "vcl/forms.h"
 #include "vcl/qt/qt_text.h"
 
 #include <QAction>
@@ -10,42 +10,57 @@
 
 namespace vcl::qt {
 
-namespace {
-void deliver(const std::function<void()>& event) {
-    if (Application) {
-        Application->deliver(event);
+MenuBar::MenuBar(TMainMenu& menu, QMainWindow& window) {
+    QMenuBar* bar = window.menuBar();
+    for (TMenuItem* item : menu.Items->items()) {
+        QMenu* top = bar->addMenu(toQt(item->Caption));
+        top->setObjectName(toQt(item->Name));
+        top->menuAction()->setObjectName(toQt(item->Name));
+        add(*item, top->menuAction());
+        addItems(*top, *item);
     }
 }
 
-void addItems(QMenu& menu, TMenuItem& parent, const RegisterObject& registerObject) {
+void MenuBar::add(TMenuItem& item, QAction* action) {
+    entries_[&item] = {&item, action};
+}
+
+void MenuBar::addItems(QMenu& menu, TMenuItem& parent) {
     for (TMenuItem* item : parent.items()) {
         if (item->IsLine()) {
-            registerObject(*item, menu.addSeparator());
+            add(*item, menu.addSeparator());
         } else if (!item->items().empty()) {
             QMenu* submenu = menu.addMenu(toQt(item->Caption));
-            registerObject(*item, submenu->menuAction());
-            addItems(*submenu, *item, registerObject);
+            add(*item, submenu->menuAction());
+            addItems(*submenu, *item);
         } else {
             QAction* action = menu.addAction(toQt(item->Caption));
             action->setObjectName(toQt(item->Name));
             action->setShortcut(toKeySequence(item->ShortCut));
-            QObject::connect(action, &QAction::triggered, action,
-                             [item] { deliver([item] { item->Click(); }); });
-            registerObject(*item, action);
+            QObject::connect(action, &QAction::triggered, action, [item] {
+                if (Application) {
+                    Application->deliver([item] { item->Click(); });
+                }
+            });
+            add(*item, action);
         }
     }
 }
-} // namespace
 
-void buildMenuBar(TMainMenu& mainMenu, QMainWindow& window, const RegisterObject& registerObject) {
-    QMenuBar* bar = window.menuBar();
-    for (TMenuItem* item : mainMenu.Items->items()) {
-        QMenu* menu = bar->addMenu(toQt(item->Caption));
-        menu->setObjectName(toQt(item->Name));
-        menu->menuAction()->setObjectName(toQt(item->Name));
-        registerObject(*item, menu->menuAction());
-        addItems(*menu, *item, registerObject);
+QAction* MenuBar::action(const TComponent& item) const {
+    const auto found = entries_.find(&item);
+    return found == entries_.end() ? nullptr : found->second.action.data();
+}
+
+void MenuBar::changed(const TComponent& item, Prop property) {
+    const auto found = entries_.find(&item);
+    if (found != entries_.end() && found->second.action && property == Prop::Caption) {
+        found->second.action->setText(toQt(found->second.item->Caption));
     }
+}
+
+void MenuBar::forget(const TComponent& item) {
+    entries_.erase(&item);
 }
 
 } // namespace vcl::qt

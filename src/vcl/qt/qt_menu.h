@@ -1,18 +1,39 @@
-// Builds a form's menu bar from the model's main menu: one QAction per
-// item, each registered as the item's object.
+// A form's main menu as its window's menu bar: one QAction per item, with
+// the item's shortcut; choosing one clicks the item through the model.
 #pragma once
 
-#include "vcl/forms.h"
+#include "vcl/menus.h"
 
-#include <functional>
+#include <QPointer>
 
+#include <unordered_map>
+
+class QAction;
 class QMainWindow;
-class QObject;
+class QMenu;
 
 namespace vcl::qt {
 
-using RegisterObject = std::function<void(const TComponent&, QObject*)>;
+class MenuBar {
+  public:
+    MenuBar(TMainMenu& menu, QMainWindow& window);
+    MenuBar(const MenuBar&) = delete;
+    MenuBar& operator=(const MenuBar&) = delete;
 
-void buildMenuBar(TMainMenu& menu, QMainWindow& window, const RegisterObject& registerObject);
+    // The item's action; nullptr if the item is not in this menu.
+    QAction* action(const TComponent& item) const;
+    void changed(const TComponent& item, Prop property);
+    void forget(const TComponent& item);
+
+  private:
+    struct Entry {
+        TMenuItem* item;
+        QPointer<QAction> action;
+    };
+    void add(TMenuItem& item, QAction* action);
+    void addItems(QMenu& menu, TMenuItem& parent);
+
+    std::unordered_map<const TComponent*, Entry> entries_;
+};
 
 } // namespace vcl::qt
