@@ -127,14 +127,14 @@ TEST_F(QtModal, FileDialogSpeaksCzech) {
 }
 
 // A box as the user saw it, closed with its OK button.
-struct SeenBox {
+struct RealBox {
     QWidget* parent = nullptr;
     Qt::WindowModality modality = Qt::NonModal;
     QMessageBox::StandardButtons buttons;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
 };
 
-OnNextModal closedByOk(SeenBox& seen) {
+OnNextModal closedByOk(RealBox& seen) {
     return OnNextModal([&seen](QWidget& shown) {
         QMessageBox& box = messageBox(shown);
         seen = {box.parentWidget(), box.windowModality(), box.standardButtons(), box.icon()};
@@ -143,7 +143,7 @@ OnNextModal closedByOk(SeenBox& seen) {
 }
 
 TEST_F(QtModal, MessageBoxIsModalToTheMainWindowWithOneOkButton) {
-    SeenBox seen;
+    RealBox seen;
     const OnNextModal user = closedByOk(seen);
     ui->click("Form1", "Button1");
     ASSERT_TRUE(user.acted());
@@ -162,7 +162,7 @@ TEST_F(QtModal, MessageBoxIsModalToTheMainWindowWithOneOkButton) {
 TEST_F(QtModal, ErrorBoxIsCaptionedWithTheApplicationTitle) {
     DialogSeam::answerNextFileDialog("/nonexistent/zuno/neni.txt");
     ui->click("Form1", "OpenFileBtn");
-    SeenBox seen;
+    RealBox seen;
     const OnNextModal user = closedByOk(seen);
     ui->click("Form1", "Button1");
     ASSERT_TRUE(user.acted());
