@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
@@ -53,7 +54,10 @@ void answerFromSeam(QFileDialog& box, const QStringList& filters) {
         }
         return;
     }
-    if (!answer->confirmed) {
+    const QString name = fromLocal(answer->fileName);
+    // A missing file that must exist would stop on Qt's own warning box.
+    const bool missing = box.fileMode() == QFileDialog::ExistingFile && !QFileInfo::exists(name);
+    if (!answer->confirmed || missing) {
         box.reject();
         return;
     }
@@ -63,13 +67,16 @@ void answerFromSeam(QFileDialog& box, const QStringList& filters) {
     // selectFile() drops the name the dialog opened with from the list;
     // the path typed in full then stands even in a folder that does not
     // exist, which selectFile() alone reads as relative to the one shown.
-    const QString name = fromLocal(answer->fileName);
     box.selectFile(name);
     if (auto* typed = box.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
         typed->setText(name);
     }
     // Public as QDialog's; QFileDialog's own checks the name as Open does.
     static_cast<QDialog&>(box).accept();
+    // A name it does not take (a folder opens instead) ends as a cancel.
+    if (box.isVisible()) {
+        box.reject();
+    }
 }
 } // namespace
 

@@ -106,6 +106,16 @@ TEST_F(QtModal, FileDialogRemembersTheChosenFilter) {
     std::filesystem::remove(file);
 }
 
+// The dialog opens a folder instead of taking it; the answer ends there.
+TEST_F(QtRealised, FileDialogAnsweredWithAFolderEndsAsCancelled) {
+    const std::string before = ui->caption("Form1", "FileLabel");
+    DialogSeam::answerNextFileDialog(std::filesystem::temp_directory_path().string());
+    ui->click("Form1", "OpenFileBtn");
+    EXPECT_EQ(ui->caption("Form1", "FileLabel"), before);
+    EXPECT_EQ(DialogSeam::pendingFileDialogAnswers(), 0u);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
 // Qt's own texts are Czech whatever the locale (the tests run in C.UTF-8).
 TEST_F(QtModal, FileDialogSpeaksCzech) {
     QString lookIn;
