@@ -7,6 +7,7 @@
 #include "ui/Project1.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
+#include "vcl/dialog_seam.h"
 #include "vcl/qt/qt_backend.h"
 
 #include <QApplication>
