@@ -8,6 +8,7 @@ struct SeamState {
     std::vector<ShownBox> boxes;
     std::vector<FileDialogRun> runs;
     bool unattended = false;
+    bool answersInRealDialogs = false;
 };
 
 SeamState& state() {
@@ -44,6 +45,14 @@ bool DialogSeam::unattended() {
     return state().unattended;
 }
 
+void DialogSeam::setAnswersInRealDialogs(bool inRealDialogs) {
+    state().answersInRealDialogs = inRealDialogs;
+}
+
+bool DialogSeam::answersInRealDialogs() {
+    return state().answersInRealDialogs;
+}
+
 void DialogSeam::reset() {
     state() = SeamState{};
 }
@@ -64,6 +73,15 @@ void DialogSeam::recordBox(ShownBox box) {
 
 void DialogSeam::recordFileDialog(FileDialogRun run) {
     state().runs.push_back(std::move(run));
+}
+
+void DialogSeam::noteOnScreen(std::string text, std::string caption) {
+    auto& boxes = state().boxes;
+    if (boxes.empty()) {
+        return;
+    }
+    boxes.back().onScreenText = std::move(text);
+    boxes.back().onScreenCaption = std::move(caption);
 }
 
 } // namespace vcl

@@ -1,12 +1,14 @@
-// The test hook for modal dialogs: queue the answers to the coming file
-// dialogs and read every message box and error box that was shown. Real
-// backends also close their boxes at once when the seam is unattended.
+// The one test hook for modal dialogs, for every backend: queue the answers
+// to the coming file dialogs and read every message box and error box that
+// was shown. Real backends also note what their windows showed, close their
+// boxes at once when unattended, and may answer inside their real dialogs.
 #pragma once
 
 #include "vcl/sysutils.h"
 
 #include <deque>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace vcl {
@@ -19,6 +21,9 @@ struct ShownBox {
     String caption;
     unsigned flags = 0;
     bool errorBox = false; // the framework's exception box
+    // As the real window showed them (UTF-8); empty when headless.
+    std::string onScreenText = {};
+    std::string onScreenCaption = {};
 };
 
 struct FileDialogAnswer {
@@ -47,13 +52,20 @@ class DialogSeam {
     static void setUnattended(bool unattended);
     static bool unattended();
 
-    // Forgets answers and records; attended again.
+    // The queued answers are given by the backend inside its real dialog
+    // once it is on screen, not by the model before the backend is asked.
+    static void setAnswersInRealDialogs(bool inRealDialogs);
+    static bool answersInRealDialogs();
+
+    // Forgets answers and records; both switches off again.
     static void reset();
 
-    // For the layer itself.
+    // For the layer and its backends.
     static std::optional<FileDialogAnswer> takeFileDialogAnswer();
     static void recordBox(ShownBox box);
     static void recordFileDialog(FileDialogRun run);
+    // Amends the last recorded box with what its real window showed.
+    static void noteOnScreen(std::string text, std::string caption);
 };
 
 } // namespace vcl

@@ -5,29 +5,38 @@
 
 namespace vcl {
 
+namespace {
+bool take(TOpenDialog& dialog, const FileDialogAnswer& answer) {
+    if (!answer.confirmed) {
+        return false;
+    }
+    dialog.FileName = answer.fileName;
+    if (answer.filterIndex > 0) {
+        dialog.FilterIndex = answer.filterIndex;
+    }
+    return true;
+}
+} // namespace
+
 bool TOpenDialog::Execute() {
-    std::optional<FileDialogAnswer> answer = DialogSeam::takeFileDialogAnswer();
     DialogSeam::recordFileDialog({FileName, FilterIndex});
-    if (answer) {
-        if (!answer->confirmed) {
+    Backend* attached = backend();
+    // Without a real dialog the model answers; a backend answering inside
+    // its own takes the queued answer (or cancels when unattended) itself.
+    if (!attached || !DialogSeam::answersInRealDialogs()) {
+        if (std::optional<FileDialogAnswer> answer = DialogSeam::takeFileDialogAnswer()) {
+            return take(*this, *answer);
+        }
+        if (!attached || DialogSeam::unattended()) {
             return false;
         }
-        FileName = answer->fileName;
-        if (answer->filterIndex > 0) {
-            FilterIndex = answer->filterIndex;
-        }
-        return true;
-    }
-    Backend* attached = backend();
-    if (!attached || DialogSeam::unattended()) {
-        return false;
     }
     const TForm* owner = Application ? Application->MainForm : nullptr;
     return attached->executeOpenDialog(*this, owner);
 }
 
 int MessageBox(const TForm* owner, const String& text, const String& caption, unsigned flags) {
-    DialogSeam::recordBox({owner, text, caption, flags, false});
+    DialogSeam::recordBox({.owner = owner, .text = text, .caption = caption, .flags = flags});
     if (Backend* attached = backend()) {
         attached->messageBox(owner, text, caption, flags);
     }

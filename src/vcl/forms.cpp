@@ -104,7 +104,8 @@ void TApplication::Terminate() {
 
 void TApplication::ShowException(const Exception* exception) {
     const String text = exception ? exception->Message : String();
-    DialogSeam::recordBox({nullptr, text, Title, MB_ICONERROR, true});
+    DialogSeam::recordBox(
+        {.text = text, .caption = Title, .flags = MB_ICONERROR, .errorBox = true});
     if (Backend* attached = backend()) {
         attached->errorBox(text, Title);
     }

@@ -188,18 +188,57 @@ TEST_F(Model, OpenDialogTakesQueuedAnswersInOrderAndRemembersTheLastName) {
     EXPECT_EQ(DialogSeam::pendingFileDialogAnswers(), 0u);
 }
 
-TEST_F(Model, UnansweredDialogAsksTheBackendUnlessUnattended) {
-    TForm* main = form("Main");
-    auto* dialog = new TOpenDialog(main);
+// Who answers a file dialog, by the seam's switches and whether a backend
+// is attached.
+struct Answering {
+    const char* name;
+    bool inRealDialogs;
+    bool unattended;
+    bool attached;
+    bool queued; // an answer "/a.txt" waits
+    bool backendAsked;
+    bool confirmed;
+    const char* fileName;
+};
+
+class DialogAnswer : public Model, public ::testing::WithParamInterface<Answering> {};
+
+TEST_P(DialogAnswer, ComesFromTheQueueOrTheBackend) {
+    const Answering& the = GetParam();
+    auto* dialog = new TOpenDialog(form("Main"));
+    dialog->FileName = "/old";
     backend.dialogAnswer = true;
-    EXPECT_TRUE(dialog->Execute());
-    EXPECT_EQ(dialog->FileName, "/chosen");
-    DialogSeam::setUnattended(true);
-    EXPECT_FALSE(dialog->Execute());
-    setBackend(nullptr);
-    DialogSeam::setUnattended(false);
-    EXPECT_FALSE(dialog->Execute()); // headless: cancelled
+    DialogSeam::setAnswersInRealDialogs(the.inRealDialogs);
+    DialogSeam::setUnattended(the.unattended);
+    if (the.queued) {
+        DialogSeam::answerNextFileDialog("/a.txt");
+    }
+    if (!the.attached) {
+        setBackend(nullptr);
+    }
+    backend.log.clear();
+    EXPECT_EQ(dialog->Execute(), the.confirmed);
+    EXPECT_EQ(dialog->FileName, the.fileName);
+    EXPECT_EQ(backend.log == std::vector<std::string>{"dialog /old"}, the.backendAsked);
+    // An answer meant for the real dialog stays queued for the backend.
+    EXPECT_EQ(DialogSeam::pendingFileDialogAnswers(), the.queued && the.backendAsked ? 1u : 0u);
+    ASSERT_EQ(DialogSeam::fileDialogRuns().size(), 1u);
+    EXPECT_EQ(DialogSeam::fileDialogRuns()[0].initialFileName, "/old");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Switches, DialogAnswer,
+    ::testing::Values(
+        Answering{"ModelGivesTheQueued", false, false, true, true, false, true, "/a.txt"},
+        Answering{"ModelAsksTheUserWhenNoneQueued", false, false, true, false, true, true,
+                  "/chosen"},
+        Answering{"ModelCancelsUnattended", false, true, true, false, false, false, "/old"},
+        Answering{"RealDialogGivesTheQueued", true, false, true, true, true, true, "/chosen"},
+        Answering{"RealDialogShownUnattendedToo", true, true, true, false, true, true, "/chosen"},
+        Answering{"HeadlessGivesTheQueued", true, false, false, true, false, true, "/a.txt"},
+        Answering{"HeadlessCancelsWhenNoneQueued", false, false, false, false, false, false,
+                  "/old"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Model, MessageBoxIsRecordedAndShown) {
     TForm* main = form("Main");
@@ -211,7 +250,22 @@ TEST_F(Model, MessageBoxIsRecordedAndShown) {
     EXPECT_EQ(box.caption, "caption");
     EXPECT_EQ(box.flags, 0x10u);
     EXPECT_FALSE(box.errorBox);
+    EXPECT_EQ(box.onScreenText, ""); // headless
     EXPECT_EQ(backend.log.back(), "box text");
+}
+
+TEST_F(Model, WhatTheRealWindowShowedAmendsTheLastBoxOnly) {
+    DialogSeam::noteOnScreen("lost", "none"); // no box yet: nothing to amend
+    TForm* main = form("Main");
+    MessageBox(main, "first", "c", 0);
+    MessageBox(main, "second", "c", 0);
+    DialogSeam::noteOnScreen("druh\xc3\xbd", "C");
+    const auto& boxes = DialogSeam::boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].onScreenText, "");
+    EXPECT_EQ(boxes[1].onScreenText, "druh\xc3\xbd");
+    EXPECT_EQ(boxes[1].onScreenCaption, "C");
+    EXPECT_EQ(boxes[1].text, "second");
 }
 
 } // namespace
