@@ -13,7 +13,8 @@
 // [x] tooltips for controls that show their hint
 // [x] GetOpenFileNameA with the filter, last name and index; MessageBoxA
 // [x] close boxes and Alt+F4 through the layer's Close
-// [x] the test hook closes real dialogs and boxes as they are shown
+// [x] the dialog seam: boxes read and closed when unattended, answers
+//     given inside the real file dialog
 // [x] the wait cursor while a memo loads
 // [ ] raised bevels and bevel lines (drawn as sunken boxes)
 // [ ] anchors, alignment, scaling to other dpi (the windows are fixed)
@@ -21,7 +22,6 @@
 
 #include "vcl/win32/win32_dialogs.h"
 #include "vcl/win32/win32_form_window.h"
-#include "vcl/win32/win32_text.h"
 
 #include "vcl/forms.h"
 
@@ -147,26 +147,6 @@ void* Win32Backend::handle(const TComponent& component) const {
 unsigned Win32Backend::commandId(const TMenuItem& item) const {
     FormWindow* window = windowOf(item);
     return window ? window->commandId(item) : 0;
-}
-
-void Win32Backend::closeDialogsAtOnce(bool close) {
-    DialogCloser::setClosing(close);
-}
-
-void Win32Backend::answerNextFileDialog(const std::string& utf8Name) {
-    DialogCloser::queueFileAnswer(wideFromUtf8(utf8Name));
-}
-
-void Win32Backend::cancelNextFileDialog() {
-    DialogCloser::queueFileAnswer(std::nullopt);
-}
-
-const std::vector<ClosedBox>& Win32Backend::closedBoxes() const {
-    return DialogCloser::closed();
-}
-
-void Win32Backend::forgetDialogs() {
-    DialogCloser::forget();
 }
 
 // The form a component belongs to: itself, or up its owners (a menu

@@ -9,6 +9,8 @@
 //     hints as tooltips
 // [x] main menu with shortcuts, access keys
 // [x] open-file dialog, message box, error box, busy cursor
+// [x] the dialog seam: boxes read and closed when unattended, answers
+//     given inside the real file dialog
 // [ ] other control kinds (the program uses none)
 #pragma once
 
@@ -17,22 +19,12 @@
 
 #include <map>
 #include <memory>
-#include <string>
-#include <vector>
 
 struct tagMSG;
 
 namespace vcl::win32 {
 
 class FormWindow;
-
-// A real box or dialog that the test hook closed, as it read it.
-struct ClosedBox {
-    std::string text;    // UTF-8
-    std::string caption; // UTF-8
-    void* owner = nullptr;
-    bool hasIcon = false;
-};
 
 class Win32Backend : public Backend {
   public:
@@ -58,14 +50,6 @@ class Win32Backend : public Backend {
     void* handle(const TComponent& component) const;
     // The command id of a menu item of a realised form; 0 if none.
     unsigned commandId(const TMenuItem& item) const;
-
-    // Closing the real dialogs as soon as they show: each file dialog takes
-    // the next queued answer (cancel when none), each box is closed with OK.
-    void closeDialogsAtOnce(bool close);
-    void answerNextFileDialog(const std::string& utf8Name);
-    void cancelNextFileDialog();
-    const std::vector<ClosedBox>& closedBoxes() const;
-    void forgetDialogs();
 
   private:
     FormWindow* windowOf(const TComponent& component) const;

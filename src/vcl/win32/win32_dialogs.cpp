@@ -6,7 +6,8 @@
 #include <dlgs.h>
 
 #include <algorithm>
-#include <deque>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace vcl::win32 {
@@ -20,16 +21,20 @@ namespace {
 
 enum class Expecting { Nothing, FileDialog, Box };
 
-struct CloserState {
-    bool closing = false;
-    std::deque<std::optional<std::wstring>> answers;
-    std::vector<ClosedBox> closed;
+// The windows the running call has shown, read or answered so far.
+struct Watch {
     Expecting expecting = Expecting::Nothing;
     std::vector<HWND> handled;
+    HWND answered = nullptr; // the file dialog, until it refuses the answer
+    int ticksSinceAnswer = 0;
 };
 
-CloserState& closer() {
-    static CloserState state;
+// About three seconds of the watch's ticks: far more than a dialog takes
+// to close on its answer.
+constexpr int kTicksToRefuse = 150;
+
+Watch& watch() {
+    static Watch state;
     return state;
 }
 
@@ -40,7 +45,7 @@ bool isShownDialog(HWND window) {
 }
 
 BOOL CALLBACK findDialog(HWND window, LPARAM found) {
-    const auto& handled = closer().handled;
+    const auto& handled = watch().handled;
     if (isShownDialog(window) &&
         std::find(handled.begin(), handled.end(), window) == handled.end()) {
         *reinterpret_cast<HWND*>(found) = window;
@@ -49,31 +54,32 @@ BOOL CALLBACK findDialog(HWND window, LPARAM found) {
     return TRUE;
 }
 
-// The box's text is its longest static; its icon a static with SS_ICON.
-BOOL CALLBACK readBoxChild(HWND child, LPARAM boxRecord) {
-    auto* box = reinterpret_cast<ClosedBox*>(boxRecord);
+struct OnScreen {
+    std::string text;    // UTF-8
+    std::string caption; // UTF-8
+};
+
+// The box's text is its longest static that is not its icon.
+BOOL CALLBACK readBoxChild(HWND child, LPARAM shown) {
     char className[16] = {};
     GetClassNameA(child, className, sizeof className);
-    if (lstrcmpiA(className, "Static") != 0) {
+    if (lstrcmpiA(className, "Static") != 0 ||
+        (GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
         return TRUE;
     }
-    if ((GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
-        box->hasIcon = true;
-    } else {
-        const std::string text = utf8FromWide(windowTextWide(child));
-        if (text.size() > box->text.size()) {
-            box->text = text;
-        }
+    auto* box = reinterpret_cast<OnScreen*>(shown);
+    std::string text = utf8FromWide(windowTextWide(child));
+    if (text.size() > box->text.size()) {
+        box->text = std::move(text);
     }
     return TRUE;
 }
 
-ClosedBox readBox(HWND box) {
-    ClosedBox record;
-    record.caption = utf8FromWide(windowTextWide(box));
-    record.owner = GetWindow(box, GW_OWNER);
-    EnumChildWindows(box, readBoxChild, reinterpret_cast<LPARAM>(&record));
-    return record;
+OnScreen readBox(HWND box) {
+    OnScreen shown;
+    shown.caption = utf8FromWide(windowTextWide(box));
+    EnumChildWindows(box, readBoxChild, reinterpret_cast<LPARAM>(&shown));
+    return shown;
 }
 
 void pressButton(HWND dialog, int id) {
@@ -81,85 +87,118 @@ void pressButton(HWND dialog, int id) {
                  reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
 }
 
-// The name box is a combo box (cmb13) or an edit (edt1), by system.
-void answerFileDialog(HWND dialog) {
-    std::optional<std::wstring> answer;
-    auto& answers = closer().answers;
-    if (!answers.empty()) {
-        answer = answers.front();
-        answers.pop_front();
+// The file type box (cmb1) tells the dialog of the new choice as the
+// user's pick does: with the end of a selection (Wine listens for it) and
+// a change of it.
+void chooseFilter(HWND dialog, int filterIndex) {
+    HWND types = GetDlgItem(dialog, cmb1);
+    if (filterIndex <= 0 || !types) {
+        return;
     }
+    SendMessageA(types, CB_SETCURSEL, WPARAM(filterIndex - 1), 0);
+    for (WORD code : {WORD(CBN_SELENDOK), WORD(CBN_SELCHANGE)}) {
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(cmb1, code), reinterpret_cast<LPARAM>(types));
+    }
+}
+
+// The queued answer, typed into the name box: a combo box (cmb13) or an
+// edit (edt1), by system. With none queued an attended dialog is the
+// user's.
+void answerFileDialog(HWND dialog) {
+    const std::optional<FileDialogAnswer> answer = DialogSeam::takeFileDialogAnswer();
     if (!answer) {
+        if (DialogSeam::unattended()) {
+            pressButton(dialog, IDCANCEL);
+        }
+        return;
+    }
+    if (!answer->confirmed) {
         pressButton(dialog, IDCANCEL);
         return;
     }
+    watch().answered = dialog;
+    chooseFilter(dialog, answer->filterIndex);
+    const std::wstring name = wideFromAnsi(answer->fileName);
     for (int id : {cmb13, edt1}) {
         if (HWND nameBox = GetDlgItem(dialog, id)) {
-            SetWindowTextW(nameBox, answer->c_str());
+            SetWindowTextW(nameBox, name.c_str());
         }
     }
     pressButton(dialog, IDOK);
 }
 
-// Runs inside the modal loop of the dialog or box until the call returns;
-// any further box (a warning of the dialog) is recorded and closed too.
-void CALLBACK closeShownDialog(HWND, UINT, UINT_PTR, DWORD) {
+// The box the layer asked for gets what it showed; any other (a warning
+// of the file dialog) is recorded as shown by no one, so a test sees it.
+void closeBox(HWND box, bool asked) {
+    OnScreen shown = readBox(box);
+    if (asked) {
+        DialogSeam::noteOnScreen(std::move(shown.text), std::move(shown.caption));
+    } else {
+        ShownBox unasked;
+        unasked.onScreenText = std::move(shown.text);
+        unasked.onScreenCaption = std::move(shown.caption);
+        DialogSeam::recordBox(std::move(unasked));
+    }
+    pressButton(box, IDOK);
+    pressButton(box, IDCANCEL);
+}
+
+// An unattended file dialog still open long after its answer refused the
+// name: cancelled, so the caller goes on (and a test fails) instead of
+// waiting for a user.
+void cancelRefusedAnswer() {
+    Watch& state = watch();
+    if (state.answered && DialogSeam::unattended() && IsWindowVisible(state.answered) &&
+        ++state.ticksSinceAnswer > kTicksToRefuse) {
+        pressButton(std::exchange(state.answered, nullptr), IDCANCEL);
+    }
+}
+
+// Runs inside the modal loop of the dialog or box until the call returns.
+void CALLBACK watchShownDialogs(HWND, UINT, UINT_PTR, DWORD) {
     HWND dialog = nullptr;
     EnumThreadWindows(GetCurrentThreadId(), findDialog, reinterpret_cast<LPARAM>(&dialog));
     if (!dialog) {
+        cancelRefusedAnswer();
         return;
     }
-    CloserState& state = closer();
+    Watch& state = watch();
     state.handled.push_back(dialog);
-    if (state.expecting == Expecting::FileDialog) {
-        state.expecting = Expecting::Nothing;
+    const Expecting expected = std::exchange(state.expecting, Expecting::Nothing);
+    if (expected == Expecting::FileDialog) {
         answerFileDialog(dialog);
-        return;
+    } else if (DialogSeam::unattended()) {
+        closeBox(dialog, expected == Expecting::Box);
     }
-    state.expecting = Expecting::Nothing;
-    state.closed.push_back(readBox(dialog));
-    pressButton(dialog, IDOK);
-    pressButton(dialog, IDCANCEL);
 }
 
-// Closes what the call shows while it runs, when the hook is on.
-class ClosingScope {
+// Watches what the call shows while it runs, when the seam has a part in
+// it: closing boxes when unattended, answering the file dialog when the
+// answers are given in real dialogs.
+class WatchScope {
   public:
-    explicit ClosingScope(Expecting expecting) {
-        if (closer().closing || DialogSeam::unattended()) {
-            closer().expecting = expecting;
-            closer().handled.clear();
-            timer_ = SetTimer(nullptr, 0, 20, closeShownDialog);
+    explicit WatchScope(Expecting expecting) {
+        const bool answering =
+            expecting == Expecting::FileDialog && DialogSeam::answersInRealDialogs();
+        if (answering || DialogSeam::unattended()) {
+            watch() = Watch{expecting, {}, nullptr, 0};
+            timer_ = SetTimer(nullptr, 0, 20, watchShownDialogs);
         }
     }
-    ~ClosingScope() {
+    ~WatchScope() {
         if (timer_) {
             KillTimer(nullptr, timer_);
-            closer().expecting = Expecting::Nothing;
+            watch() = Watch{};
         }
     }
-    ClosingScope(const ClosingScope&) = delete;
-    ClosingScope& operator=(const ClosingScope&) = delete;
+    WatchScope(const WatchScope&) = delete;
+    WatchScope& operator=(const WatchScope&) = delete;
 
   private:
     UINT_PTR timer_ = 0;
 };
 
 } // namespace
-
-void DialogCloser::setClosing(bool closing) {
-    closer().closing = closing;
-}
-void DialogCloser::queueFileAnswer(std::optional<std::wstring> fileName) {
-    closer().answers.push_back(std::move(fileName));
-}
-const std::vector<ClosedBox>& DialogCloser::closed() {
-    return closer().closed;
-}
-void DialogCloser::forget() {
-    closer().answers.clear();
-    closer().closed.clear();
-}
 
 std::string openFileFilter(const String& filter) {
     std::string result = filter;
@@ -190,7 +229,7 @@ bool runOpenDialog(TOpenDialog& dialog, HWND owner) {
     request.lpstrDefExt = dialog.DefaultExt.empty() ? nullptr : dialog.DefaultExt.c_str();
     request.Flags = dialog.Options | OFN_EXPLORER;
 
-    ClosingScope closing(Expecting::FileDialog);
+    WatchScope watching(Expecting::FileDialog);
     if (!GetOpenFileNameA(&request)) {
         return false; // cancelled, or the dialog failed: nothing chosen
     }
@@ -200,7 +239,7 @@ bool runOpenDialog(TOpenDialog& dialog, HWND owner) {
 }
 
 void runMessageBox(HWND owner, const String& text, const String& caption, unsigned flags) {
-    ClosingScope closing(Expecting::Box);
+    WatchScope watching(Expecting::Box);
     MessageBoxA(owner, text.c_str(), caption.c_str(), flags);
 }
 

@@ -1,13 +1,13 @@
-// The system's open-file dialog and message box for the layer's dialogs,
-// and the test hook that closes them as soon as they are shown.
+// The system's open-file dialog and message box for the layer's dialogs.
+// Both consult the layer's dialog seam: when unattended each box is read
+// and closed as soon as it shows, and with answers in real dialogs the
+// file dialog takes the queued answer on screen.
 #pragma once
 
 #include "vcl/win32/win32_api.h"
 
 #include "vcl/dialogs.h"
-#include "vcl/win32/win32_backend.h"
 
-#include <optional>
 #include <string>
 
 namespace vcl::win32 {
@@ -17,15 +17,6 @@ namespace vcl::win32 {
 bool runOpenDialog(TOpenDialog& dialog, HWND owner);
 // MessageBoxA; the answer is not used.
 void runMessageBox(HWND owner, const String& text, const String& caption, unsigned flags);
-
-// The test hook's state: while closing, each shown dialog is answered.
-struct DialogCloser {
-    static void setClosing(bool closing);
-    // nullopt: cancel.
-    static void queueFileAnswer(std::optional<std::wstring> fileName);
-    static const std::vector<ClosedBox>& closed();
-    static void forget();
-};
 
 // The filter "Shown|pattern|..." as OPENFILENAME wants it: NUL-separated,
 // ended by two NULs.

@@ -1,8 +1,8 @@
 #include "vcl/win32/win32_form_window.h"
 
 #include "vcl/assets.h"
-#include "vcl/stdctrls.h"
 #include "vcl/win32/command_ids.h"
+#include "vcl/win32/win32_access_keys.h"
 
 namespace vcl::win32 {
 
@@ -62,12 +62,18 @@ void registerClass(const String& name, WNDPROC procedure) {
     RegisterClassExA(&windowClass);
 }
 
-} // namespace
-
+// A layer colour as a COLORREF: system colours through GetSysColor.
 COLORREF colorRef(TColor color) {
     const auto value = static_cast<uint32_t>(color);
     return (value & 0x80000000u) ? GetSysColor(static_cast<int>(value & 0xFF)) : value;
 }
+
+// Colour is drawn, not part of the GDI font: a red label shares the font.
+bool sameFace(const TFont& a, const TFont& b) {
+    return a.Name == b.Name && a.Height == b.Height && a.Charset == b.Charset && a.Style == b.Style;
+}
+
+} // namespace
 
 FormWindow::FormWindow(TForm& form) : form_(form) {
     if (form_.Menu) {
@@ -76,9 +82,13 @@ FormWindow::FormWindow(TForm& form) : form_(form) {
     createWindow();
     unsigned id = ZUNO_FIRST_CONTROL_ID;
     for (TControl* control : form_.controls()) {
-        createControl(*control, id++);
+        controls_.push_back(
+            ChildControl::make(*control, hwnd_, id++, font(control->effectiveFont())));
+        if (control->ShowHint && !control->Hint.get().empty()) {
+            addTooltip(*controls_.back());
+        }
     }
-    arrangeTabOrder();
+    arrangeTabOrder(controls_);
 }
 
 FormWindow::~FormWindow() {
@@ -88,9 +98,6 @@ FormWindow::~FormWindow() {
     }
     for (auto& [wanted, handle] : fonts_) {
         DeleteObject(handle);
-    }
-    for (HBITMAP bitmap : bitmaps_) {
-        DeleteObject(bitmap);
     }
 }
 
@@ -178,8 +185,8 @@ void FormWindow::onCommand(WPARAM wParam, LPARAM lParam) {
     if (id == IDOK && lParam == 0) {
         // Enter, from the dialog keys: with no default button the
         // framework presses the focused one.
-        if (const Child* focused = childByWindow(GetFocus())) {
-            clickButton(*focused);
+        if (ChildControl* focused = childByWindow(GetFocus())) {
+            focused->click();
         }
         return;
     }
@@ -189,29 +196,15 @@ void FormWindow::onCommand(WPARAM wParam, LPARAM lParam) {
         }
         return;
     }
-    const Child* clicked = childById(id);
-    if (!clicked) {
-        return; // IDCANCEL of the dialog keys: no cancel button here
-    }
-    if (code == BN_CLICKED) {
-        clickButton(*clicked);
-    } else if (code == EN_CHANGE && !settingText_) {
-        storeTypedText(*clicked);
-    } else if (code == EN_KILLFOCUS) {
-        storeMemoEdits(*clicked);
-    }
-}
-
-void FormWindow::clickButton(const Child& child) {
-    if (auto* button = dynamic_cast<TButton*>(child.control)) {
-        Application->deliver([button] { button->Click(); });
-    }
+    if (ChildControl* control = childById(id)) {
+        control->notified(code);
+    } // else IDCANCEL of the dialog keys: no cancel button here
 }
 
 LRESULT FormWindow::onCtlColorStatic(HDC dc, HWND control) {
-    if (const Child* label = childByWindow(control)) {
-        SetTextColor(dc, colorRef(label->control->effectiveFont().Color));
-        SetBkColor(dc, colorRef(label->control->Color));
+    if (const ChildControl* label = childByWindow(control)) {
+        SetTextColor(dc, colorRef(label->control().effectiveFont().Color));
+        SetBkColor(dc, colorRef(label->control().Color));
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     }
     return DefWindowProcA(hwnd_, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
@@ -249,74 +242,138 @@ void FormWindow::onNextControl(WPARAM wParam, LPARAM lParam) {
     }
 }
 
+// Only for Alt with a letter the form's buttons may take.
+LRESULT FormWindow::onMenuChar(WPARAM wParam, LPARAM lParam) {
+    if (const wchar_t letter = menuCharLetter(wParam)) {
+        for (const auto& each : controls_) {
+            HWND button = each->hwnd();
+            if (each->isButton() && IsWindowVisible(button) && IsWindowEnabled(button) &&
+                accessKeyOf(button) == letter) {
+                SendMessageA(button, BM_CLICK, 0, 0);
+                return MAKELRESULT(0, MNC_CLOSE);
+            }
+        }
+    }
+    return DefWindowProcA(hwnd_, WM_MENUCHAR, wParam, lParam);
+}
+
 HWND FormWindow::handleOf(const TComponent& component) const {
     if (&component == &form_) {
         return hwnd_;
     }
-    const Child* found = child(component);
-    return found ? found->hwnd : nullptr;
+    const ChildControl* found = child(component);
+    return found ? found->hwnd() : nullptr;
 }
 
 void FormWindow::changed(TComponent& component, Prop property) {
     if (&component == &form_) {
-        if (property == Prop::Caption) {
-            SetWindowTextA(hwnd_, form_.Caption.get().c_str());
-        } else if (property == Prop::Visible) {
-            if (!form_.Visible) {
-                for (const Child& each : children_) {
-                    storeMemoEdits(each);
-                }
-            }
-            ShowWindow(hwnd_, form_.Visible ? SW_SHOW : SW_HIDE);
-        } else if (property == Prop::Bounds) {
-            SetWindowPos(hwnd_, nullptr, form_.Left, form_.Top, 0, 0,
-                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        }
-        return;
-    }
-    if (auto* item = dynamic_cast<TMenuItem*>(&component)) {
+        formChanged(property);
+    } else if (auto* item = dynamic_cast<TMenuItem*>(&component)) {
         if (menu_ && property == Prop::Caption) {
             menu_->captionChanged(*item, hwnd_);
         }
-        return;
+    } else if (ChildControl* found = child(component)) {
+        found->changed(property);
+        if (property == Prop::Hint) {
+            updateTooltip(*found);
+        } else if (property == Prop::TabOrder) {
+            arrangeTabOrder(controls_);
+        }
     }
-    if (const Child* found = child(component)) {
-        controlChanged(*found, property);
+}
+
+void FormWindow::formChanged(Prop property) {
+    if (property == Prop::Caption) {
+        SetWindowTextA(hwnd_, form_.Caption.get().c_str());
+    } else if (property == Prop::Visible) {
+        if (!form_.Visible) {
+            for (const auto& each : controls_) {
+                each->storeEdits();
+            }
+        }
+        ShowWindow(hwnd_, form_.Visible ? SW_SHOW : SW_HIDE);
+    } else if (property == Prop::Bounds) {
+        SetWindowPos(hwnd_, nullptr, form_.Left, form_.Top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
 
 void FormWindow::releaseControl(const TComponent& component) {
-    for (auto it = children_.begin(); it != children_.end(); ++it) {
-        if (it->control == &component) {
-            DestroyWindow(it->hwnd);
-            children_.erase(it);
+    for (auto it = controls_.begin(); it != controls_.end(); ++it) {
+        if (&(*it)->control() == &component) {
+            DestroyWindow((*it)->hwnd());
+            controls_.erase(it);
             return;
         }
     }
 }
 
-const FormWindow::Child* FormWindow::child(const TComponent& component) const {
-    for (const Child& each : children_) {
-        if (each.control == &component) {
-            return &each;
+void FormWindow::addTooltip(const ChildControl& control) {
+    if (!tooltip_) {
+        tooltip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
+                                   WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
+                                   GetModuleHandleA(nullptr), nullptr);
+        SendMessageA(tooltip_, TTM_SETMAXTIPWIDTH, 0, 600);
+    }
+    TOOLINFOA tool = {};
+    tool.cbSize = TTTOOLINFOA_V2_SIZE;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = hwnd_;
+    tool.uId = reinterpret_cast<UINT_PTR>(control.hwnd());
+    tool.lpszText = const_cast<char*>(control.control().Hint.get().c_str());
+    SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void FormWindow::updateTooltip(const ChildControl& control) {
+    if (!tooltip_) {
+        return;
+    }
+    TOOLINFOA tool = {};
+    tool.cbSize = TTTOOLINFOA_V2_SIZE;
+    tool.hwnd = hwnd_;
+    tool.uId = reinterpret_cast<UINT_PTR>(control.hwnd());
+    tool.lpszText = const_cast<char*>(control.control().Hint.get().c_str());
+    SendMessageA(tooltip_, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+HFONT FormWindow::font(const TFont& wanted) {
+    for (const auto& [made, handle] : fonts_) {
+        if (sameFace(made, wanted)) {
+            return handle;
+        }
+    }
+    HFONT handle = CreateFontA(
+        wanted.Height, 0, 0, 0, (wanted.Style & fsBold) ? FW_BOLD : FW_NORMAL,
+        (wanted.Style & fsItalic) != 0, (wanted.Style & fsUnderline) != 0,
+        (wanted.Style & fsStrikeOut) != 0, wanted.Charset, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+        DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, wanted.Name.c_str());
+    fonts_.emplace_back(wanted, handle);
+    return handle;
+}
+
+ChildControl* FormWindow::child(const TComponent& component) const {
+    for (const auto& each : controls_) {
+        if (&each->control() == &component) {
+            return each.get();
         }
     }
     return nullptr;
 }
 
-const FormWindow::Child* FormWindow::childByWindow(HWND window) const {
-    for (const Child& each : children_) {
-        if (each.hwnd == window) {
-            return &each;
+ChildControl* FormWindow::childByWindow(HWND window) const {
+    for (const auto& each : controls_) {
+        if (each->hwnd() == window) {
+            return each.get();
         }
     }
     return nullptr;
 }
 
-const FormWindow::Child* FormWindow::childById(unsigned id) const {
-    for (const Child& each : children_) {
-        if (each.id == id) {
-            return &each;
+ChildControl* FormWindow::childById(unsigned id) const {
+    for (const auto& each : controls_) {
+        if (each->id() == id) {
+            return each.get();
         }
     }
     return nullptr;

@@ -1,11 +1,13 @@
-// One form as a Win32 window of its own class ("T" + the form's name), with
-// its child controls, menu bar, tooltips and fonts. The window procedure
-// finds this object in GWLP_USERDATA and forwards to one onX() per message.
+// One form as a Win32 window of its own class ("T" + the form's name). It
+// owns its child controls, menu bar, tooltips and fonts. The window
+// procedure finds this object in GWLP_USERDATA and forwards to one onX()
+// per message.
 #pragma once
 
 #include "vcl/win32/win32_api.h"
 
 #include "vcl/forms.h"
+#include "vcl/win32/win32_controls.h"
 #include "vcl/win32/win32_menu.h"
 
 #include <memory>
@@ -31,16 +33,9 @@ class FormWindow {
     void releaseControl(const TComponent& component);
 
   private:
-    struct Child {
-        TControl* control;
-        HWND hwnd;
-        unsigned id;
-    };
-
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void onCommand(WPARAM wParam, LPARAM lParam);
-    void clickButton(const Child& child);
     LRESULT onCtlColorStatic(HDC dc, HWND control);
     void onClose();
     void onActivate(WPARAM wParam);
@@ -49,32 +44,21 @@ class FormWindow {
 
     void createWindow();
     void fitClientArea();
-    void createControl(TControl& control, unsigned id);
-    void setPicture(const Child& child);
-    void addTooltip(const Child& child);
-    void arrangeTabOrder();
-    void autoSizeLabel(const Child& child);
-    void controlChanged(const Child& child, Prop property);
-    void storeTypedText(const Child& child);
-    void storeMemoEdits(const Child& child);
-    void setTextQuietly(HWND window, const String& text);
+    void formChanged(Prop property);
+    void addTooltip(const ChildControl& control);
+    void updateTooltip(const ChildControl& control);
     HFONT font(const TFont& wanted);
-    const Child* child(const TComponent& component) const;
-    const Child* childById(unsigned id) const;
-    const Child* childByWindow(HWND window) const;
+    ChildControl* child(const TComponent& component) const;
+    ChildControl* childById(unsigned id) const;
+    ChildControl* childByWindow(HWND window) const;
 
     TForm& form_;
     HWND hwnd_ = nullptr;
     std::unique_ptr<MenuBar> menu_;
-    std::vector<Child> children_;
     std::vector<std::pair<TFont, HFONT>> fonts_;
-    std::vector<HBITMAP> bitmaps_;
+    ChildControls controls_;
     HWND tooltip_ = nullptr;
     HWND lastFocus_ = nullptr;
-    bool settingText_ = false;
 };
-
-// A layer colour as a COLORREF: system colours through GetSysColor.
-COLORREF colorRef(TColor color);
 
 } // namespace vcl::win32

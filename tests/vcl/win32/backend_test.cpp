@@ -5,6 +5,7 @@
 
 #include "crypto/md5.h"
 #include "ui/Unit1.h"
+#include "vcl/dialog_seam.h"
 #include "vcl/win32/win32_text.h"
 
 #include <gtest/gtest.h>
@@ -331,6 +332,103 @@ TEST_F(Win32Windows, AltWithTheAccessKeyPressesTheButton) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, "Hesla se neshodují! Zadejte je znovu!");
 }
+
+// An answer with a filter index picks that file type in the real dialog,
+// which gives both back to the layer.
+TEST_F(Win32Windows, TheRealFileDialogTakesTheAnswersFilterIndex) {
+    const auto file = std::filesystem::temp_directory_path() / "zuno-win32-typed.kry";
+    std::ofstream(file, std::ios::binary) << "x";
+    DialogSeam::answerNextFileDialog(file.string(), 2);
+    ui.click("Form1", "OpenFileBtn");
+    EXPECT_EQ(Form1->OpenFileDialog->FilterIndex, 2);
+    EXPECT_EQ(Form1->OpenFileDialog->FileName, file.string());
+    EXPECT_EQ(DialogSeam::pendingFileDialogAnswers(), 0u);
+    SetCurrentDirectoryA(file.parent_path().string().c_str()); // the dialog went there
+    std::filesystem::remove(file);
+}
+
+// What a real box showed, read here while it is up: with the seam
+// attended the backend leaves the box to this reader.
+struct RealBox {
+    HWND owner = nullptr;
+    bool icon = false;
+    std::string text;
+};
+
+RealBox& realBox() {
+    static RealBox box;
+    return box;
+}
+
+BOOL CALLBACK readBoxStatic(HWND child, LPARAM) {
+    char className[16] = {};
+    GetClassNameA(child, className, sizeof className);
+    if (lstrcmpiA(className, "Static") != 0) {
+        return TRUE;
+    }
+    if ((GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+        realBox().icon = true;
+    } else if (std::string text = utf8FromWide(windowTextWide(child));
+               text.size() > realBox().text.size()) {
+        realBox().text = text;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK findBox(HWND window, LPARAM found) {
+    char className[16] = {};
+    GetClassNameA(window, className, sizeof className);
+    if (IsWindowVisible(window) && lstrcmpA(className, "#32770") == 0) {
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CALLBACK readAndCloseBox(HWND, UINT, UINT_PTR, DWORD) {
+    HWND box = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), findBox, reinterpret_cast<LPARAM>(&box));
+    if (box && !realBox().owner) {
+        realBox().owner = GetWindow(box, GW_OWNER);
+        EnumChildWindows(box, readBoxStatic, 0);
+        PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
+    }
+}
+
+struct BoxCase {
+    const char* name;
+    bool withMissingFile; // else with no file
+    bool errorBox;
+};
+
+class ShownBoxOnScreen : public ::testing::TestWithParam<BoxCase> {};
+
+// The program's message box and the framework's error box both belong to
+// the main window and show the error icon.
+TEST_P(ShownBoxOnScreen, BelongsToTheMainWindowWithItsIcon) {
+    const auto missing = std::filesystem::temp_directory_path() / "zuno-win32-missing.txt";
+    Win32Driver ui;
+    ui.startWith(GetParam().withMissingFile ? std::vector{missing.string()}
+                                            : std::vector<std::string>{});
+    DialogSeam::setUnattended(false);
+    realBox() = {};
+    const UINT_PTR timer = SetTimer(nullptr, 0, 20, readAndCloseBox);
+    ui.click("Form1", "Button1");
+    KillTimer(nullptr, timer);
+    EXPECT_EQ(realBox().owner, ui.hwnd("Form1"));
+    EXPECT_TRUE(realBox().icon);
+    ASSERT_EQ(DialogSeam::boxes().size(), 1u);
+    const ShownBox& asked = DialogSeam::boxes()[0];
+    EXPECT_EQ(asked.errorBox, GetParam().errorBox);
+    EXPECT_EQ(realBox().text, utf8FromAnsi(asked.text));
+    EXPECT_EQ(asked.onScreenText, ""); // attended: the backend read nothing
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, ShownBoxOnScreen,
+                         ::testing::Values(BoxCase{"NoFileMessage", false, false},
+                                           BoxCase{"MissingFileErrorBox", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Win32Windows, FocusGoesToTheFirstTabStop) {
     SetForegroundWindow(ui.hwnd("Form1"));

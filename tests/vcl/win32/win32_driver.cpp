@@ -20,7 +20,6 @@ class Win32Environment : public ::testing::Environment {
         registerProgramAssets();
         backend_ = std::make_unique<Win32Backend>();
         backend_->leaveLoopToCaller(true);
-        backend_->closeDialogsAtOnce(true);
         setBackend(backend_.get());
     }
     void TearDown() override {
@@ -106,7 +105,8 @@ Win32Driver::~Win32Driver() {
 // The arguments as the C runtime gives them to zuno.exe: ANSI bytes.
 void Win32Driver::startWith(const std::vector<std::string>& arguments) {
     resetProgram();
-    testBackend().forgetDialogs();
+    DialogSeam::setUnattended(true);
+    DialogSeam::setAnswersInRealDialogs(true);
     std::vector<String> commandLine{"zuno.exe"};
     for (const std::string& argument : arguments) {
         commandLine.push_back(ansiFromUtf8(argument));
@@ -190,12 +190,13 @@ std::string Win32Driver::focusedControl(const std::string& form) {
     return "";
 }
 
+// The name as the ANSI dialog would give it to the layer.
 void Win32Driver::answerFileDialog(const std::string& fileName) {
-    testBackend().answerNextFileDialog(fileName);
+    DialogSeam::answerNextFileDialog(ansiFromUtf8(fileName));
 }
 
 void Win32Driver::cancelFileDialog() {
-    testBackend().cancelNextFileDialog();
+    DialogSeam::cancelNextFileDialog();
 }
 
 std::string Win32Driver::lastDialogInitialName() {
@@ -208,26 +209,12 @@ int Win32Driver::lastDialogInitialFilterIndex() {
     return runs.empty() ? 0 : runs.back().initialFilterIndex;
 }
 
-// The layer's record says which box it asked for; text, caption, owner
-// and icon are read from the real box the hook closed.
+// Text and caption as the real box showed them, when it was closed.
 std::vector<ShownMessage> Win32Driver::messages() {
-    const auto& asked = DialogSeam::boxes();
-    const auto& real = testBackend().closedBoxes();
     std::vector<ShownMessage> shown;
-    for (size_t i = 0; i < std::max(asked.size(), real.size()); ++i) {
-        if (i >= asked.size() || i >= real.size()) {
-            shown.push_back({"", i < real.size() ? "unasked box: " + real[i].text : "no real box",
-                             "", 0, false});
-            continue;
-        }
-        std::string owner;
-        for (const char* form : {"Form1", "Form2", "Form3"}) {
-            if (!asked[i].errorBox && real[i].owner == hwnd(form)) {
-                owner = form;
-            }
-        }
-        shown.push_back({owner, real[i].text, real[i].caption,
-                         real[i].hasIcon ? asked[i].flags : 0u, asked[i].errorBox});
+    for (const ShownBox& box : DialogSeam::boxes()) {
+        shown.push_back({box.owner ? box.owner->Name : "", box.onScreenText, box.onScreenCaption,
+                         box.flags, box.errorBox});
     }
     return shown;
 }

@@ -1,7 +1,7 @@
 // The UI suite's driver on the real Win32 windows: clicks, typing, menu
 // commands and keys are messages to the real HWNDs, and what the suite
-// reads back comes from those windows. Dialogs and boxes really open and
-// the backend's hook closes them.
+// reads back comes from those windows. Dialogs and boxes really open: the
+// dialog seam is unattended, with its answers given in the real dialogs.
 #pragma once
 
 #include "vcl/win32/win32_api.h"
