@@ -42,8 +42,13 @@ inline constexpr unsigned MB_ICONERROR = 0x10;
 inline constexpr int IDOK = 1;
 #endif
 
-// A modal box with an OK button, owned by owner; returns IDOK. (A unit
-// that includes <windows.h> must #undef MessageBox before this header.)
+// <windows.h> makes MessageBox a macro for its own function; here the
+// layer's name holds.
+#ifdef MessageBox
+#undef MessageBox
+#endif
+
+// A modal box with an OK button, owned by owner; returns IDOK.
 int MessageBox(const TForm* owner, const String& text, const String& caption, unsigned flags);
 
 } // namespace vcl
