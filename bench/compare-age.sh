@@ -15,45 +15,16 @@
 # 288 MiB, and under 32 MiB beyond scrypt's own.
 set -euo pipefail
 
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-size_mib=1024
-rounds=
-keep=0
-while [[ $# -gt 0 ]]; do
-    case $1 in
-    --quick) size_mib=100 ;;
-    --rounds) rounds=$2; shift ;;
-    --keep) keep=1 ;;
-    -h | --help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
-    *) echo "compare-age.sh: unknown option $1" >&2; exit 64 ;;
-    esac
-    shift
-done
-[[ -n $rounds ]] || rounds=$([[ $size_mib == 100 ]] && echo 3 || echo 5)
+source "$(dirname -- "${BASH_SOURCE[0]}")/timing.sh"
+bench_options "$@"
 
 for tool in age expect; do
     command -v $tool >/dev/null || { echo "compare-age.sh: $tool is missing; run scripts/install-deps" >&2; exit 1; }
 done
 [[ -x /usr/bin/time ]] || apt-get install -y time >/dev/null
 
-build=${ZUNO_BENCH_BUILD_DIR:-$root/build/release}
-echo "== building the release preset in $build"
-log=$(mktemp)
-if ! { (cd "$root" && cmake --preset release -B "$build") &&
-    cmake --build "$build" --target zuno-cli; } >"$log" 2>&1; then
-    tail -n 30 "$log" >&2
-    echo "compare-age.sh: the release build failed" >&2
-    exit 1
-fi
-rm -f "$log"
-cli="$build/src/cli/zuno-cli"
-
-scratch=$(mktemp -d "$root/build/bench-scratch.XXXXXX")
-if [[ $keep == 0 ]]; then
-    trap 'rm -rf "$scratch"' EXIT
-else
-    echo "scratch: $scratch"
-fi
+bench_build
+bench_scratch
 
 echo "== making a ${size_mib} MiB file"
 plain="$scratch/data.bin"
@@ -74,8 +45,6 @@ catch wait result
 exit [lindex $result 3]
 EXP
 age_d() { expect "$scratch/age.exp" -d -o "$2" "$1" >/dev/null && sync "$2"; }
-
-source "$(dirname -- "${BASH_SOURCE[0]}")/timing.sh"
 
 for ((r = 1; r <= rounds; r++)); do
     echo "== round $r of $rounds"

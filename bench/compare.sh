@@ -13,22 +13,8 @@
 # encrypt within 0.7 x openssl+sync, peak memory under 16 MiB.
 set -euo pipefail
 
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-size_mib=1024
-rounds=
-keep=0
-while [[ $# -gt 0 ]]; do
-    case $1 in
-    --quick) size_mib=100 ;;
-    --rounds) rounds=$2; shift ;;
-    --keep) keep=1 ;;
-    -h | --help) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
-    *) echo "compare.sh: unknown option $1" >&2; exit 64 ;;
-    esac
-    shift
-done
-
-[[ -n $rounds ]] || rounds=$([[ $size_mib == 100 ]] && echo 3 || echo 5)
+source "$(dirname -- "${BASH_SOURCE[0]}")/timing.sh"
+bench_options "$@"
 
 need() { command -v "$1" >/dev/null 2>&1; }
 install_pkg() {
@@ -38,27 +24,8 @@ install_pkg() {
 need openssl || install_pkg openssl
 [[ -x /usr/bin/time ]] || install_pkg time
 
-build=${ZUNO_BENCH_BUILD_DIR:-$root/build/release}
-bench_targets=OFF
-[[ -f $root/bench/CMakeLists.txt ]] && bench_targets=ON
-echo "== building the release preset in $build"
-log=$(mktemp)
-if ! { (cd "$root" && cmake --preset release -B "$build" -DZUNO_BUILD_BENCH=$bench_targets) &&
-    cmake --build "$build" --target zuno-cli; } >"$log" 2>&1; then
-    tail -n 30 "$log" >&2
-    echo "compare.sh: the release build failed" >&2
-    exit 1
-fi
-rm -f "$log"
-cli="$build/src/cli/zuno-cli"
-
-# Scratch on the file system the build lives on, not a tmpfs.
-scratch=$(mktemp -d "$root/build/bench-scratch.XXXXXX")
-if [[ $keep == 0 ]]; then
-    trap 'rm -rf "$scratch"' EXIT
-else
-    echo "scratch: $scratch"
-fi
+bench_build -DZUNO_BUILD_BENCH=ON
+bench_scratch
 
 echo "== making a ${size_mib} MiB text file with CR LF lines"
 plain="$scratch/text.txt"
@@ -83,8 +50,6 @@ for ((i = 0; i < size_mib; i++)); do cat "$scratch/block"; done >"$plain"
 rm "$scratch/block"
 printf 'heslo\n' >"$scratch/password"
 key=$(printf 'heslo' | md5sum | cut -c1-32)
-
-source "$(dirname -- "${BASH_SOURCE[0]}")/timing.sh"
 
 for ((r = 1; r <= rounds; r++)); do
     echo "== round $r of $rounds"

@@ -1,6 +1,55 @@
-# Shared by the comparison scripts: timed runs with the input cached first,
-# zuno-cli's peak resident set, and medians. The caller sets $cli and
-# $scratch before sourcing this.
+# Shared by the comparison scripts: their options, the release build of
+# zuno-cli, the scratch folder, timed runs with the input cached first,
+# zuno-cli's peak resident set, and medians.
+
+me=$(basename -- "$0")
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# bench_options "$@": --quick, --rounds N, --keep, --help (the script's
+# opening comment up to its `set` line).
+bench_options() {
+    size_mib=1024
+    rounds=
+    keep=0
+    while [[ $# -gt 0 ]]; do
+        case $1 in
+        --quick) size_mib=100 ;;
+        --rounds) rounds=$2; shift ;;
+        --keep) keep=1 ;;
+        -h | --help) sed -n '2,/^set /p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
+        *) echo "$me: unknown option $1" >&2; exit 64 ;;
+        esac
+        shift
+    done
+    [[ -n $rounds ]] || rounds=$([[ $size_mib == 100 ]] && echo 3 || echo 5)
+}
+
+# bench_build [CMAKE_ARGS...]: zuno-cli in the release preset, as $cli.
+bench_build() {
+    build=${ZUNO_BENCH_BUILD_DIR:-$root/build/release}
+    echo "== building the release preset in $build"
+    local log
+    log=$(mktemp)
+    if ! { (cd "$root" && cmake --preset release -B "$build" "$@") &&
+        cmake --build "$build" --target zuno-cli; } >"$log" 2>&1; then
+        tail -n 30 "$log" >&2
+        echo "$me: the release build failed" >&2
+        exit 1
+    fi
+    rm -f "$log"
+    cli="$build/src/cli/zuno-cli"
+}
+
+# bench_scratch: $scratch on the file system the build lives on, not a
+# tmpfs; removed at the end unless --keep.
+bench_scratch() {
+    scratch=$(mktemp -d "$root/build/bench-scratch.XXXXXX")
+    if [[ $keep == 0 ]]; then
+        trap 'rm -rf "$scratch"' EXIT
+    else
+        echo "scratch: $scratch"
+    fi
+}
 
 warm() { cat "$@" >/dev/null; }
 now() { date +%s.%N; }
