@@ -58,8 +58,6 @@ class InputFile : public ByteSource {
     size_t aheadAt_ = 0;
 };
 
-struct BackgroundFlush; // POSIX: flushes a large output while it is written
-
 class AtomicOutput : public ByteSink {
   public:
     AtomicOutput();
@@ -86,21 +84,11 @@ class AtomicOutput : public ByteSink {
     int error() const { return error_; }
 
   private:
-    void requestFlush();
-
-    intptr_t handle_ = -1;
-    intptr_t folder_ = -1; // POSIX: the target's folder, followed if it moves
-    std::unique_ptr<BackgroundFlush> flusher_;
-    uint64_t written_ = 0;
-    uint64_t flushedAt_ = 0; // written_ when a flush was last asked for
-    ByteString target_;
-    ByteString tempName_;
-    int slot_ = -1; // where removeTemporaryOutputs finds tempName_
+    // Each platform's handles, names and the target's mode, kept out of
+    // this header so that it names no system type.
+    struct State;
+    std::unique_ptr<State> state_;
     int error_ = 0;
-    bool targetExisted_ = false;
-    uint32_t targetMode_ = 0; // permission bits, or attributes on Windows
-    uint32_t targetOwner_ = 0;
-    uint32_t targetGroup_ = 0;
 };
 
 // Removes the temporary file of every AtomicOutput that is open and not yet

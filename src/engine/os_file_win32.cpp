@@ -219,9 +219,15 @@ void InputFile::close() {
 }
 
 // Windows writes behind on its own; nothing flushes in the background.
-struct BackgroundFlush {};
+struct AtomicOutput::State {
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    ByteString target;
+    ByteString tempName;
+    int slot = -1;              // where removeTemporaryOutputs finds tempName
+    DWORD targetAttributes = 0; // given to the temporary file before the rename
+};
 
-AtomicOutput::AtomicOutput() = default;
+AtomicOutput::AtomicOutput() : state_(std::make_unique<State>()) {}
 
 AtomicOutput::~AtomicOutput() {
     abort();
@@ -229,14 +235,14 @@ AtomicOutput::~AtomicOutput() {
 
 bool AtomicOutput::open(const ByteString& target, const InputFile* /*like*/) {
     abort();
+    State& s = *state_;
     error_ = 0;
     if (target.empty() || hasZeroByte(target)) {
         error_ = target.empty() ? int(ERROR_FILE_NOT_FOUND) : FileFailure::kBadName;
         return false;
     }
     const DWORD attributes = GetFileAttributesA(target.c_str());
-    targetExisted_ = attributes != INVALID_FILE_ATTRIBUTES;
-    if (targetExisted_) {
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
         if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
             error_ = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FileFailure::kFolder
                                                                   : FileFailure::kReadOnly;
@@ -250,14 +256,14 @@ bool AtomicOutput::open(const ByteString& target, const InputFile* /*like*/) {
             return false;
         }
         CloseHandle(probe);
-        targetMode_ = attributes;
+        s.targetAttributes = attributes;
     } else {
         const DWORD error = GetLastError();
         if (error != ERROR_FILE_NOT_FOUND) {
             error_ = static_cast<int>(error);
             return false;
         }
-        targetMode_ = FILE_ATTRIBUTE_NORMAL;
+        s.targetAttributes = FILE_ATTRIBUTE_NORMAL;
     }
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
         const ByteString name = target + ".zuno-tmp-" + tempSuffix(attempt);
@@ -266,10 +272,10 @@ bool AtomicOutput::open(const ByteString& target, const InputFile* /*like*/) {
         HANDLE made = CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
                                   CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (made != INVALID_HANDLE_VALUE) {
-            handle_ = toHandle(made);
-            tempName_ = name;
-            target_ = target;
-            slot_ = armSlot(name);
+            s.handle = made;
+            s.tempName = name;
+            s.target = target;
+            s.slot = armSlot(name);
             return true;
         }
         if (GetLastError() != ERROR_FILE_EXISTS) {
@@ -282,26 +288,28 @@ bool AtomicOutput::open(const ByteString& target, const InputFile* /*like*/) {
 }
 
 bool AtomicOutput::writeAll(const uint8_t* data, size_t size) {
-    if (handle_ == -1) {
+    State& s = *state_;
+    if (s.handle == INVALID_HANDLE_VALUE) {
         return false;
     }
-    return writeFully(handleOf(handle_), data, size, error_);
+    return writeFully(s.handle, data, size, error_);
 }
 
 bool AtomicOutput::commit() {
-    if (handle_ == -1) {
+    State& s = *state_;
+    if (s.handle == INVALID_HANDLE_VALUE) {
         return false;
     }
     DWORD failure = 0;
-    if (!FlushFileBuffers(handleOf(handle_))) {
+    if (!FlushFileBuffers(s.handle)) {
         failure = GetLastError();
     }
-    if (!CloseHandle(handleOf(handle_)) && failure == 0) {
+    if (!CloseHandle(s.handle) && failure == 0) {
         failure = GetLastError();
     }
-    handle_ = -1;
-    if (failure == 0 && (!SetFileAttributesA(tempName_.c_str(), targetMode_) ||
-                         !MoveFileExA(tempName_.c_str(), target_.c_str(),
+    s.handle = INVALID_HANDLE_VALUE;
+    if (failure == 0 && (!SetFileAttributesA(s.tempName.c_str(), s.targetAttributes) ||
+                         !MoveFileExA(s.tempName.c_str(), s.target.c_str(),
                                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))) {
         failure = GetLastError();
     }
@@ -310,22 +318,23 @@ bool AtomicOutput::commit() {
         abort();
         return false;
     }
-    disarmSlot(slot_);
-    tempName_.clear();
+    disarmSlot(s.slot);
+    s.tempName.clear();
     return true;
 }
 
 void AtomicOutput::abort() {
-    if (handle_ != -1) {
-        CloseHandle(handleOf(handle_));
-        handle_ = -1;
+    State& s = *state_;
+    if (s.handle != INVALID_HANDLE_VALUE) {
+        CloseHandle(s.handle);
+        s.handle = INVALID_HANDLE_VALUE;
     }
-    if (!tempName_.empty()) {
-        SetFileAttributesA(tempName_.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileA(tempName_.c_str());
-        tempName_.clear();
+    if (!s.tempName.empty()) {
+        SetFileAttributesA(s.tempName.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA(s.tempName.c_str());
+        s.tempName.clear();
     }
-    disarmSlot(slot_);
+    disarmSlot(s.slot);
 }
 
 void removeTemporaryOutputs() noexcept {
