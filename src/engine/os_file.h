@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 class InputFile : public ByteSource {
   public:
@@ -113,3 +114,11 @@ class StandardOutput : public ByteSink {
 // True when both names lead to one file; false when either does not exist,
 // unless the names are identical.
 bool sameFile(const ByteString& a, const ByteString& b);
+
+#ifdef _WIN32
+// UTF-8 and the system's UTF-16, for the front ends' own calls to the wide
+// API. None for text that is not UTF-8 or holds a zero byte; a lone
+// surrogate in the wide text becomes U+FFFD.
+std::optional<std::wstring> toWide(std::string_view utf8);
+std::string fromWide(std::wstring_view wide);
+#endif
