@@ -23,4 +23,4 @@ set_property(SOURCE ${CMAKE_CURRENT_BINARY_DIR}/zuno.rc APPEND PROPERTY OBJECT_D
 
 add_executable(zuno WIN32 win32_main.cpp)
 target_link_libraries(zuno PRIVATE zuno_ui zuno_vcl_win32 zuno_win32_resources)
-install(TARGETS zuno)
+install(TARGETS zuno RUNTIME DESTINATION .) # at the zip's top, beside zuno-cli.exe
