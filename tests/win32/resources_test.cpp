@@ -1,5 +1,5 @@
 // What the two programs carry for Windows itself: the version from
-// project() and zuno-cli.exe's manifest.
+// project(), the icon in all its sizes, and zuno-cli.exe's manifest.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -50,6 +50,26 @@ TEST_P(Resources, CarryTheProjectsVersion) {
     ASSERT_TRUE(VerQueryValueA(info.data(), "\\StringFileInfo\\040504E2\\ProductVersion",
                                reinterpret_cast<void**>(&text), &length));
     EXPECT_STREQ(text, ZUNO_VERSION);
+}
+
+// The designed 32 x 32 16-colour image, and 16, 48 and 256 (written 0)
+// px in true colour beside it.
+TEST_P(Resources, CarryTheIconInEverySize) {
+    HRSRC found = FindResourceA(module_, "MAINICON", MAKEINTRESOURCEA(14)); // RT_GROUP_ICON
+    ASSERT_NE(found, nullptr);
+    const auto* group =
+        static_cast<const unsigned char*>(LockResource(LoadResource(module_, found)));
+    ASSERT_GE(SizeofResource(module_, found), 6u);
+    const int count = group[4] | group[5] << 8;
+    std::vector<std::string> images;
+    for (int i = 0; i < count; ++i) {
+        const unsigned char* entry = group + 6 + 14 * i;
+        images.push_back(std::to_string(entry[0]) + "x" + std::to_string(entry[1]) + " " +
+                         std::to_string(entry[2]) + " colours " +
+                         std::to_string(entry[6] | entry[7] << 8) + " bpp");
+    }
+    EXPECT_EQ(images, (std::vector<std::string>{"32x32 16 colours 4 bpp", "16x16 0 colours 32 bpp",
+                                                "48x48 0 colours 32 bpp", "0x0 0 colours 32 bpp"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, Resources, testing::ValuesIn(kPrograms),
