@@ -16,25 +16,46 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Removes a tree by its \\?\ names: std::filesystem stops at 260.
+void removeTree(const std::wstring& whole) {
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW((whole + L"\\*").c_str(), &found);
+    for (bool more = search != INVALID_HANDLE_VALUE; more; more = FindNextFileW(search, &found)) {
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..") {
+            continue;
+        }
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            removeTree(whole + L"\\" + name);
+        } else {
+            DeleteFileW((whole + L"\\" + name).c_str());
+        }
+    }
+    if (search != INVALID_HANDLE_VALUE) {
+        FindClose(search);
+    }
+    RemoveDirectoryW(whole.c_str());
+}
+
 class Folder {
   public:
     Folder() {
         static int made = 0;
         path_ = fs::temp_directory_path() / ("zuno-wide-" + std::to_string(GetCurrentProcessId()) +
                                              "-" + std::to_string(made++));
-        fs::remove_all(path_);
+        removeTree(whole()); // a run before may have left one
         fs::create_directories(path_);
     }
-    ~Folder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
+    ~Folder() { removeTree(whole()); }
     const fs::path& path() const { return path_; }
     void write(const fs::path& name, const std::string& bytes) const {
         std::ofstream(path_ / name, std::ios::binary) << bytes;
     }
 
   private:
+    // The \\?\ form, in which a path past 260 characters goes too.
+    std::wstring whole() const { return L"\\\\?\\" + path_.wstring(); }
+
     fs::path path_;
 };
 
@@ -116,6 +137,40 @@ TEST(Wildcards, GiveTheFilesSortedByNameWithoutRegardToCase) {
     ASSERT_NE(z, std::string::npos) << run.err;
     EXPECT_LT(a, m);
     EXPECT_LT(m, z);
+}
+
+// Names outside every ANSI code page, and a path past 260 characters, as
+// the user types them; the messages show them as they are.
+TEST(CliNames, EncryptAndDecryptInAnyScriptAndAtAnyLength) {
+    Folder dir;
+    dir.write("heslo", "heslo\n");
+    const std::string deep = std::string(130, 'd') + "\\" + std::string(130, 'e');
+    for (const std::string& folder : {std::string(130, 'd'), deep}) {
+        ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + (dir.path() / widen(folder)).wstring()).c_str(),
+                                     nullptr));
+    }
+    for (const std::string& name : {std::string("Ωμέγα_日本.txt"), deep + "\\dopis.txt"}) {
+        SCOPED_TRACE(name);
+        const std::wstring full = L"\\\\?\\" + (dir.path() / widen(name)).wstring();
+        HANDLE file = CreateFileW(full.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        DWORD put = 0;
+        WriteFile(file, "Žluťoučký kůň\r\n", 19, &put, nullptr);
+        CloseHandle(file);
+
+        const WideRun encrypted =
+            runCli("encrypt --password-file heslo \"" + name + "\"", dir.path());
+        ASSERT_EQ(encrypted.exitCode, 0) << encrypted.err;
+        const WideRun decrypted =
+            runCli("decrypt --password-file heslo \"" + name + ".kry\"", dir.path());
+        ASSERT_EQ(decrypted.exitCode, 0) << decrypted.err;
+        EXPECT_EQ(GetFileAttributesW((full + L".dec").c_str()) != INVALID_FILE_ATTRIBUTES, true);
+        const WideRun missing =
+            runCli("decrypt --password-file heslo \"" + name + ".x\"", dir.path());
+        EXPECT_NE(missing.err.find(name + ".x: Soubor nelze otevřít!"), std::string::npos)
+            << missing.err;
+    }
+    EXPECT_TRUE(fs::exists(dir.path() / widen("Ωμέγα_日本.txt.dec")));
 }
 
 } // namespace
