@@ -32,20 +32,34 @@ checkBmp() { # file width height
   expect "$f" "compression" "$(le "$f" 30 4)" 0
 }
 
-checkIco() { # file: one 32 x 32 image, 4 bpp, palette, XOR and AND masks
+checkIco() { # file: the designed 32 x 32 4 bpp image first, then 16, 48 and 256 px
   local f=$1
   [[ -f $f ]] || { fail "$f: missing"; return; }
-  expect "$f" "byte count" "$(stat -c %s "$f")" 766
-  expect "$f" "reserved, type, count" "$(le "$f" 0 2),$(le "$f" 2 2),$(le "$f" 4 2)" 0,1,1
+  expect "$f" "reserved, type, count" "$(le "$f" 0 2),$(le "$f" 2 2),$(le "$f" 4 2)" 0,1,4
   expect "$f" "entry width, height" "$(le "$f" 6 1),$(le "$f" 7 1)" 32,32
   expect "$f" "entry colour count" "$(le "$f" 8 1)" 16
   expect "$f" "entry bits per pixel" "$(le "$f" 12 2)" 4
-  expect "$f" "entry size, offset" "$(le "$f" 14 4),$(le "$f" 18 4)" 744,22
-  expect "$f" "header size" "$(le "$f" 22 4)" 40
-  expect "$f" "width, doubled height" "$(le "$f" 26 4),$(le "$f" 30 4)" 32,64
-  expect "$f" "bits per pixel" "$(le "$f" 36 2)" 4
-  expect "$f" "compression" "$(le "$f" 38 4)" 0
-  expect "$f" "palette entry 0 (black for the mask)" "$(le "$f" 62 4)" 0
+  expect "$f" "entry size, offset" "$(le "$f" 14 4),$(le "$f" 18 4)" 744,70
+  expect "$f" "header size" "$(le "$f" 70 4)" 40
+  expect "$f" "width, doubled height" "$(le "$f" 74 4),$(le "$f" 78 4)" 32,64
+  expect "$f" "bits per pixel" "$(le "$f" 84 2)" 4
+  expect "$f" "compression" "$(le "$f" 86 4)" 0
+  expect "$f" "palette entry 0 (black for the mask)" "$(le "$f" 110 4)" 0
+  # 32 bpp with alpha: header, pixels and a mask of rows padded to 32 bits.
+  local entry size bytes offset end=814
+  for entry in 1:16:1128 2:48:9640; do
+    IFS=: read -r entry size bytes <<<"$entry"
+    offset=$((6 + 16 * entry))
+    expect "$f" "$size px entry" "$(le "$f" $offset 1),$(le "$f" $((offset + 1)) 1),$(le "$f" $((offset + 6)) 2)" "$size,$size,32"
+    expect "$f" "$size px size, offset" "$(le "$f" $((offset + 8)) 4),$(le "$f" $((offset + 12)) 4)" "$bytes,$end"
+    expect "$f" "$size px width, doubled height, bpp" "$(le "$f" $((end + 4)) 4),$(le "$f" $((end + 8)) 4),$(le "$f" $((end + 14)) 2)" "$size,$((2 * size)),32"
+    end=$((end + bytes))
+  done
+  # 256 px, written as 0, is a PNG to its end.
+  expect "$f" "256 px entry" "$(le "$f" 54 1),$(le "$f" 55 1),$(le "$f" 60 2),$(le "$f" 66 4)" "0,0,32,$end"
+  expect "$f" "256 px PNG signature" "$(od -An -tx1 -j "$end" -N 8 "$f" | tr -d ' ')" 89504e470d0a1a0a
+  expect "$f" "256 px PNG width, height" "$(be32 "$f" $((end + 16))),$(be32 "$f" $((end + 20)))" 256,256
+  expect "$f" "byte count" "$(stat -c %s "$f")" "$((end + $(le "$f" 62 4)))"
 }
 
 checkPng() { # file size

@@ -147,7 +147,13 @@ convert "$work/icon-32.png" -alpha extract -threshold 50% -negate \
   -depth 8 PGM:"$work/mask.pgm"
 convert "$work/icon-32.png" -background '#3F4A56' -alpha remove \
   +dither -colors 15 -depth 8 PPM:"$work/colours.ppm"
-python3 write_ico.py "$work/colours.ppm" "$work/mask.pgm" "$work/zuno.ico"
+# Beside it, 16 and 48 px in true colour and the 256 px PNG, for the
+# sizes today's Windows shows (lists, Explorer's large icons, high dpi).
+for size in 16 48; do
+  convert "$work/icon-$size.png" -depth 8 RGBA:"$work/icon-$size.rgba"
+done
+python3 write_ico.py "$work/colours.ppm" "$work/mask.pgm" "$work/zuno.ico" \
+  16:"$work/icon-16.rgba" 48:"$work/icon-48.rgba" 256:"$work/zuno-256.png"
 
 made=(emblem.bmp about.bmp zuno.ico "${icons[@]}")
 for f in "${made[@]}"; do

@@ -1,15 +1,30 @@
 # What `cmake --install` puts beside the programs (documentation, licences,
 # zuno-cli's manual page and completion) and the Debian package that
-# `cpack -G DEB` makes of it. The windowed program's desktop files are
-# installed in src/app.
+# `cpack -G DEB` makes of it, or on Windows the zip. The windowed
+# program's desktop files are installed in src/app.
 include(GNUInstallDirs)
+
+# Windows: `cpack -G ZIP` makes zuno-<version>-win32.zip, one folder with
+# the two programs, stripped, beside the texts as .txt files with CR LF,
+# which every Windows editor opens.
+if(WIN32)
+  foreach(_text README.md LICENSE THIRD-PARTY-NOTICES CHANGELOG.md)
+    string(REGEX REPLACE "\\.md$" "" _stem ${_text})
+    configure_file(${_text} ${PROJECT_BINARY_DIR}/packaging/${_stem}.txt
+      @ONLY NEWLINE_STYLE WIN32)
+    install(FILES ${PROJECT_BINARY_DIR}/packaging/${_stem}.txt DESTINATION .)
+  endforeach()
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_NAME zuno)
+  set(CPACK_PACKAGE_VENDOR "The ZUNO developers")
+  set(CPACK_PACKAGE_FILE_NAME zuno-${PROJECT_VERSION}-win32)
+  set(CPACK_STRIP_FILES ON)
+  include(CPack)
+  return()
+endif()
 
 install(FILES README.md LICENSE THIRD-PARTY-NOTICES CHANGELOG.md
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
-
-if(WIN32)
-  return()
-endif()
 
 include(cmake/ManPage.cmake)
 zuno_man_page(zuno-cli 1)

@@ -5,16 +5,8 @@ enable_language(RC)
 # linked into every program that shows the windows (an object library, as
 # resources are never looked up by symbol and a static library would drop
 # them). The version comes from project(); Windows wants four numbers.
-set(_zuno_version_parts)
-foreach(_part MAJOR MINOR PATCH TWEAK)
-  if("${PROJECT_VERSION_${_part}}" STREQUAL "")
-    list(APPEND _zuno_version_parts 0)
-  else()
-    list(APPEND _zuno_version_parts ${PROJECT_VERSION_${_part}})
-  endif()
-endforeach()
-list(JOIN _zuno_version_parts ", " ZUNO_RC_VERSION)
-list(JOIN _zuno_version_parts "." ZUNO_VERSION_QUAD)
+include(${PROJECT_SOURCE_DIR}/cmake/WindowsVersion.cmake)
+zuno_windows_version(ZUNO_RC_VERSION ZUNO_VERSION_QUAD)
 zuno_about_picture(ZUNO_ABOUT_PICTURE)
 set(ZUNO_MANIFEST ${CMAKE_CURRENT_BINARY_DIR}/zuno.manifest)
 configure_file(zuno.manifest.in ${ZUNO_MANIFEST} @ONLY)
@@ -31,4 +23,4 @@ set_property(SOURCE ${CMAKE_CURRENT_BINARY_DIR}/zuno.rc APPEND PROPERTY OBJECT_D
 
 add_executable(zuno WIN32 win32_main.cpp)
 target_link_libraries(zuno PRIVATE zuno_ui zuno_vcl_win32 zuno_win32_resources)
-install(TARGETS zuno)
+install(TARGETS zuno RUNTIME DESTINATION .) # at the zip's top, beside zuno-cli.exe

@@ -1,5 +1,6 @@
 // zuno-cli: encrypts files into .kry files (the desktop program's format
 // and key) or age files, decrypts either, and moves .kry files into age.
+#include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
 #include "cli/password.h"
@@ -40,6 +41,9 @@ constexpr std::string_view kUsage = R"(Použití (usage):
   textu), jako je dává okenní program, a teprve z nich vzniknou jména výstupů
   (names are made absolute first, as the windowed program's dialog gives them,
   then the output rules run: in a folder a.b, "decrypt dopis" writes a.dec).
+  Ve Windows zuno-cli samo rozvine * a ? v posledním členu jména na soubory
+  (seřazené), jméno v uvozovkách ponechá (in Windows zuno-cli expands * and ?
+  in a name's last part into the files, sorted; a quoted name stays as it is).
   Existující výstupní soubor se bez ptaní nahradí a ponechá si svá práva; nový
   dostane práva vstupu, jako u cp (an existing output is replaced and keeps its
   mode; a new one gets the input's permission bits, as cp gives them). Výstup,
@@ -134,13 +138,14 @@ std::optional<int> workFactorOf(const std::string& text) {
 }
 
 // An option's value, given as "--name VALUE" or "--name=VALUE".
-bool optionValue(int argc, char** argv, int& i, std::string_view name, std::string& value) {
-    const std::string_view arg = argv[i];
+bool optionValue(const std::vector<Argument>& argv, size_t& i, std::string_view name,
+                 std::string& value) {
+    const std::string_view arg = argv[i].text;
     if (arg == name) {
-        if (i + 1 == argc) {
+        if (i + 1 == argv.size()) {
             return false;
         }
-        value = argv[++i];
+        value = argv[++i].text;
         return true;
     }
     value = std::string(arg.substr(name.size() + 1));
@@ -153,8 +158,8 @@ bool isOption(std::string_view arg, std::string_view name) {
 }
 
 // One option into args; false when the run ends here with exitCode.
-bool parseOption(int argc, char** argv, int& i, Arguments& args, int& exitCode) {
-    const std::string arg = argv[i];
+bool parseOption(const std::vector<Argument>& argv, size_t& i, Arguments& args, int& exitCode) {
+    const std::string arg = argv[i].text;
     std::string value;
     if (arg == "--help" || arg == "-h") {
         print(stdout, kUsage);
@@ -162,19 +167,19 @@ bool parseOption(int argc, char** argv, int& i, Arguments& args, int& exitCode) 
         return false;
     }
     if (isOption(arg, "--password-file")) {
-        if (!optionValue(argc, argv, i, "--password-file", args.passwordFile)) {
+        if (!optionValue(argv, i, "--password-file", args.passwordFile)) {
             return usageError(arg, "Chybí jméno souboru s heslem! Nápověda: zuno-cli --help",
                               exitCode);
         }
     } else if (isOption(arg, "--format")) {
-        if (!optionValue(argc, argv, i, "--format", value) || (value != "kry" && value != "age")) {
+        if (!optionValue(argv, i, "--format", value) || (value != "kry" && value != "age")) {
             return usageError(arg, "Formát je kry nebo age! Nápověda: zuno-cli --help", exitCode);
         }
         args.options.format = value == "age" ? Format::Age : Format::Kry;
         args.formatGiven = true;
     } else if (isOption(arg, "--work-factor")) {
         const auto factor =
-            optionValue(argc, argv, i, "--work-factor", value) ? workFactorOf(value) : std::nullopt;
+            optionValue(argv, i, "--work-factor", value) ? workFactorOf(value) : std::nullopt;
         if (!factor) {
             return usageError(arg,
                               "Pracovní faktor je číslo od 10 do " +
@@ -190,7 +195,7 @@ bool parseOption(int argc, char** argv, int& i, Arguments& args, int& exitCode) 
         const bool attached = arg.starts_with("-o") && arg.size() > 2; // -oVÝSTUP
         if (attached) {
             value = arg.substr(2);
-        } else if (!optionValue(argc, argv, i, arg == "-o" ? "-o" : "--output", value)) {
+        } else if (!optionValue(argv, i, arg == "-o" ? "-o" : "--output", value)) {
             return usageError(arg, msg::kNoOutputName, exitCode);
         }
         if (value.empty()) {
@@ -208,9 +213,20 @@ bool parseOption(int argc, char** argv, int& i, Arguments& args, int& exitCode) 
     return true;
 }
 
+// A file argument, or on Windows the files its pattern matches.
+void addFiles(const Argument& arg, std::vector<std::string>& files) {
+    if (!arg.wildcard) {
+        files.push_back(arg.text);
+        return;
+    }
+    for (std::string& name : expandWildcard(arg.text)) {
+        files.push_back(std::move(name));
+    }
+}
+
 // False when the run ends here with exitCode (help, or wrong usage).
-bool parseArguments(int argc, char** argv, Arguments& args, int& exitCode) {
-    const std::string_view verb = argv[1];
+bool parseArguments(const std::vector<Argument>& argv, Arguments& args, int& exitCode) {
+    const std::string_view verb = argv[0].text;
     if (verb == "encrypt") {
         args.command = Command::Encrypt;
     } else if (verb == "decrypt") {
@@ -221,13 +237,13 @@ bool parseArguments(int argc, char** argv, Arguments& args, int& exitCode) {
         return usageError(verb, "Neznámý příkaz! Nápověda: zuno-cli --help", exitCode);
     }
     bool optionsEnded = false;
-    for (int i = 2; i < argc; ++i) {
-        const std::string arg = argv[i];
+    for (size_t i = 1; i < argv.size(); ++i) {
+        const std::string& arg = argv[i].text;
         if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
-            args.files.push_back(arg);
+            addFiles(argv[i], args.files);
         } else if (arg == "--") {
             optionsEnded = true;
-        } else if (!parseOption(argc, argv, i, args, exitCode)) {
+        } else if (!parseOption(argv, i, args, exitCode)) {
             return false;
         }
     }
@@ -275,11 +291,12 @@ PasswordUse passwordUseOf(Command command) {
 int main(int argc, char** argv) {
     prepareConsole();
     handleEndingSignals();
-    if (argc < 2) {
+    const std::vector<Argument> arguments = programArguments(argc, argv);
+    if (arguments.empty()) {
         print(stderr, kUsage);
         return exitUsage;
     }
-    const std::string_view first = argv[1];
+    const std::string_view first = arguments[0].text;
     if (first == "--help" || first == "-h") {
         print(stdout, kUsage);
         return exitOk;
@@ -290,7 +307,7 @@ int main(int argc, char** argv) {
     }
     Arguments args;
     int exitCode = exitOk;
-    if (!parseArguments(argc, argv, args, exitCode)) {
+    if (!parseArguments(arguments, args, exitCode)) {
         return exitCode;
     }
     const SecretResult secret = obtainSecret(args.passwordFile, passwordUseOf(args.command));

@@ -5,6 +5,8 @@
 #include <vector>
 
 #ifdef _WIN32
+#include "engine/os_file.h"
+
 #include <windows.h>
 #else
 #include <cerrno>
@@ -16,21 +18,22 @@
 // The system's own rule: the drive's current folder for "C:x", the
 // current drive for "\x", "." and ".." resolved, "/" taken for "\".
 std::string absoluteName(const std::string& name) {
-    if (name.empty()) {
+    const auto wide = toWide(name);
+    if (name.empty() || !wide) {
         return name;
     }
-    std::string full(MAX_PATH, '\0');
+    std::wstring full(MAX_PATH, L'\0');
     for (int attempt = 0; attempt < 2; ++attempt) {
         const DWORD size =
-            GetFullPathNameA(name.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+            GetFullPathNameW(wide->c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
         if (size == 0) {
             return name;
         }
         if (size < full.size()) {
             full.resize(size);
-            return full;
+            return fromWide(full);
         }
-        full.assign(size, '\0');
+        full.assign(size, L'\0');
     }
     return name;
 }

@@ -17,8 +17,9 @@ void prepareConsole();
 // was ignored when the program started stays ignored (nohup).
 void handleEndingSignals();
 
-// A file name as the messages show it: the name's bytes are in the
-// system's 8-bit code page (ANSI on Windows), the messages are UTF-8.
+// Text as the UTF-8 messages show it: names are UTF-8 on both systems and
+// stay as they are. On Windows other bytes (a password file saved in the
+// ANSI code page) are read in the system's ANSI code page.
 std::string displayName(std::string_view name);
 
 bool stderrIsTerminal();

@@ -79,11 +79,25 @@ void handleEndingSignals() {
     SetConsoleCtrlHandler(onConsoleEvent, TRUE);
 }
 
+// The system's own 8-bit code page: the manifest makes the process's
+// ANSI code page UTF-8, and GetACP() then says 65001.
+UINT legacyCodePage() {
+    DWORD codePage = 0;
+    const int got =
+        GetLocaleInfoW(LOCALE_SYSTEM_DEFAULT, LOCALE_IDEFAULTANSICODEPAGE | LOCALE_RETURN_NUMBER,
+                       reinterpret_cast<LPWSTR>(&codePage), sizeof codePage / sizeof(WCHAR));
+    return got != 0 && codePage != 0 ? codePage : CP_ACP;
+}
+
 std::string displayName(std::string_view name) {
+    if (toWide(name)) {
+        return std::string(name);
+    }
     const int length = static_cast<int>(name.size());
-    const int size = MultiByteToWideChar(CP_ACP, 0, name.data(), length, nullptr, 0);
+    const UINT codePage = legacyCodePage();
+    const int size = MultiByteToWideChar(codePage, 0, name.data(), length, nullptr, 0);
     std::wstring wide(static_cast<size_t>(size), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, name.data(), length, wide.data(), size);
+    MultiByteToWideChar(codePage, 0, name.data(), length, wide.data(), size);
     return toUtf8(wide.data(), size);
 }
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 class InputFile : public ByteSource {
   public:
@@ -58,8 +59,6 @@ class InputFile : public ByteSource {
     size_t aheadAt_ = 0;
 };
 
-struct BackgroundFlush; // POSIX: flushes a large output while it is written
-
 class AtomicOutput : public ByteSink {
   public:
     AtomicOutput();
@@ -86,21 +85,11 @@ class AtomicOutput : public ByteSink {
     int error() const { return error_; }
 
   private:
-    void requestFlush();
-
-    intptr_t handle_ = -1;
-    intptr_t folder_ = -1; // POSIX: the target's folder, followed if it moves
-    std::unique_ptr<BackgroundFlush> flusher_;
-    uint64_t written_ = 0;
-    uint64_t flushedAt_ = 0; // written_ when a flush was last asked for
-    ByteString target_;
-    ByteString tempName_;
-    int slot_ = -1; // where removeTemporaryOutputs finds tempName_
+    // Each platform's handles, names and the target's mode, kept out of
+    // this header so that it names no system type.
+    struct State;
+    std::unique_ptr<State> state_;
     int error_ = 0;
-    bool targetExisted_ = false;
-    uint32_t targetMode_ = 0; // permission bits, or attributes on Windows
-    uint32_t targetOwner_ = 0;
-    uint32_t targetGroup_ = 0;
 };
 
 // Removes the temporary file of every AtomicOutput that is open and not yet
@@ -125,3 +114,11 @@ class StandardOutput : public ByteSink {
 // True when both names lead to one file; false when either does not exist,
 // unless the names are identical.
 bool sameFile(const ByteString& a, const ByteString& b);
+
+#ifdef _WIN32
+// UTF-8 and the system's UTF-16, for the front ends' own calls to the wide
+// API. None for text that is not UTF-8 or holds a zero byte; a lone
+// surrogate in the wide text becomes U+FFFD.
+std::optional<std::wstring> toWide(std::string_view utf8);
+std::string fromWide(std::wstring_view wide);
+#endif

@@ -165,6 +165,8 @@ void removeTemporaryOutputs() noexcept {
     }
 }
 
+namespace {
+
 // A second thread that runs fdatasync on the output whenever asked, while
 // the first goes on writing. A failure sticks: the kernel reports a write
 // error only once, and the commit's own fsync might then not see it.
@@ -224,6 +226,8 @@ struct BackgroundFlush {
         }
     }
 };
+
+} // namespace
 
 InputFile::~InputFile() {
     close();
@@ -339,7 +343,33 @@ void InputFile::close() {
     permissions_.reset();
 }
 
-AtomicOutput::AtomicOutput() = default;
+struct AtomicOutput::State {
+    int handle = -1;
+    int folder = -1; // the target's folder, followed if it moves
+    std::unique_ptr<BackgroundFlush> flusher;
+    uint64_t written = 0;
+    uint64_t flushedAt = 0; // written when a flush was last asked for
+    ByteString target;
+    ByteString tempName;
+    int slot = -1; // where removeTemporaryOutputs finds tempName
+    bool targetExisted = false;
+    mode_t targetMode = 0;
+    uid_t targetOwner = 0;
+    gid_t targetGroup = 0;
+
+    // Without a thread (the system refused one) the commit flushes it all.
+    void requestFlush() {
+        try {
+            if (!flusher) {
+                flusher = std::make_unique<BackgroundFlush>(handle);
+            }
+            flusher->request();
+        } catch (const std::exception&) {
+        }
+    }
+};
+
+AtomicOutput::AtomicOutput() : state_(std::make_unique<State>()) {}
 
 AtomicOutput::~AtomicOutput() {
     abort();
@@ -347,6 +377,7 @@ AtomicOutput::~AtomicOutput() {
 
 bool AtomicOutput::open(const ByteString& name, const InputFile* like) {
     abort();
+    State& s = *state_;
     error_ = 0;
     if (name.empty() || hasZeroByte(name)) {
         error_ = name.empty() ? ENOENT : FileFailure::kBadName;
@@ -354,8 +385,8 @@ bool AtomicOutput::open(const ByteString& name, const InputFile* like) {
     }
     const ByteString target = resolveLink(name);
     struct stat st {};
-    targetExisted_ = ::stat(target.c_str(), &st) == 0;
-    if (targetExisted_) {
+    s.targetExisted = ::stat(target.c_str(), &st) == 0;
+    if (s.targetExisted) {
         // Running as root, access() says yes to anything; the mode bits
         // still tell a read-only file.
         if (S_ISDIR(st.st_mode)) {
@@ -370,15 +401,15 @@ bool AtomicOutput::open(const ByteString& name, const InputFile* like) {
         if (error_ != 0) {
             return false;
         }
-        targetMode_ = st.st_mode & 07777;
-        targetOwner_ = st.st_uid;
-        targetGroup_ = st.st_gid;
+        s.targetMode = st.st_mode & 07777;
+        s.targetOwner = st.st_uid;
+        s.targetGroup = st.st_gid;
     } else if (errno != ENOENT) {
         error_ = errno;
         return false;
     } else {
         const auto modelled = like ? like->permissions() : std::nullopt;
-        targetMode_ = modelled.value_or(0666) & ~currentUmask();
+        s.targetMode = modelled.value_or(0666) & ~currentUmask();
     }
     // Renaming through the folder's handle still works if the folder is
     // moved during the run, and cannot land anywhere else.
@@ -389,78 +420,69 @@ bool AtomicOutput::open(const ByteString& name, const InputFile* like) {
     }
     // From its creation to its slot, a signal must wait.
     const EndingSignalsHeld held;
-    tempName_ = target + ".zuno-tmp-XXXXXX";
-    int made = makeTemp(tempName_);
+    s.tempName = target + ".zuno-tmp-XXXXXX";
+    int made = makeTemp(s.tempName);
     if (made < 0 && errno == ENAMETOOLONG) {
-        tempName_ = folderOf(target) + "/.zuno-tmp-XXXXXX";
-        made = makeTemp(tempName_);
+        s.tempName = folderOf(target) + "/.zuno-tmp-XXXXXX";
+        made = makeTemp(s.tempName);
     }
     if (made < 0) {
         error_ = errno;
-        tempName_.clear();
+        s.tempName.clear();
         ::close(folder);
         return false;
     }
-    slot_ = armSlot(folder, baseOf(tempName_));
-    handle_ = made;
-    folder_ = folder;
-    target_ = target;
-    written_ = 0;
-    flushedAt_ = 0;
+    s.slot = armSlot(folder, baseOf(s.tempName));
+    s.handle = made;
+    s.folder = folder;
+    s.target = target;
+    s.written = 0;
+    s.flushedAt = 0;
     error_ = 0;
     return true;
 }
 
 bool AtomicOutput::writeAll(const uint8_t* data, size_t size) {
-    if (handle_ < 0) {
+    State& s = *state_;
+    if (s.handle < 0) {
         return false;
     }
-    const size_t put = writeFully(fd(handle_), data, size, error_);
-    written_ += put;
+    const size_t put = writeFully(s.handle, data, size, error_);
+    s.written += put;
     if (put < size) {
         return false;
     }
-    if (written_ - flushedAt_ >= kFlushEvery) {
-        flushedAt_ = written_;
-        requestFlush();
+    if (s.written - s.flushedAt >= kFlushEvery) {
+        s.flushedAt = s.written;
+        s.requestFlush();
     }
     return true;
 }
 
-// Without a thread (the system refused one) the commit flushes it all.
-void AtomicOutput::requestFlush() {
-    try {
-        if (!flusher_) {
-            flusher_ = std::make_unique<BackgroundFlush>(fd(handle_));
-        }
-        flusher_->request();
-    } catch (const std::exception&) {
-    }
-}
-
 bool AtomicOutput::commit() {
-    if (handle_ < 0) {
+    State& s = *state_;
+    if (s.handle < 0) {
         return false;
     }
-    if (targetExisted_ && geteuid() == 0) {
+    if (s.targetExisted && geteuid() == 0) {
         // Only root may give the file back to its owner; others keep theirs.
-        (void)!fchown(fd(handle_), targetOwner_, targetGroup_);
+        (void)!fchown(s.handle, s.targetOwner, s.targetGroup);
     }
     int failure = 0;
-    if (flusher_) {
-        flusher_->stop();
-        failure = flusher_->failure();
-        flusher_.reset();
+    if (s.flusher) {
+        s.flusher->stop();
+        failure = s.flusher->failure();
+        s.flusher.reset();
     }
-    if (failure == 0 && (fchmod(fd(handle_), targetMode_) != 0 || fsync(fd(handle_)) != 0)) {
+    if (failure == 0 && (fchmod(s.handle, s.targetMode) != 0 || fsync(s.handle) != 0)) {
         failure = errno;
     }
-    if (::close(fd(handle_)) != 0 && failure == 0) {
+    if (::close(s.handle) != 0 && failure == 0) {
         failure = errno;
     }
-    handle_ = -1;
-    if (failure == 0 && renameat(fd(folder_), baseOf(tempName_).c_str(), fd(folder_),
-                                 baseOf(target_).c_str()) != 0) {
+    s.handle = -1;
+    if (failure == 0 &&
+        renameat(s.folder, baseOf(s.tempName).c_str(), s.folder, baseOf(s.target).c_str()) != 0) {
         failure = errno;
     }
     if (failure != 0) {
@@ -469,28 +491,29 @@ bool AtomicOutput::commit() {
         return false;
     }
     // A handler that still finds the slot only misses the renamed name.
-    disarmSlot(slot_);
-    tempName_.clear();
-    fsync(fd(folder_)); // makes the rename durable; failing here loses nothing
-    ::close(fd(folder_));
-    folder_ = -1;
+    disarmSlot(s.slot);
+    s.tempName.clear();
+    fsync(s.folder); // makes the rename durable; failing here loses nothing
+    ::close(s.folder);
+    s.folder = -1;
     return true;
 }
 
 void AtomicOutput::abort() {
-    flusher_.reset(); // before the file it flushes is closed
-    if (handle_ >= 0) {
-        ::close(fd(handle_));
-        handle_ = -1;
+    State& s = *state_;
+    s.flusher.reset(); // before the file it flushes is closed
+    if (s.handle >= 0) {
+        ::close(s.handle);
+        s.handle = -1;
     }
-    if (!tempName_.empty()) {
-        ::unlinkat(fd(folder_), baseOf(tempName_).c_str(), 0);
-        tempName_.clear();
+    if (!s.tempName.empty()) {
+        ::unlinkat(s.folder, baseOf(s.tempName).c_str(), 0);
+        s.tempName.clear();
     }
-    disarmSlot(slot_); // before the folder's handle can be another's
-    if (folder_ >= 0) {
-        ::close(fd(folder_));
-        folder_ = -1;
+    disarmSlot(s.slot); // before the folder's handle can be another's
+    if (s.folder >= 0) {
+        ::close(s.folder);
+        s.folder = -1;
     }
 }
 

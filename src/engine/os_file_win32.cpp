@@ -1,5 +1,5 @@
-// The Windows side of the file seam, through the ANSI API: names are the
-// bytes of the system's code page, as the rest of the program hands them.
+// The Windows side of the file seam, through the wide API: names are UTF-8,
+// as on POSIX, and reach the system as UTF-16; a long one in the \\?\ form.
 #include "engine/os_file.h"
 
 #include <algorithm>
@@ -17,8 +17,31 @@ intptr_t toHandle(HANDLE handle) {
     return handle == INVALID_HANDLE_VALUE ? -1 : reinterpret_cast<intptr_t>(handle);
 }
 
-bool hasZeroByte(const ByteString& name) {
-    return name.find('\0') != ByteString::npos;
+// Only the \\?\ form passes MAX_PATH, and it must be absolute with no "."
+// or "..": the system's own full name gives that.
+std::wstring longForm(const std::wstring& name) {
+    if (name.size() < MAX_PATH || name.starts_with(L"\\\\?\\")) {
+        return name;
+    }
+    std::wstring full(name.size() + MAX_PATH, L'\0');
+    const DWORD size = GetFullPathNameW(name.c_str(), DWORD(full.size()), full.data(), nullptr);
+    if (size == 0 || size >= full.size()) {
+        return name;
+    }
+    full.resize(size);
+    if (full.starts_with(L"\\\\")) {
+        return full.starts_with(L"\\\\.\\") ? full : L"\\\\?\\UNC\\" + full.substr(2);
+    }
+    return full.size() > 2 && full[1] == L':' ? L"\\\\?\\" + full : full;
+}
+
+// The name as the wide API takes it; none for one that is not UTF-8.
+std::optional<std::wstring> systemName(const ByteString& name) {
+    auto wide = toWide(name);
+    if (wide) {
+        *wide = longForm(*wide);
+    }
+    return wide;
 }
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -42,17 +65,17 @@ ByteString tempSuffix(unsigned attempt) {
 // thread of its own while the program goes on; a slot is armed only while
 // its name is set and the file exists.
 constexpr int kSlots = 8;
-constexpr size_t kSlotName = 1024;
+constexpr size_t kSlotName = 2048; // wide characters, a long name included
 
 struct TemporarySlot {
     std::atomic<bool> taken{false};
     std::atomic<bool> armed{false};
-    char name[kSlotName] = {};
+    wchar_t name[kSlotName] = {};
 };
 
 TemporarySlot temporarySlots[kSlots];
 
-int armSlot(const ByteString& name) {
+int armSlot(const std::wstring& name) {
     if (name.size() >= kSlotName) {
         return -1;
     }
@@ -60,7 +83,7 @@ int armSlot(const ByteString& name) {
         TemporarySlot& slot = temporarySlots[i];
         bool free = false;
         if (slot.taken.compare_exchange_strong(free, true)) {
-            memcpy(slot.name, name.c_str(), name.size() + 1);
+            memcpy(slot.name, name.c_str(), (name.size() + 1) * sizeof(wchar_t));
             slot.armed.store(true, std::memory_order_release);
             return i;
         }
@@ -76,10 +99,10 @@ void disarmSlot(int& index) {
     }
 }
 
-// A folder is refused by CreateFileA as access denied; say what it is.
-int openError(const ByteString& name) {
+// A folder is refused by CreateFileW as access denied; say what it is.
+int openError(const std::wstring& name) {
     const DWORD error = GetLastError();
-    const DWORD attributes = GetFileAttributesA(name.c_str());
+    const DWORD attributes = GetFileAttributesW(name.c_str());
     if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
         (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         return FileFailure::kFolder;
@@ -112,14 +135,15 @@ InputFile::~InputFile() {
 bool InputFile::open(const ByteString& name) {
     close();
     readFailed_ = false;
-    if (name.empty() || hasZeroByte(name)) {
+    const auto wide = systemName(name);
+    if (name.empty() || !wide) {
         error_ = name.empty() ? int(ERROR_FILE_NOT_FOUND) : FileFailure::kBadName;
         return false;
     }
-    HANDLE made = CreateFileA(name.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+    HANDLE made = CreateFileW(wide->c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (made == INVALID_HANDLE_VALUE) {
-        error_ = openError(name);
+        error_ = openError(*wide);
         return false;
     }
     return adopt(toHandle(made), true);
@@ -219,9 +243,15 @@ void InputFile::close() {
 }
 
 // Windows writes behind on its own; nothing flushes in the background.
-struct BackgroundFlush {};
+struct AtomicOutput::State {
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    std::wstring target; // as the wide API takes them
+    std::wstring tempName;
+    int slot = -1;              // where removeTemporaryOutputs finds tempName
+    DWORD targetAttributes = 0; // given to the temporary file before the rename
+};
 
-AtomicOutput::AtomicOutput() = default;
+AtomicOutput::AtomicOutput() : state_(std::make_unique<State>()) {}
 
 AtomicOutput::~AtomicOutput() {
     abort();
@@ -229,47 +259,48 @@ AtomicOutput::~AtomicOutput() {
 
 bool AtomicOutput::open(const ByteString& target, const InputFile* /*like*/) {
     abort();
+    State& s = *state_;
     error_ = 0;
-    if (target.empty() || hasZeroByte(target)) {
+    const auto wide = systemName(target);
+    if (target.empty() || !wide) {
         error_ = target.empty() ? int(ERROR_FILE_NOT_FOUND) : FileFailure::kBadName;
         return false;
     }
-    const DWORD attributes = GetFileAttributesA(target.c_str());
-    targetExisted_ = attributes != INVALID_FILE_ATTRIBUTES;
-    if (targetExisted_) {
+    const DWORD attributes = GetFileAttributesW(wide->c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
         if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
             error_ = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FileFailure::kFolder
                                                                   : FileFailure::kReadOnly;
             return false;
         }
         // Refuses a file that another program holds against writing.
-        HANDLE probe = CreateFileA(target.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+        HANDLE probe = CreateFileW(wide->c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
                                    FILE_ATTRIBUTE_NORMAL, nullptr);
         if (probe == INVALID_HANDLE_VALUE) {
             error_ = static_cast<int>(GetLastError());
             return false;
         }
         CloseHandle(probe);
-        targetMode_ = attributes;
+        s.targetAttributes = attributes;
     } else {
         const DWORD error = GetLastError();
         if (error != ERROR_FILE_NOT_FOUND) {
             error_ = static_cast<int>(error);
             return false;
         }
-        targetMode_ = FILE_ATTRIBUTE_NORMAL;
+        s.targetAttributes = FILE_ATTRIBUTE_NORMAL;
     }
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        const ByteString name = target + ".zuno-tmp-" + tempSuffix(attempt);
+        const std::wstring name = longForm(*toWide(target + ".zuno-tmp-" + tempSuffix(attempt)));
         // Others may delete it while it is open, so that a console event
         // can remove it while this thread still writes.
-        HANDLE made = CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
+        HANDLE made = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
                                   CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (made != INVALID_HANDLE_VALUE) {
-            handle_ = toHandle(made);
-            tempName_ = name;
-            target_ = target;
-            slot_ = armSlot(name);
+            s.handle = made;
+            s.tempName = name;
+            s.target = *wide;
+            s.slot = armSlot(name);
             return true;
         }
         if (GetLastError() != ERROR_FILE_EXISTS) {
@@ -282,26 +313,28 @@ bool AtomicOutput::open(const ByteString& target, const InputFile* /*like*/) {
 }
 
 bool AtomicOutput::writeAll(const uint8_t* data, size_t size) {
-    if (handle_ == -1) {
+    State& s = *state_;
+    if (s.handle == INVALID_HANDLE_VALUE) {
         return false;
     }
-    return writeFully(handleOf(handle_), data, size, error_);
+    return writeFully(s.handle, data, size, error_);
 }
 
 bool AtomicOutput::commit() {
-    if (handle_ == -1) {
+    State& s = *state_;
+    if (s.handle == INVALID_HANDLE_VALUE) {
         return false;
     }
     DWORD failure = 0;
-    if (!FlushFileBuffers(handleOf(handle_))) {
+    if (!FlushFileBuffers(s.handle)) {
         failure = GetLastError();
     }
-    if (!CloseHandle(handleOf(handle_)) && failure == 0) {
+    if (!CloseHandle(s.handle) && failure == 0) {
         failure = GetLastError();
     }
-    handle_ = -1;
-    if (failure == 0 && (!SetFileAttributesA(tempName_.c_str(), targetMode_) ||
-                         !MoveFileExA(tempName_.c_str(), target_.c_str(),
+    s.handle = INVALID_HANDLE_VALUE;
+    if (failure == 0 && (!SetFileAttributesW(s.tempName.c_str(), s.targetAttributes) ||
+                         !MoveFileExW(s.tempName.c_str(), s.target.c_str(),
                                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))) {
         failure = GetLastError();
     }
@@ -310,29 +343,30 @@ bool AtomicOutput::commit() {
         abort();
         return false;
     }
-    disarmSlot(slot_);
-    tempName_.clear();
+    disarmSlot(s.slot);
+    s.tempName.clear();
     return true;
 }
 
 void AtomicOutput::abort() {
-    if (handle_ != -1) {
-        CloseHandle(handleOf(handle_));
-        handle_ = -1;
+    State& s = *state_;
+    if (s.handle != INVALID_HANDLE_VALUE) {
+        CloseHandle(s.handle);
+        s.handle = INVALID_HANDLE_VALUE;
     }
-    if (!tempName_.empty()) {
-        SetFileAttributesA(tempName_.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileA(tempName_.c_str());
-        tempName_.clear();
+    if (!s.tempName.empty()) {
+        SetFileAttributesW(s.tempName.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(s.tempName.c_str());
+        s.tempName.clear();
     }
-    disarmSlot(slot_);
+    disarmSlot(s.slot);
 }
 
 void removeTemporaryOutputs() noexcept {
     for (TemporarySlot& slot : temporarySlots) {
         if (slot.armed.load(std::memory_order_acquire)) {
             // Still open: the name goes once the program's handle closes.
-            DeleteFileA(slot.name);
+            DeleteFileW(slot.name);
         }
     }
 }
@@ -350,13 +384,15 @@ bool sameFile(const ByteString& a, const ByteString& b) {
     if (a == b) {
         return true;
     }
-    if (hasZeroByte(a) || hasZeroByte(b)) {
+    const auto wideA = systemName(a);
+    const auto wideB = systemName(b);
+    if (!wideA || !wideB) {
         return false;
     }
     BY_HANDLE_FILE_INFORMATION info[2]{};
-    const ByteString* names[2] = {&a, &b};
+    const std::wstring* names[2] = {&*wideA, &*wideB};
     for (int i = 0; i < 2; ++i) {
-        HANDLE h = CreateFileA(names[i]->c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+        HANDLE h = CreateFileW(names[i]->c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
                                FILE_FLAG_BACKUP_SEMANTICS, nullptr);
         if (h == INVALID_HANDLE_VALUE) {
             return false;
@@ -370,4 +406,28 @@ bool sameFile(const ByteString& a, const ByteString& b) {
     return info[0].dwVolumeSerialNumber == info[1].dwVolumeSerialNumber &&
            info[0].nFileIndexHigh == info[1].nFileIndexHigh &&
            info[0].nFileIndexLow == info[1].nFileIndexLow;
+}
+
+std::optional<std::wstring> toWide(std::string_view utf8) {
+    if (utf8.find('\0') != std::string_view::npos || utf8.size() > 0x7fffffffu) {
+        return std::nullopt;
+    }
+    const int length = static_cast<int>(utf8.size());
+    const int size =
+        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), length, nullptr, 0);
+    if (size == 0 && length != 0) {
+        return std::nullopt;
+    }
+    std::wstring wide(static_cast<size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), length, wide.data(), size);
+    return wide;
+}
+
+std::string fromWide(std::wstring_view wide) {
+    const int length = static_cast<int>(wide.size());
+    const int size =
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, utf8.data(), size, nullptr, nullptr);
+    return utf8;
 }

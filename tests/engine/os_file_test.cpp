@@ -362,6 +362,54 @@ TEST(AtomicOutput, WritesThroughALinkAndKeepsTheLink) {
 
 #endif
 
+// A name is UTF-8 on both systems, whatever the ANSI code page, and a
+// path may pass 260 characters (Windows: in the \\?\ form).
+fs::path fromUtf8(const std::string& name) {
+    return fs::path(std::u8string(name.begin(), name.end()));
+}
+
+void makeFolder(const fs::path& folder) {
+#ifdef _WIN32
+    ASSERT_TRUE(CreateDirectoryW(
+        (L"\\\\?\\" + fs::absolute(folder).make_preferred().wstring()).c_str(), nullptr));
+#else
+    fs::create_directory(folder);
+#endif
+}
+
+TEST(FileNames, AreUtf8OfAnyScriptAndAnyLength) {
+    TempDir dir;
+    const std::string deep = std::string(120, 'd') + "/" + std::string(120, 'e');
+    makeFolder(fromUtf8(dir / std::string(120, 'd')));
+    makeFolder(fromUtf8(dir / deep));
+    for (const std::string& name :
+         {dir / "Ωμέγα_日本.txt", dir / "Žluťoučký kůň.txt", dir / (deep + "/dlouhé jméno.txt")}) {
+        SCOPED_TRACE(name);
+        AtomicOutput out;
+        ASSERT_TRUE(out.open(name)) << out.error();
+        put(out, "obsah");
+        ASSERT_TRUE(out.commit()) << out.error();
+        InputFile in;
+        ASSERT_TRUE(in.open(name)) << in.error();
+        EXPECT_EQ(in.size(), 5u);
+        in.close();         // Windows replaces no file that is open
+        AtomicOutput again; // replacing keeps to the one name
+        ASSERT_TRUE(again.open(name)) << again.error();
+        ASSERT_TRUE(again.commit());
+    }
+    EXPECT_TRUE(fs::exists(fromUtf8(dir / "Ωμέγα_日本.txt")));
+    // The two files and the deep folder: no temporary file is left.
+    EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(dir / "")), {}), 3);
+#ifdef _WIN32
+    // TempDir's removal stops at 260 characters.
+    const auto whole = [&](const std::string& name) {
+        return L"\\\\?\\" + fs::absolute(fromUtf8(dir / name)).make_preferred().wstring();
+    };
+    DeleteFileW(whole(deep + "/dlouhé jméno.txt").c_str());
+    RemoveDirectoryW(whole(deep).c_str());
+#endif
+}
+
 TEST(SameFile, TellsOneFileUnderTwoNames) {
     TempDir dir;
     writeFile(dir / "a", "x");
