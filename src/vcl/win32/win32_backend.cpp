@@ -1,7 +1,10 @@
 // The Win32 backend, over the plain API and the ANSI interfaces.
 //
-// [x] one window class per form ("TForm1"), placed and sized at 96 dpi;
-//     client areas through AdjustWindowRectEx, checked after creation
+// [x] one window class per form ("TForm1"), placed and sized from the
+//     96-dpi design at its monitor's dpi; client areas through
+//     AdjustWindowRectEx(ForDpi), checked after creation
+// [x] per-monitor dpi: bounds, fonts, pictures (smoothly stretched) and
+//     tooltips scaled, made again on WM_DPICHANGED
 // [x] border styles: single (fixed, no maximize), sizeable, dialog frame
 // [x] buttons, labels, one-line and password edits ('*'), a word-wrapping
 //     memo with a vertical scroll bar, sunken bevels, bitmap pictures
@@ -17,7 +20,7 @@
 //     given inside the real file dialog
 // [x] the wait cursor while a memo loads
 // [ ] raised bevels and bevel lines (drawn as sunken boxes)
-// [ ] anchors, alignment, scaling to other dpi (the windows are fixed)
+// [ ] anchors, alignment (the windows are fixed)
 #include "vcl/win32/win32_backend.h"
 
 #include "vcl/win32/win32_dialogs.h"

@@ -4,6 +4,7 @@
 #include "vcl/extctrls.h"
 #include "vcl/forms.h"
 #include "vcl/stdctrls.h"
+#include "vcl/win32/win32_dpi.h"
 #include "vcl/win32/win32_text.h"
 
 #include <algorithm>
@@ -12,7 +13,7 @@ namespace vcl::win32 {
 
 ChildControl::ChildControl(TControl& control, const Native& native, HWND parent, unsigned id,
                            HFONT font)
-    : control_(control), id_(id), font_(font) {
+    : control_(control), id_(id), font_(font), dpi_(dpiOf(parent)) {
     DWORD style = WS_CHILD | WS_CLIPSIBLINGS | native.style;
     style |= control.Visible ? WS_VISIBLE : 0;
     style |= control.TabOrder >= 0 ? WS_TABSTOP : 0;
@@ -22,6 +23,9 @@ ChildControl::ChildControl(TControl& control, const Native& native, HWND parent,
                             GetModuleHandleA(nullptr), nullptr);
     if (!hwnd_) {
         throw Exception("Cannot create control " + control.Name);
+    }
+    if (dpi_ != designDpi) {
+        place();
     }
     SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 }
@@ -38,7 +42,7 @@ void ChildControl::changed(Prop property) {
         ShowWindow(hwnd_, control_.Visible ? SW_SHOW : SW_HIDE);
         break;
     case Prop::Bounds:
-        MoveWindow(hwnd_, control_.Left, control_.Top, control_.Width, control_.Height, TRUE);
+        place();
         break;
     case Prop::TabOrder: {
         LONG style = GetWindowLongA(hwnd_, GWL_STYLE);
@@ -49,6 +53,19 @@ void ChildControl::changed(Prop property) {
     case Prop::Hint:
         break;
     }
+}
+
+void ChildControl::rescale(int dpi, HFONT font) {
+    dpi_ = dpi;
+    font_ = font;
+    SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    place();
+    rescaled();
+}
+
+void ChildControl::place() {
+    MoveWindow(hwnd_, scaled(control_.Left, dpi_), scaled(control_.Top, dpi_),
+               scaled(control_.Width, dpi_), scaled(control_.Height, dpi_), TRUE);
 }
 
 void ChildControl::setTextQuietly(const String& text) {
@@ -97,9 +114,16 @@ class Label : public ChildControl {
         SetWindowTextA(hwnd(), label_.Caption.get().c_str());
         autoSize();
     }
+    // Sized to its text once that changed; else it keeps its design.
+    void rescaled() override {
+        if (sized_) {
+            autoSize();
+        }
+    }
     void autoSize();
 
     TLabel& label_;
+    bool sized_ = false;
 };
 
 // The text's size in the label's font, wrapped at the form's right edge;
@@ -112,7 +136,7 @@ void Label::autoSize() {
     HWND form = GetParent(hwnd());
     RECT client;
     GetClientRect(form, &client);
-    RECT bounds = {0, 0, std::max(1L, client.right - label_.Left - 8), 0};
+    RECT bounds = {0, 0, std::max(1L, client.right - scaled(label_.Left + 8, dpi())), 0};
     HDC dc = GetDC(hwnd());
     HGDIOBJ previous = SelectObject(dc, font());
     DrawTextA(dc, text.c_str(), -1, &bounds,
@@ -121,6 +145,7 @@ void Label::autoSize() {
     ReleaseDC(hwnd(), dc);
     SetWindowPos(hwnd(), nullptr, 0, 0, bounds.right, bounds.bottom,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    sized_ = true;
     InvalidateRect(form, nullptr, TRUE);
 }
 
@@ -215,6 +240,9 @@ class Image : public ChildControl {
         setPicture(image);
     }
     ~Image() override {
+        if (shown_ && shown_ != bitmap_) {
+            DeleteObject(shown_);
+        }
         if (bitmap_) {
             DeleteObject(bitmap_);
         }
@@ -222,9 +250,50 @@ class Image : public ChildControl {
 
   private:
     void setPicture(const TImage& image);
+    void showPicture();
+    void rescaled() override { showPicture(); }
 
-    HBITMAP bitmap_ = nullptr;
+    HBITMAP bitmap_ = nullptr; // as designed, at 96 dpi
+    HBITMAP shown_ = nullptr;  // bitmap_ itself, or stretched to the dpi
 };
+
+// A 24-bit copy of the bitmap at the size, smoothly stretched: without
+// alpha, so the control shows it as it is. nullptr when GDI cannot.
+HBITMAP stretched(HBITMAP bitmap, const BITMAP& size, int width, int height) {
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP copy = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC from = CreateCompatibleDC(nullptr);
+    HDC to = CreateCompatibleDC(nullptr);
+    bool drawn = false;
+    if (copy && from && to) {
+        HGDIOBJ fromBefore = SelectObject(from, bitmap);
+        HGDIOBJ toBefore = SelectObject(to, copy);
+        SetStretchBltMode(to, HALFTONE);
+        SetBrushOrgEx(to, 0, 0, nullptr); // as HALFTONE requires
+        drawn =
+            StretchBlt(to, 0, 0, width, height, from, 0, 0, size.bmWidth, size.bmHeight, SRCCOPY);
+        SelectObject(from, fromBefore);
+        SelectObject(to, toBefore);
+    }
+    if (from) {
+        DeleteDC(from);
+    }
+    if (to) {
+        DeleteDC(to);
+    }
+    if (!drawn && copy) {
+        DeleteObject(copy);
+        copy = nullptr;
+    }
+    return copy;
+}
 
 // The bitmap comes from the program's resources by the name the program
 // registered for it; the control keeps its designed place.
@@ -238,16 +307,39 @@ void Image::setPicture(const TImage& image) {
     if (!bitmap_) {
         return; // an empty picture, as a missing one shows
     }
-    SendMessageA(hwnd(), STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap_));
-    int width = image.Width;
-    int height = image.Height;
-    if (image.AutoSize) {
-        BITMAP size = {};
-        GetObjectA(bitmap_, sizeof size, &size);
-        width = size.bmWidth;
-        height = size.bmHeight;
+    showPicture();
+}
+
+// At 96 dpi the bitmap as designed; else stretched as the bounds are (or
+// unstretched, if GDI cannot, rather than none).
+void Image::showPicture() {
+    if (!bitmap_) {
+        return;
     }
-    SetWindowPos(hwnd(), nullptr, image.Left, image.Top, width, height,
+    const auto& image = static_cast<const TImage&>(control());
+    BITMAP size = {};
+    GetObjectA(bitmap_, sizeof size, &size);
+    const int width = scaled(size.bmWidth, dpi());
+    const int height = scaled(size.bmHeight, dpi());
+    HBITMAP shown = bitmap_;
+    if (dpi() != designDpi) {
+        if (HBITMAP copy = stretched(bitmap_, size, width, height)) {
+            shown = copy;
+        }
+    }
+    auto before = reinterpret_cast<HBITMAP>(
+        SendMessageA(hwnd(), STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(shown)));
+    // The control may have kept a copy of its own, which is then ours.
+    if (before && before != shown_ && before != bitmap_) {
+        DeleteObject(before);
+    }
+    if (shown_ && shown_ != bitmap_ && shown_ != shown) {
+        DeleteObject(shown_);
+    }
+    shown_ = shown;
+    SetWindowPos(hwnd(), nullptr, scaled(image.Left, dpi()), scaled(image.Top, dpi()),
+                 image.AutoSize ? width : scaled(image.Width, dpi()),
+                 image.AutoSize ? height : scaled(image.Height, dpi()),
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -40,6 +40,9 @@ class ChildControl {
     virtual void storeEdits() {}
     // The model changed the property; hints are the form's tooltip's.
     void changed(Prop property);
+    // The form went to another dpi: the designed bounds and a font made for
+    // it.
+    void rescale(int dpi, HFONT font);
 
   protected:
     struct Native {
@@ -51,6 +54,8 @@ class ChildControl {
     ChildControl(TControl& control, const Native& native, HWND parent, unsigned id, HFONT font);
 
     HFONT font() const { return font_; }
+    // Made at the parent's dpi; the model's bounds are at 96 dpi.
+    int dpi() const { return dpi_; }
     // Without the notification it sends being taken for the user's typing.
     void setTextQuietly(const String& text);
     bool settingText() const { return settingText_; }
@@ -58,11 +63,14 @@ class ChildControl {
   private:
     virtual void captionChanged() {}
     virtual void textChanged() {}
+    virtual void rescaled() {}
+    void place();
 
     TControl& control_;
     HWND hwnd_ = nullptr;
     unsigned id_;
     HFONT font_;
+    int dpi_;
     bool settingText_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include "vcl/assets.h"
 #include "vcl/win32/command_ids.h"
 #include "vcl/win32/win32_access_keys.h"
+#include "vcl/win32/win32_dpi.h"
 
 namespace vcl::win32 {
 
@@ -99,6 +100,9 @@ FormWindow::~FormWindow() {
     for (auto& [wanted, handle] : fonts_) {
         DeleteObject(handle);
     }
+    if (tooltipFont_) {
+        DeleteObject(tooltipFont_);
+    }
 }
 
 void FormWindow::createWindow() {
@@ -106,21 +110,39 @@ void FormWindow::createWindow() {
     registerClass(className, windowProc);
     const DWORD style = windowStyle(form_);
     const DWORD exStyle = windowExStyle(form_);
-    int width = form_.Width;
-    int height = form_.Height;
-    if (form_.ClientWidth > 0 && form_.ClientHeight > 0) {
-        RECT frame = {0, 0, form_.ClientWidth, form_.ClientHeight};
-        AdjustWindowRectEx(&frame, style, menu_ != nullptr, exStyle);
-        width = frame.right - frame.left;
-        height = frame.bottom - frame.top;
-    }
+    // Made as designed; placed for its monitor's dpi once it has one.
+    const SIZE designed = windowSize(designDpi);
+    const int width = designed.cx;
+    const int height = designed.cy;
     CreateWindowExA(exStyle, className.c_str(), form_.Caption.get().c_str(), style, form_.Left,
                     form_.Top, width, height, nullptr, menu_ ? menu_->handle() : nullptr,
                     GetModuleHandleA(nullptr), this);
     if (!hwnd_) {
         throw Exception("Cannot create window " + form_.Name);
     }
+    dpi_ = dpiOf(hwnd_);
+    if (dpi_ != designDpi) {
+        placeWindow();
+    }
     fitClientArea();
+}
+
+// The whole window's size at dpi: around the designed client area where
+// the form gives one.
+SIZE FormWindow::windowSize(int dpi) const {
+    if (form_.ClientWidth <= 0 || form_.ClientHeight <= 0) {
+        return {scaled(form_.Width, dpi), scaled(form_.Height, dpi)};
+    }
+    const RECT client = {0, 0, scaled(form_.ClientWidth, dpi), scaled(form_.ClientHeight, dpi)};
+    const RECT frame =
+        frameAround(client, windowStyle(form_), menu_ != nullptr, windowExStyle(form_), dpi);
+    return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+void FormWindow::placeWindow() {
+    const SIZE size = windowSize(dpi_);
+    SetWindowPos(hwnd_, nullptr, scaled(form_.Left, dpi_), scaled(form_.Top, dpi_), size.cx,
+                 size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // A menu bar that wraps, or a frame that differs from the computed one,
@@ -133,8 +155,8 @@ void FormWindow::fitClientArea() {
     RECT window;
     GetClientRect(hwnd_, &client);
     GetWindowRect(hwnd_, &window);
-    const int dx = form_.ClientWidth - client.right;
-    const int dy = form_.ClientHeight - client.bottom;
+    const int dx = scaled(form_.ClientWidth, dpi_) - client.right;
+    const int dy = scaled(form_.ClientHeight, dpi_) - client.bottom;
     if (dx != 0 || dy != 0) {
         SetWindowPos(hwnd_, nullptr, 0, 0, window.right - window.left + dx,
                      window.bottom - window.top + dy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -172,6 +194,9 @@ LRESULT FormWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_MENUCHAR:
         return onMenuChar(wParam, lParam);
+    case WM_DPICHANGED:
+        onDpiChanged(wParam, lParam);
+        return 0;
     default:
         return DefWindowProcA(hwnd_, message, wParam, lParam);
     }
@@ -257,6 +282,32 @@ LRESULT FormWindow::onMenuChar(WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(hwnd_, WM_MENUCHAR, wParam, lParam);
 }
 
+// Moved to a monitor of another dpi, or its scale changed: the window
+// where the system suggests, then the controls, fonts and tooltip made
+// again for the new dpi (a label fits its text to the new client area).
+void FormWindow::onDpiChanged(WPARAM wParam, LPARAM lParam) {
+    const int dpi = LOWORD(wParam);
+    if (dpi > 0) {
+        dpi_ = dpi;
+    }
+    if (const auto* suggested = reinterpret_cast<const RECT*>(lParam)) {
+        SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top,
+                     suggested->right - suggested->left, suggested->bottom - suggested->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    fitClientArea();
+    auto before = std::move(fonts_);
+    fonts_.clear();
+    for (const auto& each : controls_) {
+        each->rescale(dpi_, font(each->control().effectiveFont()));
+    }
+    for (auto& [wanted, handle] : before) {
+        DeleteObject(handle);
+    }
+    scaleTooltip();
+    InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
 HWND FormWindow::handleOf(const TComponent& component) const {
     if (&component == &form_) {
         return hwnd_;
@@ -293,7 +344,7 @@ void FormWindow::formChanged(Prop property) {
         }
         ShowWindow(hwnd_, form_.Visible ? SW_SHOW : SW_HIDE);
     } else if (property == Prop::Bounds) {
-        SetWindowPos(hwnd_, nullptr, form_.Left, form_.Top, 0, 0,
+        SetWindowPos(hwnd_, nullptr, scaled(form_.Left, dpi_), scaled(form_.Top, dpi_), 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
@@ -314,7 +365,7 @@ void FormWindow::addTooltip(const ChildControl& control) {
                                    WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
                                    GetModuleHandleA(nullptr), nullptr);
-        SendMessageA(tooltip_, TTM_SETMAXTIPWIDTH, 0, 600);
+        scaleTooltip();
     }
     TOOLINFOA tool = {};
     tool.cbSize = TTTOOLINFOA_V2_SIZE;
@@ -323,6 +374,32 @@ void FormWindow::addTooltip(const ChildControl& control) {
     tool.uId = reinterpret_cast<UINT_PTR>(control.hwnd());
     tool.lpszText = const_cast<char*>(control.control().Hint.get().c_str());
     SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+// Its font is the system's status font at the system's dpi, left as it
+// is until the window's dpi differs.
+void FormWindow::scaleTooltip() {
+    if (!tooltip_) {
+        return;
+    }
+    SendMessageA(tooltip_, TTM_SETMAXTIPWIDTH, 0, scaled(600, dpi_));
+    const int systemDpi = dpiOf(nullptr);
+    NONCLIENTMETRICSA metrics = {};
+    metrics.cbSize = sizeof metrics;
+    if ((dpi_ == systemDpi && !tooltipFont_) ||
+        !SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
+        return;
+    }
+    metrics.lfStatusFont.lfHeight = MulDiv(metrics.lfStatusFont.lfHeight, dpi_, systemDpi);
+    HFONT font = CreateFontIndirectA(&metrics.lfStatusFont);
+    if (!font) {
+        return;
+    }
+    SendMessageA(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (tooltipFont_) {
+        DeleteObject(tooltipFont_);
+    }
+    tooltipFont_ = font;
 }
 
 void FormWindow::updateTooltip(const ChildControl& control) {
@@ -344,7 +421,7 @@ HFONT FormWindow::font(const TFont& wanted) {
         }
     }
     HFONT handle = CreateFontA(
-        wanted.Height, 0, 0, 0, (wanted.Style & fsBold) ? FW_BOLD : FW_NORMAL,
+        scaled(wanted.Height, dpi_), 0, 0, 0, (wanted.Style & fsBold) ? FW_BOLD : FW_NORMAL,
         (wanted.Style & fsItalic) != 0, (wanted.Style & fsUnderline) != 0,
         (wanted.Style & fsStrikeOut) != 0, wanted.Charset, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
         DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, wanted.Name.c_str());

@@ -8,6 +8,7 @@
 
 #include "vcl/forms.h"
 #include "vcl/win32/win32_controls.h"
+#include "vcl/win32/win32_dpi.h"
 #include "vcl/win32/win32_menu.h"
 
 #include <memory>
@@ -41,12 +42,16 @@ class FormWindow {
     void onActivate(WPARAM wParam);
     void onNextControl(WPARAM wParam, LPARAM lParam);
     LRESULT onMenuChar(WPARAM wParam, LPARAM lParam);
+    void onDpiChanged(WPARAM wParam, LPARAM lParam);
 
     void createWindow();
+    SIZE windowSize(int dpi) const;
+    void placeWindow();
     void fitClientArea();
     void formChanged(Prop property);
     void addTooltip(const ChildControl& control);
     void updateTooltip(const ChildControl& control);
+    void scaleTooltip();
     HFONT font(const TFont& wanted);
     ChildControl* child(const TComponent& component) const;
     ChildControl* childById(unsigned id) const;
@@ -54,10 +59,12 @@ class FormWindow {
 
     TForm& form_;
     HWND hwnd_ = nullptr;
+    int dpi_ = designDpi; // the window's
     std::unique_ptr<MenuBar> menu_;
     std::vector<std::pair<TFont, HFONT>> fonts_;
     ChildControls controls_;
     HWND tooltip_ = nullptr;
+    HFONT tooltipFont_ = nullptr; // only at a dpi other than the system's
     HWND lastFocus_ = nullptr;
 };
 
