@@ -4,13 +4,15 @@
 #include "app/app_assets.h"
 #include "ui/Project1.h"
 #include "vcl/win32/win32_backend.h"
+#include "vcl/win32/win32_text.h"
 
-#include <cstdlib>
+#include "vcl/forms.h"
 
 int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR /*commandLine*/,
                    int /*show*/) {
-    // The C runtime splits the ANSI command line as a console program's.
-    vcl::setCommandLine({__argv, __argv + __argc});
+    // Read wide, so a name outside the ANSI code page arrives whole.
+    vcl::setCommandLine(vcl::win32::commandLineUtf8());
+    vcl::Application->setExeName(vcl::win32::executablePath());
     registerProgramAssets();
     vcl::win32::Win32Backend backend;
     vcl::setBackend(&backend);

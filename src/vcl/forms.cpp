@@ -55,7 +55,9 @@ String titleFromExeName(const String& path) {
 namespace {
 String runningExecutable() {
 #ifdef _WIN32
-    // The C runtime keeps the program's path in the ANSI code page.
+    // The C runtime's ANSI copy, for a program without windows; zuno.exe's
+    // main replaces it with the wide name as UTF-8 (the model stays blind
+    // to the system's interfaces).
     return _pgmptr ? String(_pgmptr) : String();
 #else
     std::error_code error;

@@ -70,6 +70,20 @@ class BusyCursor {
     }
 };
 
+// The name is UTF-8; on Windows a narrow name would be read in the ANSI
+// code page, so it goes to the stream as a wide path. Empty for bytes that
+// are not UTF-8, which no Windows name can be.
+std::filesystem::path nativeName(const String& fileName) {
+#ifdef _WIN32
+    if (!isValidUtf8(fileName)) {
+        return {};
+    }
+    return std::filesystem::path(std::u8string(fileName.begin(), fileName.end()));
+#else
+    return std::filesystem::path(fileName);
+#endif
+}
+
 bool isFolder(const String& fileName) {
 #ifdef _WIN32
     // Windows refuses to open a folder as a file stream by itself.
@@ -86,7 +100,7 @@ void TMemoLines::LoadFromFile(const String& fileName) {
     const BusyCursor busy;
     std::ifstream file;
     if (!isFolder(fileName)) {
-        file.open(fileName, std::ios::binary);
+        file.open(nativeName(fileName), std::ios::binary);
     }
     if (!file.is_open()) {
         throw EFOpenError(fileName);

@@ -2,7 +2,6 @@
 
 #include "codec/windows1250.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -18,21 +17,11 @@ std::string displayUtf8(const String& text) {
 }
 
 std::optional<String> platformTextToAnsi(const String& text) {
-#ifdef _WIN32
-    // The edits give ANSI text already; converting it as UTF-8 would turn
-    // a cp1250 text that happens to form UTF-8 ("ÄŤ") into other bytes.
-    return text;
-#else
     return toWindows1250(text);
-#endif
 }
 
 String platformTextToUtf8(const String& text) {
-#ifdef _WIN32
-    return fromWindows1250(text);
-#else
     return text;
-#endif
 }
 
 namespace {
@@ -57,14 +46,19 @@ String ParamStr(int index) {
 
 String ExpandFileName(const String& fileName) {
 #ifdef _WIN32
-    // The C runtime resolves the name in the ANSI code page, as it came.
-    char* full = _fullpath(nullptr, fileName.c_str(), 0);
-    if (!full) {
+    // The library resolves a wide name with the system (GetFullPathNameW),
+    // "." and ".." included, so any letter survives.
+    if (fileName.empty() || !isValidUtf8(fileName)) {
         return fileName;
     }
-    String result(full);
-    std::free(full);
-    return result;
+    std::error_code error;
+    const std::u8string utf8(fileName.begin(), fileName.end());
+    const std::filesystem::path absolute = std::filesystem::absolute(utf8, error);
+    if (error) {
+        return fileName;
+    }
+    const std::u8string result = absolute.u8string();
+    return String(result.begin(), result.end());
 #else
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(fileName, error);

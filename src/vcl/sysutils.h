@@ -1,6 +1,6 @@
 // The framework's 8-bit string and its exceptions. A String holds bytes:
 // designed texts in Windows-1250, platform texts (file names, typed text)
-// in the platform's own 8-bit form (UTF-8 on Linux, ANSI on Windows).
+// in UTF-8 on every system; the Windows backend turns them into UTF-16.
 #pragma once
 
 #include <exception>
@@ -31,21 +31,19 @@ class EFOpenError : public Exception {
 bool isValidUtf8(const String& text);
 
 // How a backend shows a model text: as UTF-8 when it is valid UTF-8 (a
-// Linux path, typed text), otherwise as Windows-1250 (designed texts,
-// Windows ANSI text), converted to UTF-8.
+// path, typed text), otherwise as Windows-1250 (designed texts), converted
+// to UTF-8.
 std::string displayUtf8(const String& text);
 
-// Bytes of a text typed on this platform as Windows-1250 (the bytes a Czech
-// Windows gives): unchanged on Windows, where typed text is ANSI already;
-// elsewhere UTF-8 -> Windows-1250. Empty when a character has no byte.
+// Bytes of a typed text as Windows-1250, the bytes a Czech Windows gives,
+// whatever the system's code page. Empty when a character has no byte.
 std::optional<String> platformTextToAnsi(const String& text);
 
-// A text typed on this platform as UTF-8: unchanged on Linux; on Windows
-// the ANSI text of a Czech system, read as Windows-1250.
+// A typed text as UTF-8: the platform's text is UTF-8 already.
 String platformTextToUtf8(const String& text);
 
-// The program's command line as the platform gave it (8-bit, as file names
-// are): the program first, then its arguments. A backend's main sets it.
+// The program's command line as UTF-8, as file names are: the program
+// first, then its arguments. A backend's main sets it.
 void setCommandLine(std::vector<String> arguments);
 // The number of arguments after the program, and one of them (0: the
 // program); "" past the last.

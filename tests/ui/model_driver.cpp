@@ -1,6 +1,5 @@
 // The UI driver over the headless model: events go through the
 // application's delivery as a message loop would send them.
-#include "codec/windows1250.h"
 #include "fresh_program.h"
 #include "ui/Project1.h"
 #include "ui/Unit1.h"
@@ -15,15 +14,6 @@
 using namespace vcl;
 
 namespace {
-
-// Text as this platform's edits and dialogs would give it.
-String platformText(const std::string& utf8) {
-#ifdef _WIN32
-    return toWindows1250(utf8).value_or("?");
-#else
-    return utf8;
-#endif
-}
 
 TForm* form(const std::string& name) {
     auto* found = dynamic_cast<TForm*>(Application->FindComponent(name));
@@ -67,7 +57,7 @@ class ModelDriver : public UiDriver {
         focused_.clear();
         std::vector<String> commandLine{"zuno"};
         for (const std::string& argument : arguments) {
-            commandLine.push_back(platformText(argument));
+            commandLine.push_back(argument);
         }
         setCommandLine(commandLine);
         zunoMain();
@@ -94,7 +84,7 @@ class ModelDriver : public UiDriver {
     }
 
     void type(const std::string& edit, const std::string& text) override {
-        component<TEdit>("Form1", edit)->Text.store(platformText(text));
+        component<TEdit>("Form1", edit)->Text.store(text);
     }
 
     // The keys as the backends realise them: Tab goes on to the next tab
@@ -115,7 +105,7 @@ class ModelDriver : public UiDriver {
     }
 
     void answerFileDialog(const std::string& fileName) override {
-        DialogSeam::answerNextFileDialog(platformText(fileName));
+        DialogSeam::answerNextFileDialog(fileName);
     }
     void cancelFileDialog() override { DialogSeam::cancelNextFileDialog(); }
 

@@ -66,9 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         Given{"FullPath", true, {"dopis.txt"}, "dopis.txt"},
         Given{"InTheCurrentFolder", false, {"dopis.txt"}, "dopis.txt"},
         Given{"ThroughDotsAndAFolderThatIsNot", false, {"./neni/../dopis.txt"}, "dopis.txt"},
-#ifndef _WIN32
         Given{"Czech", false, {"příliš žluťoučký.txt"}, "příliš žluťoučký.txt"},
-#endif
+        Given{"OutsideEveryCodePage", false, {"Ωμέγα_日本.txt"}, "Ωμέγα_日本.txt"},
         Given{"OnlyTheFirstIsRead", false, {"a.txt", "b.txt", "--help"}, "a.txt"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -234,8 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "DecryptBtn", kCannotCreate}),
     [](const auto& info) { return std::string(info.param.name); });
 
-#ifndef _WIN32
-// Typed text is UTF-8 here; only on Windows is it the ANSI code page.
+// The same key on every system, whatever its code page.
 TEST_F(UiSuite, CzechPasswordGivesTheKeyOfItsWindows1250Bytes) {
     write("a.txt", "x");
     choose("a.txt");
@@ -248,7 +247,7 @@ TEST_F(UiSuite, CzechPasswordGivesTheKeyOfItsWindows1250Bytes) {
 TEST_F(UiSuite, PasswordThatWindows1250CannotHoldIsRefused) {
     write("a.txt", "x");
     choose("a.txt");
-    passwords("heslo日本", "heslo日本");
+    passwords("heslo密码", "heslo密码");
     ui->click("Form1", "EncryptBtn");
     expectOnlyMessage("Heslo obsahuje znaky, které nelze použít!", kPasswordCheck);
     EXPECT_FALSE(exists("a.txt.kry"));
@@ -261,6 +260,5 @@ TEST_F(UiSuite, MismatchIsToldAloneEvenWithUnusableLetters) {
     ui->click("Form1", "EncryptBtn");
     expectOnlyMessage(kMismatch, kPasswordCheck);
 }
-#endif
 
 } // namespace

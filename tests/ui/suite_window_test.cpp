@@ -58,15 +58,26 @@ TEST_F(UiSuite, CtrlOAndTheMenuChooseAFileToo) {
     EXPECT_EQ(ui->caption("Form1", "FileLabel"), path("klavesa.txt"));
 }
 
-#ifndef _WIN32
-TEST_F(UiSuite, CzechPathIsShownAndOpened) {
-    write("dopis č.txt", "abc");
-    choose("dopis č.txt");
-    EXPECT_EQ(ui->caption("Form1", "FileLabel"), path("dopis č.txt"));
+// A Czech name, and one that no ANSI code page holds.
+class PathName : public UiSuite, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PathName, IsShownAndEncryptsAndDecrypts) {
+    const std::string name = GetParam();
+    write(name, "abc");
+    choose(name);
+    EXPECT_EQ(ui->caption("Form1", "FileLabel"), path(name));
     ui->click("Form1", "EncryptBtn");
-    EXPECT_TRUE(exists("dopis č.txt.kry"));
+    ASSERT_TRUE(exists(name + ".kry"));
+    choose(name + ".kry");
+    ui->click("Form1", "DecryptBtn");
+    EXPECT_TRUE(ui->messages().empty());
+    EXPECT_EQ(read(name + ".dec").substr(0, 3), "abc"); // padded to its block
 }
-#endif
+
+INSTANTIATE_TEST_SUITE_P(Names, PathName, ::testing::Values("dopis č.txt", "Ωμέγα_日本.txt"),
+                         [](const auto& info) {
+                             return info.index == 0 ? "Czech" : "GreekJapanese";
+                         });
 
 struct Ending {
     const char* name;

@@ -8,6 +8,14 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+// Names are UTF-8 on every system; a narrow path would be read in the ANSI
+// code page on Windows.
+fs::path utf8Path(const std::string& name) {
+    return fs::path(std::u8string(name.begin(), name.end()));
+}
+} // namespace
+
 void UiSuite::SetUp() {
     std::random_device random;
     folder = fs::temp_directory_path() / ("zuno-ui-" + std::to_string(random()));
@@ -23,22 +31,23 @@ void UiSuite::TearDown() {
 }
 
 std::string UiSuite::path(const std::string& name) const {
-    return (folder / name).string();
+    const std::u8string full = (folder / utf8Path(name)).u8string();
+    return std::string(full.begin(), full.end());
 }
 
 void UiSuite::write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(folder / name, std::ios::binary) << bytes;
+    std::ofstream(folder / utf8Path(name), std::ios::binary) << bytes;
 }
 
 std::string UiSuite::read(const std::string& name) const {
-    std::ifstream file(folder / name, std::ios::binary);
+    std::ifstream file(folder / utf8Path(name), std::ios::binary);
     std::ostringstream bytes;
     bytes << file.rdbuf();
     return bytes.str();
 }
 
 bool UiSuite::exists(const std::string& name) const {
-    return fs::exists(folder / name);
+    return fs::exists(folder / utf8Path(name));
 }
 
 void UiSuite::choose(const std::string& name) {

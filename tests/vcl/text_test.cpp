@@ -27,19 +27,15 @@ INSTANTIATE_TEST_SUITE_P(
                       Shown{"Surrogate", "\xED\xA0\x80", "í\u00A0€"}, Shown{"Empty", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-#ifndef _WIN32
+// Typed text is UTF-8 on every system; its key bytes are Windows-1250
+// whatever the system's code page.
 TEST(PlatformText, TypedUtf8BecomesWindows1250) {
     EXPECT_EQ(platformTextToAnsi("čeština"), String("\xE8"
                                                     "e\x9Atina"));
     EXPECT_EQ(platformTextToAnsi("abc"), String("abc"));
-    EXPECT_FALSE(platformTextToAnsi("日本").has_value());
+    EXPECT_FALSE(platformTextToAnsi("heslo密码").has_value());
+    EXPECT_EQ(platformTextToUtf8("heslo密码"), "heslo密码");
 }
-#else
-TEST(PlatformText, TypedAnsiStaysAsItIs) {
-    // "ÄŤ" in cp1250 is C4 8D, which is also the UTF-8 of "č".
-    EXPECT_EQ(platformTextToAnsi("\xC4\x8D"), String("\xC4\x8D"));
-}
-#endif
 
 } // namespace
 } // namespace vcl

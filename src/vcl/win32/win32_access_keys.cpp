@@ -17,9 +17,9 @@ wchar_t menuCharLetter(WPARAM wParam) {
     if ((HIWORD(wParam) & MF_POPUP) != 0) {
         return 0;
     }
-    // An ANSI window gets the letter as a byte of the system's code page.
-    const std::wstring typed = wideFromAnsi(std::string(1, char(LOWORD(wParam) & 0xFF)));
-    return typed.size() == 1 ? upperCase(typed[0]) : 0;
+    // A wide window gets the letter in UTF-16.
+    const auto letter = static_cast<wchar_t>(LOWORD(wParam));
+    return letter ? upperCase(letter) : 0;
 }
 
 wchar_t accessKeyOf(HWND window) {

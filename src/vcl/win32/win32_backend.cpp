@@ -1,4 +1,6 @@
-// The Win32 backend, over the plain API and the ANSI interfaces.
+// The Win32 backend, over the plain API and its wide interfaces: designed
+// texts (Windows-1250) and platform texts (UTF-8) show right on any code
+// page, and typed text comes back as UTF-8.
 //
 // [x] one window class per form ("TForm1"), placed and sized from the
 //     96-dpi design at its monitor's dpi; client areas through
@@ -14,7 +16,7 @@
 // [x] tab order as z-order with WS_TABSTOP, IsDialogMessage for Tab;
 //     focus to the first tab stop on first activation
 // [x] tooltips for controls that show their hint
-// [x] GetOpenFileNameA with the filter, last name and index; MessageBoxA
+// [x] GetOpenFileNameW with the filter, last name and index; MessageBoxW
 // [x] close boxes and Alt+F4 through the layer's Close
 // [x] the dialog seam: boxes read and closed when unattended, answers
 //     given inside the real file dialog
@@ -61,7 +63,7 @@ void Win32Backend::run(TApplication& /*application*/) {
     }
     running_ = true;
     MSG message;
-    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         dispatch(message);
     }
     running_ = false;
@@ -75,7 +77,7 @@ void Win32Backend::terminate() {
 
 void Win32Backend::processMessages() {
     MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (message.message != WM_QUIT) {
             dispatch(message);
         }
@@ -105,17 +107,17 @@ void Win32Backend::dispatch(MSG& message) {
     for (const auto& [form, window] : windows_) {
         if (root && window->hwnd() == root) {
             HACCEL keys = window->accelerators();
-            if (keys && TranslateAcceleratorA(root, keys, &message)) {
+            if (keys && TranslateAcceleratorW(root, keys, &message)) {
                 return;
             }
-            if (IsDialogMessageA(root, &message)) {
+            if (IsDialogMessageW(root, &message)) {
                 return;
             }
             break;
         }
     }
     TranslateMessage(&message);
-    DispatchMessageA(&message);
+    DispatchMessageW(&message);
 }
 
 bool Win32Backend::executeOpenDialog(TOpenDialog& dialog, const TForm* owner) {

@@ -7,6 +7,8 @@
 #include "vcl/win32/win32_dpi.h"
 #include "vcl/win32/win32_text.h"
 
+#include "codec/windows1250.h"
+
 #include <algorithm>
 
 namespace vcl::win32 {
@@ -17,17 +19,17 @@ ChildControl::ChildControl(TControl& control, const Native& native, HWND parent,
     DWORD style = WS_CHILD | WS_CLIPSIBLINGS | native.style;
     style |= control.Visible ? WS_VISIBLE : 0;
     style |= control.TabOrder >= 0 ? WS_TABSTOP : 0;
-    hwnd_ = CreateWindowExA(native.exStyle, native.className, native.text.c_str(), style,
+    hwnd_ = CreateWindowExW(native.exStyle, native.className, native.text.c_str(), style,
                             control.Left, control.Top, control.Width, control.Height, parent,
                             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
-                            GetModuleHandleA(nullptr), nullptr);
+                            GetModuleHandleW(nullptr), nullptr);
     if (!hwnd_) {
         throw Exception("Cannot create control " + control.Name);
     }
     if (dpi_ != designDpi) {
         place();
     }
-    SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 }
 
 void ChildControl::changed(Prop property) {
@@ -58,7 +60,7 @@ void ChildControl::changed(Prop property) {
 void ChildControl::rescale(int dpi, HFONT font) {
     dpi_ = dpi;
     font_ = font;
-    SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     place();
     rescaled();
 }
@@ -68,10 +70,10 @@ void ChildControl::place() {
                scaled(control_.Width, dpi_), scaled(control_.Height, dpi_), TRUE);
 }
 
-void ChildControl::setTextQuietly(const String& text) {
+void ChildControl::setTextQuietly(const std::wstring& text) {
     settingText_ = true;
-    SetWindowTextA(hwnd_, text.c_str());
-    SendMessageA(hwnd_, EM_SETMODIFY, FALSE, 0);
+    SetWindowTextW(hwnd_, text.c_str());
+    SendMessageW(hwnd_, EM_SETMODIFY, FALSE, 0);
     settingText_ = false;
 }
 
@@ -80,7 +82,8 @@ namespace {
 class Button : public ChildControl {
   public:
     Button(TButton& button, HWND parent, unsigned id, HFONT font)
-        : ChildControl(button, {"BUTTON", BS_PUSHBUTTON, 0, button.Caption}, parent, id, font),
+        : ChildControl(button, {L"BUTTON", BS_PUSHBUTTON, 0, wideFromModel(button.Caption)}, parent,
+                       id, font),
           button_(button) {}
 
     bool isButton() const override { return true; }
@@ -95,7 +98,9 @@ class Button : public ChildControl {
     }
 
   private:
-    void captionChanged() override { SetWindowTextA(hwnd(), button_.Caption.get().c_str()); }
+    void captionChanged() override {
+        SetWindowTextW(hwnd(), wideFromModel(button_.Caption).c_str());
+    }
 
     TButton& button_;
 };
@@ -103,24 +108,34 @@ class Button : public ChildControl {
 class Label : public ChildControl {
   public:
     Label(TLabel& label, HWND parent, unsigned id, HFONT font)
-        : ChildControl(
-              label,
-              {"STATIC", DWORD(label.WordWrap ? SS_LEFT : SS_LEFTNOWORDWRAP), 0, label.Caption},
-              parent, id, font),
+        : ChildControl(label,
+                       {L"STATIC", DWORD(label.WordWrap ? SS_LEFT : SS_LEFTNOWORDWRAP), 0,
+                        wideFromModel(label.Caption)},
+                       parent, id, font),
           label_(label) {}
 
   private:
+    // Sized for the new text before it is set, then drawn again with the
+    // strip a shorter text leaves: the form clips its children, so
+    // repainting the form alone would leave the old letters in the label.
     void captionChanged() override {
-        SetWindowTextA(hwnd(), label_.Caption.get().c_str());
-        autoSize();
+        const std::wstring text = wideFromModel(label_.Caption);
+        RECT before;
+        GetWindowRect(hwnd(), &before);
+        MapWindowPoints(HWND_DESKTOP, GetParent(hwnd()), reinterpret_cast<POINT*>(&before), 2);
+        autoSize(text);
+        SetWindowTextW(hwnd(), text.c_str());
+        InvalidateRect(GetParent(hwnd()), &before, TRUE);
+        InvalidateRect(hwnd(), nullptr, TRUE);
+        UpdateWindow(hwnd());
     }
     // Sized to its text once that changed; else it keeps its design.
     void rescaled() override {
         if (sized_) {
-            autoSize();
+            autoSize(wideFromModel(label_.Caption));
         }
     }
-    void autoSize();
+    void autoSize(const std::wstring& text);
 
     TLabel& label_;
     bool sized_ = false;
@@ -128,56 +143,60 @@ class Label : public ChildControl {
 
 // The text's size in the label's font, wrapped at the form's right edge;
 // an empty text measures as one blank, so the label keeps a height.
-void Label::autoSize() {
+void Label::autoSize(const std::wstring& caption) {
     if (!label_.AutoSize) {
         return;
     }
-    const String text = label_.Caption.get().empty() ? String(" ") : label_.Caption.get();
+    const std::wstring text = caption.empty() ? std::wstring(L" ") : caption;
     HWND form = GetParent(hwnd());
     RECT client;
     GetClientRect(form, &client);
     RECT bounds = {0, 0, std::max(1L, client.right - scaled(label_.Left + 8, dpi())), 0};
     HDC dc = GetDC(hwnd());
     HGDIOBJ previous = SelectObject(dc, font());
-    DrawTextA(dc, text.c_str(), -1, &bounds,
+    DrawTextW(dc, text.c_str(), -1, &bounds,
               DT_CALCRECT | DT_EXPANDTABS | (label_.WordWrap ? DT_WORDBREAK : DT_SINGLELINE));
     SelectObject(dc, previous);
     ReleaseDC(hwnd(), dc);
     SetWindowPos(hwnd(), nullptr, 0, 0, bounds.right, bounds.bottom,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     sized_ = true;
-    InvalidateRect(form, nullptr, TRUE);
 }
 
 class Edit : public ChildControl {
   public:
     Edit(TEdit& edit, HWND parent, unsigned id, HFONT font)
         : ChildControl(edit,
-                       {"EDIT",
+                       {L"EDIT",
                         DWORD(ES_LEFT | ES_AUTOHSCROLL | (edit.PasswordChar ? ES_PASSWORD : 0)),
-                        WS_EX_CLIENTEDGE, edit.Text},
+                        WS_EX_CLIENTEDGE, wideFromModel(edit.Text)},
                        parent, id, font),
           edit_(edit) {
         if (edit.PasswordChar) {
-            SendMessageA(hwnd(), EM_SETPASSWORDCHAR, static_cast<unsigned char>(edit.PasswordChar),
-                         0);
+            SendMessageW(hwnd(), EM_SETPASSWORDCHAR,
+                         wideFromModel(String(1, edit.PasswordChar)).front(), 0);
         }
-        SendMessageA(hwnd(), EM_SETLIMITTEXT, static_cast<WPARAM>(edit.MaxLength), 0);
+        SendMessageW(hwnd(), EM_SETLIMITTEXT, static_cast<WPARAM>(edit.MaxLength), 0);
     }
 
-    // Typed text goes back to the model as ANSI bytes, as the layer takes
-    // text typed on Windows.
+    // Typed text goes back to the model as UTF-8, the layer's platform
+    // text: every letter survives, whatever the system's code page.
     void notified(unsigned code) override {
         if (code == EN_CHANGE && !settingText()) {
-            edit_.Text.store(windowTextAnsi(hwnd()));
+            edit_.Text.store(windowTextUtf8(hwnd()));
         }
     }
 
   private:
-    void textChanged() override { setTextQuietly(edit_.Text); }
+    void textChanged() override { setTextQuietly(wideFromModel(edit_.Text)); }
 
     TEdit& edit_;
 };
+
+// A file's bytes read as a Czech Windows reads them, on any code page.
+std::wstring memoText(const String& bytes) {
+    return wideFromUtf8(fromWindows1250(bytes));
+}
 
 DWORD memoStyle(const TMemo& memo) {
     DWORD style = ES_LEFT | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
@@ -192,10 +211,10 @@ DWORD memoStyle(const TMemo& memo) {
 class Memo : public ChildControl {
   public:
     Memo(TMemo& memo, HWND parent, unsigned id, HFONT font)
-        : ChildControl(memo, {"EDIT", memoStyle(memo), WS_EX_CLIENTEDGE, memo.Text}, parent, id,
-                       font),
+        : ChildControl(memo, {L"EDIT", memoStyle(memo), WS_EX_CLIENTEDGE, memoText(memo.Text)},
+                       parent, id, font),
           memo_(memo) {
-        SendMessageA(hwnd(), EM_SETLIMITTEXT, 0, 0);
+        SendMessageW(hwnd(), EM_SETLIMITTEXT, 0, 0);
     }
 
     void notified(unsigned code) override {
@@ -207,14 +226,14 @@ class Memo : public ChildControl {
     // control's modify flag says whether the user changed it since it was
     // last set.
     void storeEdits() override {
-        if (SendMessageA(hwnd(), EM_GETMODIFY, 0, 0)) {
-            memo_.Text.store(windowTextAnsi(hwnd()));
-            SendMessageA(hwnd(), EM_SETMODIFY, FALSE, 0);
+        if (SendMessageW(hwnd(), EM_GETMODIFY, 0, 0)) {
+            memo_.Text.store(windows1250FromWide(windowTextWide(hwnd())));
+            SendMessageW(hwnd(), EM_SETMODIFY, FALSE, 0);
         }
     }
 
   private:
-    void textChanged() override { setTextQuietly(memo_.Text); }
+    void textChanged() override { setTextQuietly(memoText(memo_.Text)); }
 
     TMemo& memo_;
 };
@@ -223,10 +242,10 @@ class Bevel : public ChildControl {
   public:
     // A lowered box is the 1-pixel sunken edge; a frame is etched.
     Bevel(TBevel& bevel, HWND parent, unsigned id, HFONT font)
-        : ChildControl(
-              bevel,
-              {"STATIC", bevel.Shape == bsFrame ? DWORD(SS_ETCHEDFRAME) : DWORD(SS_SUNKEN), 0, ""},
-              parent, id, font) {}
+        : ChildControl(bevel,
+                       {L"STATIC",
+                        bevel.Shape == bsFrame ? DWORD(SS_ETCHEDFRAME) : DWORD(SS_SUNKEN), 0, L""},
+                       parent, id, font) {}
 
     bool isBackdrop() const override { return true; }
 };
@@ -235,7 +254,7 @@ class Image : public ChildControl {
   public:
     Image(TImage& image, HWND parent, unsigned id, HFONT font)
         : ChildControl(image,
-                       {"STATIC", DWORD(SS_BITMAP | (image.Center ? SS_CENTERIMAGE : 0)), 0, ""},
+                       {L"STATIC", DWORD(SS_BITMAP | (image.Center ? SS_CENTERIMAGE : 0)), 0, L""},
                        parent, id, font) {
         setPicture(image);
     }
@@ -347,7 +366,7 @@ void Image::showPicture() {
 class Plain : public ChildControl {
   public:
     Plain(TControl& control, HWND parent, unsigned id, HFONT font)
-        : ChildControl(control, {"STATIC", SS_LEFT, 0, ""}, parent, id, font) {}
+        : ChildControl(control, {L"STATIC", SS_LEFT, 0, L""}, parent, id, font) {}
 };
 
 } // namespace

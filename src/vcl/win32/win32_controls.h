@@ -9,6 +9,7 @@
 #include "vcl/controls.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace vcl::win32 {
@@ -46,10 +47,10 @@ class ChildControl {
 
   protected:
     struct Native {
-        const char* className;
+        const wchar_t* className;
         DWORD style;
         DWORD exStyle;
-        String text;
+        std::wstring text;
     };
     ChildControl(TControl& control, const Native& native, HWND parent, unsigned id, HFONT font);
 
@@ -57,7 +58,7 @@ class ChildControl {
     // Made at the parent's dpi; the model's bounds are at 96 dpi.
     int dpi() const { return dpi_; }
     // Without the notification it sends being taken for the user's typing.
-    void setTextQuietly(const String& text);
+    void setTextQuietly(const std::wstring& text);
     bool settingText() const { return settingText_; }
 
   private:

@@ -83,7 +83,7 @@ OnScreen readBox(HWND box) {
 }
 
 void pressButton(HWND dialog, int id) {
-    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
 }
 
@@ -95,9 +95,9 @@ void chooseFilter(HWND dialog, int filterIndex) {
     if (filterIndex <= 0 || !types) {
         return;
     }
-    SendMessageA(types, CB_SETCURSEL, WPARAM(filterIndex - 1), 0);
+    SendMessageW(types, CB_SETCURSEL, WPARAM(filterIndex - 1), 0);
     for (WORD code : {WORD(CBN_SELENDOK), WORD(CBN_SELCHANGE)}) {
-        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(cmb1, code), reinterpret_cast<LPARAM>(types));
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(cmb1, code), reinterpret_cast<LPARAM>(types));
     }
 }
 
@@ -118,7 +118,7 @@ void answerFileDialog(HWND dialog) {
     }
     watch().answered = dialog;
     chooseFilter(dialog, answer->filterIndex);
-    const std::wstring name = wideFromAnsi(answer->fileName);
+    const std::wstring name = wideFromUtf8(answer->fileName);
     for (int id : {cmb13, edt1}) {
         if (HWND nameBox = GetDlgItem(dialog, id)) {
             SetWindowTextW(nameBox, name.c_str());
@@ -200,47 +200,58 @@ class WatchScope {
 
 } // namespace
 
-std::string openFileFilter(const String& filter) {
-    std::string result = filter;
-    for (char& c : result) {
-        if (c == '|') {
-            c = '\0';
+std::wstring openFileFilter(const String& filter) {
+    std::wstring result = wideFromModel(filter);
+    for (wchar_t& c : result) {
+        if (c == L'|') {
+            c = L'\0';
         }
     }
-    result.append(2, '\0');
+    result.append(2, L'\0');
     return result;
 }
 
-bool runOpenDialog(TOpenDialog& dialog, HWND owner) {
-    const std::string filter = openFileFilter(dialog.Filter);
-    // Long enough for any path the system allows.
-    std::vector<char> fileName(32768, '\0');
-    dialog.FileName.copy(fileName.data(), fileName.size() - 1);
+namespace {
+// An empty text is no text: the dialog's own default.
+const wchar_t* orNull(const std::wstring& text) {
+    return text.empty() ? nullptr : text.c_str();
+}
+} // namespace
 
-    OPENFILENAMEA request = {};
+bool runOpenDialog(TOpenDialog& dialog, HWND owner) {
+    const std::wstring filter = openFileFilter(dialog.Filter);
+    const std::wstring initialDir = wideFromModel(dialog.InitialDir);
+    const std::wstring title = wideFromModel(dialog.Title);
+    const std::wstring defaultExt = wideFromModel(dialog.DefaultExt);
+    // Long enough for any path the system allows.
+    std::vector<wchar_t> fileName(32768, L'\0');
+    const std::wstring initialName = wideFromModel(dialog.FileName);
+    initialName.copy(fileName.data(), fileName.size() - 1);
+
+    OPENFILENAMEW request = {};
     request.lStructSize = sizeof request;
     request.hwndOwner = owner;
     request.lpstrFilter = dialog.Filter.empty() ? nullptr : filter.c_str();
     request.nFilterIndex = static_cast<DWORD>(dialog.FilterIndex);
     request.lpstrFile = fileName.data();
     request.nMaxFile = static_cast<DWORD>(fileName.size());
-    request.lpstrInitialDir = dialog.InitialDir.empty() ? nullptr : dialog.InitialDir.c_str();
-    request.lpstrTitle = dialog.Title.empty() ? nullptr : dialog.Title.c_str();
-    request.lpstrDefExt = dialog.DefaultExt.empty() ? nullptr : dialog.DefaultExt.c_str();
+    request.lpstrInitialDir = orNull(initialDir);
+    request.lpstrTitle = orNull(title);
+    request.lpstrDefExt = orNull(defaultExt);
     request.Flags = dialog.Options | OFN_EXPLORER;
 
     WatchScope watching(Expecting::FileDialog);
-    if (!GetOpenFileNameA(&request)) {
+    if (!GetOpenFileNameW(&request)) {
         return false; // cancelled, or the dialog failed: nothing chosen
     }
-    dialog.FileName = fileName.data();
+    dialog.FileName = utf8FromWide(fileName.data());
     dialog.FilterIndex = static_cast<int>(request.nFilterIndex);
     return true;
 }
 
 void runMessageBox(HWND owner, const String& text, const String& caption, unsigned flags) {
     WatchScope watching(Expecting::Box);
-    MessageBoxA(owner, text.c_str(), caption.c_str(), flags);
+    MessageBoxW(owner, wideFromModel(text).c_str(), wideFromModel(caption).c_str(), flags);
 }
 
 } // namespace vcl::win32

@@ -12,14 +12,14 @@
 
 namespace vcl::win32 {
 
-// GetOpenFileNameA with the dialog's filter, name and index; on confirm
-// stores the chosen name (ANSI bytes) and index and returns true.
+// GetOpenFileNameW with the dialog's filter, name and index; on confirm
+// stores the chosen name (UTF-8) and index and returns true.
 bool runOpenDialog(TOpenDialog& dialog, HWND owner);
-// MessageBoxA; the answer is not used.
+// MessageBoxW; the answer is not used.
 void runMessageBox(HWND owner, const String& text, const String& caption, unsigned flags);
 
 // The filter "Shown|pattern|..." as OPENFILENAME wants it: NUL-separated,
 // ended by two NULs.
-std::string openFileFilter(const String& filter);
+std::wstring openFileFilter(const String& filter);
 
 } // namespace vcl::win32

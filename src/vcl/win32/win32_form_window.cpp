@@ -4,6 +4,7 @@
 #include "vcl/win32/command_ids.h"
 #include "vcl/win32/win32_access_keys.h"
 #include "vcl/win32/win32_dpi.h"
+#include "vcl/win32/win32_text.h"
 
 namespace vcl::win32 {
 
@@ -36,14 +37,15 @@ DWORD windowExStyle(const TForm& form) {
     return form.BorderStyle == bsDialog ? WS_EX_DLGMODALFRAME : WS_EX_WINDOWEDGE;
 }
 
-String windowClassName(const TForm& form) {
-    return "T" + form.Name;
+std::wstring windowClassName(const TForm& form) {
+    return wideFromModel("T" + form.Name);
 }
 
-void registerClass(const String& name, WNDPROC procedure) {
-    HINSTANCE instance = GetModuleHandleA(nullptr);
-    WNDCLASSEXA windowClass = {};
-    if (GetClassInfoExA(instance, name.c_str(), &windowClass)) {
+// A wide class makes wide windows: their messages carry UTF-16 letters.
+void registerClass(const std::wstring& name, WNDPROC procedure) {
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW windowClass = {};
+    if (GetClassInfoExW(instance, name.c_str(), &windowClass)) {
         return;
     }
     windowClass.cbSize = sizeof windowClass;
@@ -51,16 +53,16 @@ void registerClass(const String& name, WNDPROC procedure) {
     windowClass.hInstance = instance;
     // The icon resource is the program's, registered by name.
     if (!programAssets().icon.empty()) {
-        const char* icon = programAssets().icon.front().c_str();
-        windowClass.hIcon = LoadIconA(instance, icon);
-        windowClass.hIconSm =
-            static_cast<HICON>(LoadImageA(instance, icon, IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                                          GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+        const std::wstring icon = wideFromModel(programAssets().icon.front());
+        windowClass.hIcon = LoadIconW(instance, icon.c_str());
+        windowClass.hIconSm = static_cast<HICON>(
+            LoadImageW(instance, icon.c_str(), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                       GetSystemMetrics(SM_CYSMICON), LR_SHARED));
     }
     windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = name.c_str();
-    RegisterClassExA(&windowClass);
+    RegisterClassExW(&windowClass);
 }
 
 // A layer colour as a COLORREF: system colours through GetSysColor.
@@ -94,7 +96,7 @@ FormWindow::FormWindow(TForm& form) : form_(form) {
 
 FormWindow::~FormWindow() {
     if (hwnd_) {
-        SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
+        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
         DestroyWindow(hwnd_); // with its children, menu and tooltips
     }
     for (auto& [wanted, handle] : fonts_) {
@@ -106,7 +108,7 @@ FormWindow::~FormWindow() {
 }
 
 void FormWindow::createWindow() {
-    const String className = windowClassName(form_);
+    const std::wstring className = windowClassName(form_);
     registerClass(className, windowProc);
     const DWORD style = windowStyle(form_);
     const DWORD exStyle = windowExStyle(form_);
@@ -114,9 +116,9 @@ void FormWindow::createWindow() {
     const SIZE designed = windowSize(designDpi);
     const int width = designed.cx;
     const int height = designed.cy;
-    CreateWindowExA(exStyle, className.c_str(), form_.Caption.get().c_str(), style, form_.Left,
-                    form_.Top, width, height, nullptr, menu_ ? menu_->handle() : nullptr,
-                    GetModuleHandleA(nullptr), this);
+    CreateWindowExW(exStyle, className.c_str(), wideFromModel(form_.Caption).c_str(), style,
+                    form_.Left, form_.Top, width, height, nullptr,
+                    menu_ ? menu_->handle() : nullptr, GetModuleHandleW(nullptr), this);
     if (!hwnd_) {
         throw Exception("Cannot create window " + form_.Name);
     }
@@ -166,14 +168,14 @@ void FormWindow::fitClientArea() {
 LRESULT CALLBACK FormWindow::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     FormWindow* self = nullptr;
     if (message == WM_NCCREATE) {
-        self = static_cast<FormWindow*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+        self = static_cast<FormWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         self->hwnd_ = window;
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     } else {
-        self = reinterpret_cast<FormWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+        self = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     }
     return self ? self->handleMessage(message, wParam, lParam)
-                : DefWindowProcA(window, message, wParam, lParam);
+                : DefWindowProcW(window, message, wParam, lParam);
 }
 
 LRESULT FormWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -198,7 +200,7 @@ LRESULT FormWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         onDpiChanged(wParam, lParam);
         return 0;
     default:
-        return DefWindowProcA(hwnd_, message, wParam, lParam);
+        return DefWindowProcW(hwnd_, message, wParam, lParam);
     }
 }
 
@@ -232,7 +234,7 @@ LRESULT FormWindow::onCtlColorStatic(HDC dc, HWND control) {
         SetBkColor(dc, colorRef(label->control().Color));
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     }
-    return DefWindowProcA(hwnd_, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+    return DefWindowProcW(hwnd_, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
                           reinterpret_cast<LPARAM>(control));
 }
 
@@ -274,12 +276,12 @@ LRESULT FormWindow::onMenuChar(WPARAM wParam, LPARAM lParam) {
             HWND button = each->hwnd();
             if (each->isButton() && IsWindowVisible(button) && IsWindowEnabled(button) &&
                 accessKeyOf(button) == letter) {
-                SendMessageA(button, BM_CLICK, 0, 0);
+                SendMessageW(button, BM_CLICK, 0, 0);
                 return MAKELRESULT(0, MNC_CLOSE);
             }
         }
     }
-    return DefWindowProcA(hwnd_, WM_MENUCHAR, wParam, lParam);
+    return DefWindowProcW(hwnd_, WM_MENUCHAR, wParam, lParam);
 }
 
 // Moved to a monitor of another dpi, or its scale changed: the window
@@ -335,7 +337,7 @@ void FormWindow::changed(TComponent& component, Prop property) {
 
 void FormWindow::formChanged(Prop property) {
     if (property == Prop::Caption) {
-        SetWindowTextA(hwnd_, form_.Caption.get().c_str());
+        SetWindowTextW(hwnd_, wideFromModel(form_.Caption).c_str());
     } else if (property == Prop::Visible) {
         if (!form_.Visible) {
             for (const auto& each : controls_) {
@@ -361,19 +363,20 @@ void FormWindow::releaseControl(const TComponent& component) {
 
 void FormWindow::addTooltip(const ChildControl& control) {
     if (!tooltip_) {
-        tooltip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
+        tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                                    WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
-                                   GetModuleHandleA(nullptr), nullptr);
+                                   GetModuleHandleW(nullptr), nullptr);
         scaleTooltip();
     }
-    TOOLINFOA tool = {};
-    tool.cbSize = TTTOOLINFOA_V2_SIZE;
+    std::wstring text = wideFromModel(control.control().Hint);
+    TOOLINFOW tool = {};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
     tool.hwnd = hwnd_;
     tool.uId = reinterpret_cast<UINT_PTR>(control.hwnd());
-    tool.lpszText = const_cast<char*>(control.control().Hint.get().c_str());
-    SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    tool.lpszText = text.data();
+    SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 // Its font is the system's status font at the system's dpi, left as it
@@ -406,12 +409,13 @@ void FormWindow::updateTooltip(const ChildControl& control) {
     if (!tooltip_) {
         return;
     }
-    TOOLINFOA tool = {};
-    tool.cbSize = TTTOOLINFOA_V2_SIZE;
+    std::wstring text = wideFromModel(control.control().Hint);
+    TOOLINFOW tool = {};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
     tool.hwnd = hwnd_;
     tool.uId = reinterpret_cast<UINT_PTR>(control.hwnd());
-    tool.lpszText = const_cast<char*>(control.control().Hint.get().c_str());
-    SendMessageA(tooltip_, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+    tool.lpszText = text.data();
+    SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 HFONT FormWindow::font(const TFont& wanted) {

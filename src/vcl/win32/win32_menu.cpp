@@ -1,43 +1,46 @@
 #include "vcl/win32/win32_menu.h"
 
+#include "vcl/win32/win32_text.h"
+
 namespace vcl::win32 {
 
 namespace {
 constexpr TShortCut keyMask = 0x00FF;
 
-String keyName(unsigned key) {
+std::wstring keyName(unsigned key) {
     if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z')) {
-        return String(1, static_cast<char>(key));
+        return std::wstring(1, static_cast<wchar_t>(key));
     }
     if (key >= VK_F1 && key <= VK_F24) {
-        return "F" + std::to_string(key - VK_F1 + 1);
+        return L"F" + std::to_wstring(key - VK_F1 + 1);
     }
-    char name[32] = {};
-    const UINT scanCode = MapVirtualKeyA(key, MAPVK_VK_TO_VSC);
-    return GetKeyNameTextA(static_cast<LONG>(scanCode << 16), name, sizeof name) > 0 ? name : "";
+    wchar_t name[32] = {};
+    const UINT scanCode = MapVirtualKeyW(key, MAPVK_VK_TO_VSC);
+    return GetKeyNameTextW(static_cast<LONG>(scanCode << 16), name, 32) > 0 ? name : L"";
 }
 } // namespace
 
-String shortCutText(TShortCut shortCut) {
+std::wstring shortCutText(TShortCut shortCut) {
     if (shortCut == 0) {
-        return "";
+        return L"";
     }
-    String text;
+    std::wstring text;
     if (shortCut & scShift) {
-        text += "Shift+";
+        text += L"Shift+";
     }
     if (shortCut & scCtrl) {
-        text += "Ctrl+";
+        text += L"Ctrl+";
     }
     if (shortCut & scAlt) {
-        text += "Alt+";
+        text += L"Alt+";
     }
     return text + keyName(shortCut & keyMask);
 }
 
-String menuText(const TMenuItem& item) {
-    const String shortCut = shortCutText(item.ShortCut);
-    return shortCut.empty() ? item.Caption.get() : item.Caption.get() + "\t" + shortCut;
+std::wstring menuText(const TMenuItem& item) {
+    const std::wstring caption = wideFromModel(item.Caption);
+    const std::wstring shortCut = shortCutText(item.ShortCut);
+    return shortCut.empty() ? caption : caption + L"\t" + shortCut;
 }
 
 MenuBar::MenuBar(const TMainMenu& menu, unsigned firstId) : nextId_(firstId), bar_(CreateMenu()) {
@@ -46,7 +49,7 @@ MenuBar::MenuBar(const TMainMenu& menu, unsigned firstId) : nextId_(firstId), ba
         append(bar_, position++, *item);
     }
     if (!keys_.empty()) {
-        accelerators_ = CreateAcceleratorTableA(keys_.data(), static_cast<int>(keys_.size()));
+        accelerators_ = CreateAcceleratorTableW(keys_.data(), static_cast<int>(keys_.size()));
     }
 }
 
@@ -60,7 +63,7 @@ void MenuBar::append(HMENU parent, UINT position, TMenuItem& item) {
     const unsigned id = nextId_++;
     entries_.push_back({&item, parent, position, id});
     if (item.IsLine()) {
-        AppendMenuA(parent, MF_SEPARATOR, 0, nullptr);
+        AppendMenuW(parent, MF_SEPARATOR, 0, nullptr);
         return;
     }
     if (!item.items().empty()) {
@@ -69,11 +72,11 @@ void MenuBar::append(HMENU parent, UINT position, TMenuItem& item) {
         for (TMenuItem* child : item.items()) {
             append(submenu, childPosition++, *child);
         }
-        AppendMenuA(parent, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(submenu),
+        AppendMenuW(parent, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(submenu),
                     menuText(item).c_str());
         return;
     }
-    AppendMenuA(parent, MF_STRING, id, menuText(item).c_str());
+    AppendMenuW(parent, MF_STRING, id, menuText(item).c_str());
     if (item.ShortCut != 0) {
         BYTE flags = FVIRTKEY;
         flags |= (item.ShortCut & scShift) ? FSHIFT : 0;
@@ -104,12 +107,12 @@ unsigned MenuBar::id(const TMenuItem& item) const {
 void MenuBar::captionChanged(const TMenuItem& item, HWND window) {
     for (const Entry& entry : entries_) {
         if (entry.item == &item) {
-            const String text = menuText(item);
-            MENUITEMINFOA info = {};
+            std::wstring text = menuText(item);
+            MENUITEMINFOW info = {};
             info.cbSize = sizeof info;
             info.fMask = MIIM_STRING;
-            info.dwTypeData = const_cast<char*>(text.c_str());
-            SetMenuItemInfoA(entry.parent, entry.position, TRUE, &info);
+            info.dwTypeData = text.data();
+            SetMenuItemInfoW(entry.parent, entry.position, TRUE, &info);
             DrawMenuBar(window);
             return;
         }

@@ -6,6 +6,7 @@
 
 #include "vcl/menus.h"
 
+#include <string>
 #include <vector>
 
 namespace vcl::win32 {
@@ -40,8 +41,8 @@ class MenuBar {
 };
 
 // "Ctrl+O", "Alt+F4", "Shift+Ctrl+F1"; "" for 0.
-String shortCutText(TShortCut shortCut);
+std::wstring shortCutText(TShortCut shortCut);
 // The item's menu text: its caption, and a tab and the shortcut if any.
-String menuText(const TMenuItem& item);
+std::wstring menuText(const TMenuItem& item);
 
 } // namespace vcl::win32

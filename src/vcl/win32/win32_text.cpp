@@ -1,26 +1,20 @@
 #include "vcl/win32/win32_text.h"
 
+#include "codec/windows1250.h"
+
+#include <shellapi.h>
+
 namespace vcl::win32 {
 
-namespace {
-std::wstring toWide(UINT codePage, const std::string& text) {
-    if (text.empty()) {
+std::wstring wideFromUtf8(const std::string& utf8) {
+    if (utf8.empty()) {
         return {};
     }
-    const int size = static_cast<int>(text.size());
-    const int length = MultiByteToWideChar(codePage, 0, text.data(), size, nullptr, 0);
+    const int size = static_cast<int>(utf8.size());
+    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
     std::wstring wide(static_cast<size_t>(length), L'\0');
-    MultiByteToWideChar(codePage, 0, text.data(), size, wide.data(), length);
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), length);
     return wide;
-}
-} // namespace
-
-std::wstring wideFromUtf8(const std::string& utf8) {
-    return toWide(CP_UTF8, utf8);
-}
-
-std::wstring wideFromAnsi(const std::string& ansi) {
-    return toWide(CP_ACP, ansi);
 }
 
 std::string utf8FromWide(const std::wstring& wide) {
@@ -35,15 +29,23 @@ std::string utf8FromWide(const std::wstring& wide) {
     return utf8;
 }
 
-std::string utf8FromAnsi(const std::string& ansi) {
-    return utf8FromWide(wideFromAnsi(ansi));
+std::wstring wideFromModel(const String& text) {
+    return wideFromUtf8(displayUtf8(text));
 }
 
-std::string windowTextAnsi(HWND window) {
-    const int length = GetWindowTextLengthA(window);
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    text.resize(static_cast<size_t>(GetWindowTextA(window, text.data(), length + 1)));
-    return text;
+String windows1250FromWide(const std::wstring& wide) {
+    if (auto whole = toWindows1250(utf8FromWide(wide))) {
+        return *whole;
+    }
+    String bytes;
+    for (size_t i = 0; i < wide.size(); ++i) {
+        const bool pair =
+            IS_HIGH_SURROGATE(wide[i]) && i + 1 < wide.size() && IS_LOW_SURROGATE(wide[i + 1]);
+        const std::wstring letter = wide.substr(i, pair ? 2 : 1);
+        i += pair ? 1 : 0;
+        bytes += toWindows1250(utf8FromWide(letter)).value_or("?");
+    }
+    return bytes;
 }
 
 std::wstring windowTextWide(HWND window) {
@@ -51,6 +53,40 @@ std::wstring windowTextWide(HWND window) {
     std::wstring text(static_cast<size_t>(length) + 1, L'\0');
     text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), length + 1)));
     return text;
+}
+
+std::string windowTextUtf8(HWND window) {
+    return utf8FromWide(windowTextWide(window));
+}
+
+String executablePath() {
+    // The buffer grows until the whole path fits, a long one included.
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0) {
+            return {};
+        }
+        if (length < path.size()) {
+            path.resize(length);
+            return utf8FromWide(path);
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+// The system's split of the wide command line: quotes and backslashes as
+// the C runtime takes them.
+std::vector<String> commandLineUtf8() {
+    int count = 0;
+    LPWSTR* words = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<String> arguments;
+    for (int i = 0; words && i < count; ++i) {
+        arguments.push_back(utf8FromWide(words[i]));
+    }
+    LocalFree(words);
+    return arguments;
 }
 
 } // namespace vcl::win32

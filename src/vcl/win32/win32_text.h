@@ -1,21 +1,32 @@
-// Conversions between the layer's 8-bit texts, UTF-16 window texts and
-// UTF-8, and reading a window's text.
+// Conversions between the layer's texts, UTF-16 window texts and UTF-8,
+// and reading a window's text. Windows are wide, so what they show does
+// not depend on the system's ANSI code page.
 #pragma once
 
 #include "vcl/win32/win32_api.h"
 
+#include "vcl/sysutils.h"
+
 #include <string>
+#include <vector>
 
 namespace vcl::win32 {
 
 std::wstring wideFromUtf8(const std::string& utf8);
 std::string utf8FromWide(const std::wstring& wide);
-// ANSI bytes (the system's code page, Windows-1250 on a Czech system).
-std::wstring wideFromAnsi(const std::string& ansi);
-std::string utf8FromAnsi(const std::string& ansi);
+// A model text as a window shows it: UTF-8 (a path, typed text) as it is,
+// anything else as Windows-1250 (a designed text), as displayUtf8 reads it.
+std::wstring wideFromModel(const String& text);
+// Windows-1250 bytes, as a Czech Windows would store the text; a letter
+// the code page lacks becomes "?".
+String windows1250FromWide(const std::wstring& wide);
 
-// The window's text through the ANSI and the wide interface.
-std::string windowTextAnsi(HWND window);
+// The window's text through the wide interface.
 std::wstring windowTextWide(HWND window);
+std::string windowTextUtf8(HWND window);
+
+// The program's path and its command line, read wide, as UTF-8.
+String executablePath();
+std::vector<String> commandLineUtf8();
 
 } // namespace vcl::win32

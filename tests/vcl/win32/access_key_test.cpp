@@ -1,6 +1,6 @@
 // Alt with a button's underlined letter on the real windows, as a Czech
-// keyboard delivers it to an ANSI window: WM_SYSCHAR with the letter as a
-// Windows-1250 byte, lower case unless Caps Lock is on (Alt+š is 0x9A).
+// keyboard delivers it to a wide window: WM_SYSCHAR with the letter in
+// UTF-16, lower case unless Caps Lock is on (Alt+š is U+0161).
 #include "win32_driver.h"
 
 #include "vcl/stdctrls.h"
@@ -12,7 +12,7 @@ namespace {
 
 struct AccessKey {
     const char* name;
-    unsigned char letter;
+    wchar_t letter;
     const char* pressed; // "" for none
 };
 
@@ -38,17 +38,17 @@ TEST_P(Win32AccessKey, PressesTheButtonWhoseLetterItIs) {
     HWND confirm = ui.hwnd("Form1", "ConfirmEdit");
     SetForegroundWindow(ui.hwnd("Form1"));
     SetFocus(confirm);
-    PostMessageA(confirm, WM_SYSCHAR, GetParam().letter, 1 << 29);
+    PostMessageW(confirm, WM_SYSCHAR, GetParam().letter, 1 << 29);
     testBackend().processMessages();
     EXPECT_EQ(pressed_, GetParam().pressed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, Win32AccessKey,
-                         ::testing::Values(AccessKey{"SmallSCaron", 0x9A, "EncryptBtn"},
-                                           AccessKey{"CapitalSCaron", 0x8A, "EncryptBtn"},
-                                           AccessKey{"SmallD", 'd', "DecryptBtn"},
-                                           AccessKey{"CapitalP", 'P', "OpenFileBtn"},
-                                           AccessKey{"NoButtonsLetter", 'x', ""}),
+                         ::testing::Values(AccessKey{"SmallSCaron", L'\u0161', "EncryptBtn"},
+                                           AccessKey{"CapitalSCaron", L'\u0160', "EncryptBtn"},
+                                           AccessKey{"SmallD", L'd', "DecryptBtn"},
+                                           AccessKey{"CapitalP", L'P', "OpenFileBtn"},
+                                           AccessKey{"NoButtonsLetter", L'x', ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,15 +1,16 @@
 // What the Win32 backend makes of the designed windows, read from the real
 // HWNDs in this process: frames, menu, tab order, fonts, colours, pictures,
-// hints, and typed text as ANSI bytes.
+// hints, the designed texts and typed text on any code page, the file
+// label's size.
 #include "win32_driver.h"
 
-#include "crypto/md5.h"
 #include "ui/Unit1.h"
 #include "vcl/dialog_seam.h"
 #include "vcl/win32/win32_text.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -220,32 +221,97 @@ TEST_F(Win32Windows, ButtonsThatShowHintsHaveTooltips) {
     EXPECT_EQ(utf8FromWide(text), "Zašifruje načtený soubor po zadání hesla");
 }
 
-// Typed text reaches the layer in the ANSI code page, Windows-1250 here,
-// so a Czech password gives the key of its Windows-1250 bytes.
-TEST_F(Win32Windows, CzechPasswordIsTakenAsWindows1250Bytes) {
-    const auto folder = std::filesystem::temp_directory_path() / "zuno-win32-password";
-    std::filesystem::create_directories(folder);
-    const std::string file = (folder / "a.txt").string();
-    std::ofstream(file, std::ios::binary) << "x";
-    ui.answerFileDialog(file);
-    ui.click("Form1", "OpenFileBtn");
-    ui.type("PasswordEdit", "čeština");
-    ui.type("ConfirmEdit", "čeština");
-    const std::string ansi = "\xE8"
-                             "e\x9Atina";
-    EXPECT_EQ(Form1->PasswordEdit->Text.get(), ansi);
-    ui.click("Form1", "EncryptBtn");
+// The runs on other systems name the code page they are for; the Czech
+// one is the default.
+TEST(CodePage, IsTheOneThisRunIsFor) {
+    const char* wanted = std::getenv("ZUNO_EXPECTED_ACP");
+    EXPECT_EQ(GetACP(), wanted ? std::strtoul(wanted, nullptr, 10) : 1250ul)
+        << "run through cmake/wine-run with the run's ZUNO_WINE_LOCALE";
+}
 
-    std::ifstream kry(file + ".kry", std::ios::binary);
-    std::string header(16, '\0');
-    kry.read(header.data(), 16);
-    uint8_t digest[16];
-    md5(reinterpret_cast<const uint8_t*>(ansi.data()), static_cast<int32_t>(ansi.size()), digest);
-    EXPECT_EQ(header, std::string(reinterpret_cast<const char*>(digest), 16));
-    EXPECT_TRUE(ui.messages().empty());
-    kry.close();
-    SetCurrentDirectoryA(folder.parent_path().string().c_str()); // the dialog went there
-    std::filesystem::remove_all(folder);
+struct Designed {
+    const char* form;
+    const char* control; // "" for the form's own caption
+    const char* shown;
+};
+
+class DesignedText : public Win32Windows, public ::testing::WithParamInterface<Designed> {};
+
+// Stored as Windows-1250 and shown wide, so the same on every code page.
+TEST_P(DesignedText, ReadsRightThroughTheWideInterface) {
+    EXPECT_EQ(windowTextUtf8(ui.hwnd(GetParam().form, GetParam().control)), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, DesignedText,
+    ::testing::Values(Designed{"Form1", "", " ZUNO - Program pro šifrování souborů"},
+                      Designed{"Form1", "Label1", "Aktuální soubor:"},
+                      Designed{"Form1", "ConfirmLabel", "Potvrzení hesla:"},
+                      Designed{"Form1", "EncryptBtn", "&Šifrování"},
+                      Designed{"Form1", "DecryptBtn", "&Dešifrování"},
+                      Designed{"Form2", "Button1", "Zavřít"}, Designed{"Form3", "", " O programu"}),
+    [](const auto& info) {
+        return std::string(info.param.form) + (*info.param.control ? "_" : "") + info.param.control;
+    });
+
+// Typed text reaches the layer as UTF-8 whatever the code page, letters
+// outside every ANSI code page included.
+TEST_F(Win32Windows, TypedTextReachesTheModelAsUtf8) {
+    ui.type("PasswordEdit", "čeština密码");
+    EXPECT_EQ(Form1->PasswordEdit->Text.get(), "čeština密码");
+    EXPECT_EQ(ui.text("Form1", "PasswordEdit"), "čeština密码");
+}
+
+SIZE textExtent(HWND control, const std::wstring& text) {
+    HDC dc = GetDC(control);
+    HGDIOBJ previous =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    SIZE extent = {};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    SelectObject(dc, previous);
+    ReleaseDC(control, dc);
+    return extent;
+}
+
+struct LabelPath {
+    const char* name;
+    bool fitsOnALine;
+};
+
+// The label takes the size of its text after every path, longer or
+// shorter, and is drawn at once; a path longer than the room wraps into
+// whole lines inside the window.
+TEST_F(Win32Windows, FileLabelShowsEveryPathWholeAtItsTextsSize) {
+    HWND label = ui.hwnd("Form1", "FileLabel");
+    wchar_t folder[MAX_PATH + 1] = {};
+    ASSERT_NE(GetTempPathW(MAX_PATH + 1, folder), 0u); // ends in a backslash
+    for (const LabelPath& each :
+         {LabelPath{"a.txt", true}, LabelPath{"rozpočet Ωμέγα.txt", true}, LabelPath{"b.txt", true},
+          LabelPath{"rozpočet na příští rok 2027 a 2028 Ωμέγα 日本.txt", false},
+          LabelPath{"c.txt", true}}) {
+        const std::string path = utf8FromWide(folder) + each.name;
+        SCOPED_TRACE(path);
+        ui.answerFileDialog(path);
+        ui.click("Form1", "OpenFileBtn");
+        EXPECT_EQ(windowTextUtf8(label), path);
+        const SIZE extent = textExtent(label, windowTextWide(label));
+        RECT bounds;
+        GetClientRect(label, &bounds);
+        if (each.fitsOnALine) {
+            EXPECT_EQ(bounds.right, extent.cx);
+            EXPECT_EQ(bounds.bottom, extent.cy);
+        } else {
+            RECT place;
+            RECT client;
+            GetWindowRect(label, &place);
+            MapWindowPoints(HWND_DESKTOP, ui.hwnd("Form1"), reinterpret_cast<POINT*>(&place), 2);
+            GetClientRect(ui.hwnd("Form1"), &client);
+            EXPECT_LE(place.right, client.right);
+            EXPECT_GT(bounds.bottom, extent.cy);
+            EXPECT_EQ(bounds.bottom % extent.cy, 0);
+        }
+        EXPECT_FALSE(GetUpdateRect(label, nullptr, FALSE)); // drawn already
+    }
 }
 
 void pressKey(HWND target, WPARAM key) {
@@ -421,7 +487,7 @@ TEST_P(ShownBoxOnScreen, BelongsToTheMainWindowWithItsIcon) {
     ASSERT_EQ(DialogSeam::boxes().size(), 1u);
     const ShownBox& asked = DialogSeam::boxes()[0];
     EXPECT_EQ(asked.errorBox, GetParam().errorBox);
-    EXPECT_EQ(realBox().text, utf8FromAnsi(asked.text));
+    EXPECT_EQ(realBox().text, displayUtf8(asked.text));
     EXPECT_EQ(asked.onScreenText, ""); // attended: the backend read nothing
 }
 

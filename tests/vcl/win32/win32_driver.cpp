@@ -43,20 +43,6 @@ TComponent* component(const std::string& formName, const std::string& name) {
     return found;
 }
 
-std::string wideText(HWND window) {
-    return utf8FromWide(windowTextWide(window));
-}
-
-std::string ansiFromUtf8(const std::string& utf8) {
-    const std::wstring wide = wideFromUtf8(utf8);
-    const int size = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()),
-                                         nullptr, 0, nullptr, nullptr);
-    std::string ansi(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), ansi.data(), size,
-                        nullptr, nullptr);
-    return ansi;
-}
-
 // Key state for the keys a shortcut holds down, as the loop's
 // TranslateAccelerator reads it.
 void holdModifiers(uint16_t shortCut, bool down) {
@@ -93,24 +79,22 @@ HWND Win32Driver::hwnd(const std::string& form, const std::string& control) {
 }
 
 Win32Driver::Win32Driver() {
-    char folder[MAX_PATH] = {};
-    GetCurrentDirectoryA(MAX_PATH, folder);
+    std::wstring folder(GetCurrentDirectoryW(0, nullptr), L'\0');
+    folder.resize(GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data()));
     startFolder_ = folder;
 }
 
 Win32Driver::~Win32Driver() {
-    SetCurrentDirectoryA(startFolder_.c_str());
+    SetCurrentDirectoryW(startFolder_.c_str());
 }
 
-// The arguments as the C runtime gives them to zuno.exe: ANSI bytes.
+// The arguments as zuno.exe's main gives them: UTF-8, read wide.
 void Win32Driver::startWith(const std::vector<std::string>& arguments) {
     resetProgram();
     DialogSeam::setUnattended(true);
     DialogSeam::setAnswersInRealDialogs(true);
     std::vector<String> commandLine{"zuno.exe"};
-    for (const std::string& argument : arguments) {
-        commandLine.push_back(ansiFromUtf8(argument));
-    }
+    commandLine.insert(commandLine.end(), arguments.begin(), arguments.end());
     setCommandLine(commandLine);
     zunoMain();
     testBackend().processMessages();
@@ -190,9 +174,9 @@ std::string Win32Driver::focusedControl(const std::string& form) {
     return "";
 }
 
-// The name as the ANSI dialog would give it to the layer.
+// Typed into the real dialog, which gives it to the layer as UTF-8.
 void Win32Driver::answerFileDialog(const std::string& fileName) {
-    DialogSeam::answerNextFileDialog(ansiFromUtf8(fileName));
+    DialogSeam::answerNextFileDialog(fileName);
 }
 
 void Win32Driver::cancelFileDialog() {
@@ -201,7 +185,7 @@ void Win32Driver::cancelFileDialog() {
 
 std::string Win32Driver::lastDialogInitialName() {
     const auto& runs = DialogSeam::fileDialogRuns();
-    return runs.empty() ? "" : utf8FromAnsi(runs.back().initialFileName);
+    return runs.empty() ? "" : runs.back().initialFileName;
 }
 
 int Win32Driver::lastDialogInitialFilterIndex() {
@@ -224,11 +208,11 @@ bool Win32Driver::visible(const std::string& form) {
 }
 
 std::string Win32Driver::caption(const std::string& form, const std::string& control) {
-    return wideText(hwnd(form, control));
+    return windowTextUtf8(hwnd(form, control));
 }
 
 std::string Win32Driver::text(const std::string& form, const std::string& control) {
-    return wideText(hwnd(form, control));
+    return windowTextUtf8(hwnd(form, control));
 }
 
 bool Win32Driver::terminated() {
@@ -236,7 +220,7 @@ bool Win32Driver::terminated() {
 }
 
 std::string Win32Driver::applicationTitle() {
-    return utf8FromAnsi(Application->Title);
+    return Application->Title;
 }
 
 } // namespace vcl::win32

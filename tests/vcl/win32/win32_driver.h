@@ -46,7 +46,7 @@ class Win32Driver : public UiDriver {
     HWND hwnd(const std::string& form, const std::string& control = "");
 
   private:
-    std::string startFolder_;
+    std::wstring startFolder_;
 };
 
 TForm* modelForm(const std::string& name);
