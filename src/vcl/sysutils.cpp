@@ -46,31 +46,32 @@ String ParamStr(int index) {
 
 String ExpandFileName(const String& fileName) {
 #ifdef _WIN32
-    // The library resolves a wide name with the system (GetFullPathNameW),
-    // "." and ".." included, so any letter survives.
-    if (fileName.empty() || !isValidUtf8(fileName)) {
+    // A wide name, so any letter survives; the library resolves it with
+    // the system (GetFullPathNameW). Bytes that are not UTF-8 name nothing.
+    if (!isValidUtf8(fileName)) {
         return fileName;
     }
-    std::error_code error;
-    const std::u8string utf8(fileName.begin(), fileName.end());
-    const std::filesystem::path absolute = std::filesystem::absolute(utf8, error);
-    if (error) {
-        return fileName;
-    }
-    const std::u8string result = absolute.u8string();
-    return String(result.begin(), result.end());
+    const std::filesystem::path name(std::u8string(fileName.begin(), fileName.end()));
 #else
+    const std::filesystem::path name(fileName);
+#endif
     std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(fileName, error);
-    if (error) {
+    const std::filesystem::path absolute = std::filesystem::absolute(name, error);
+    if (error || fileName.empty()) {
         return fileName;
     }
-    String result = absolute.lexically_normal().string();
+    // The library gives an absolute name back as it came, dots and "/"
+    // included; they are resolved by name here.
+    std::filesystem::path normal = absolute.lexically_normal();
     // "dir/." names the folder itself, as "dir" does.
-    if (result.size() > 1 && result.back() == '/') {
-        result.pop_back();
+    if (!normal.has_filename() && normal != normal.root_path()) {
+        normal = normal.parent_path();
     }
-    return result;
+#ifdef _WIN32
+    const std::u8string text = normal.u8string();
+    return String(text.begin(), text.end());
+#else
+    return normal.string();
 #endif
 }
 

@@ -37,5 +37,31 @@ TEST(PlatformText, TypedUtf8BecomesWindows1250) {
     EXPECT_EQ(platformTextToUtf8("heslo密码"), "heslo密码");
 }
 
+#ifdef _WIN32
+struct Expanded {
+    const char* name;
+    String given;
+    String full;
+};
+
+class ExpandedName : public ::testing::TestWithParam<Expanded> {};
+
+// As the C runtime's full path gave it before: dots resolved, the
+// system's separator, no trailing one but the root's; any letter kept.
+TEST_P(ExpandedName, IsTheFullPathByName) {
+    EXPECT_EQ(ExpandFileName(GetParam().given), GetParam().full);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ExpandedName,
+                         ::testing::Values(Expanded{"Dots", "C:\\a\\.\\..\\b.txt", "C:\\b.txt"},
+                                           Expanded{"Slashes", "C:/x/y.txt", "C:\\x\\y.txt"},
+                                           Expanded{"FolderDot", "C:\\dir\\.", "C:\\dir"},
+                                           Expanded{"Root", "C:\\", "C:\\"},
+                                           Expanded{"GreekJapanese", "C:\\Ωμέγα\\日本.txt",
+                                                    "C:\\Ωμέγα\\日本.txt"},
+                                           Expanded{"Empty", "", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+#endif
+
 } // namespace
 } // namespace vcl
