@@ -1,6 +1,7 @@
-// The Windows build's texts and file names are Windows-1250 bytes through
-// the ANSI interfaces; these checks guard that the test runs get that code
-// page, as on the Czech Windows the program is made for.
+// The usual test runs take place on a Czech system, ANSI code page 1250, as
+// the program was made for; the program goes through the wide interfaces,
+// and a second prefix with 1252 shows it reads right elsewhere too. These
+// checks guard that the usual runs really get 1250.
 #include <gtest/gtest.h>
 
 #include <windows.h>
