@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <system_error>
 
 namespace age {
@@ -123,8 +122,7 @@ bool looksLikeAge(std::string_view bytes) {
 
 bool isAgeFile(const ByteString& fileName) {
     // Reading the start of a pipe would take it from the run that follows.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(std::filesystem::path(fileName), error)) {
+    if (kindOf(fileName) != FileKind::Regular) {
         return false;
     }
     InputFile input;

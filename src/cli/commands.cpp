@@ -15,9 +15,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string_view>
 #include <system_error>
@@ -36,13 +34,8 @@ bool isStandard(const std::string& name) {
     return name == kStandardStream;
 }
 
-uint64_t sizeOf(const std::string& name) {
-    if (isStandard(name)) {
-        return 0;
-    }
-    std::error_code error;
-    const auto size = std::filesystem::file_size(std::filesystem::path(name), error);
-    return error ? 0 : size;
+uint64_t inputSize(const std::string& name) {
+    return isStandard(name) ? 0 : sizeOf(name).value_or(0);
 }
 
 std::string outputFor(Command command, const RunOptions& options, const std::string& input) {
@@ -188,7 +181,7 @@ Outcome streamed(Command command, const RunOptions& options, const Secret& secre
         if (!readsBackAs(secret, job.output, digest)) {
             return {exitDamaged, msg::kNotVerified, {}, true};
         }
-        if (std::remove(job.input.c_str()) != 0) {
+        if (int error = 0; !removeFile(job.input, error)) {
             return {exitCannotOpen, msg::kCannotRemove, {}, true};
         }
     }
@@ -197,11 +190,7 @@ Outcome streamed(Command command, const RunOptions& options, const Secret& secre
 
 // A pipe, a FIFO or a device: its first bytes can be read only once.
 bool isStream(const std::string& name) {
-    std::error_code error;
-    const auto type = std::filesystem::status(std::filesystem::path(name), error).type();
-    return !error && type != std::filesystem::file_type::regular &&
-           type != std::filesystem::file_type::directory &&
-           type != std::filesystem::file_type::not_found;
+    return kindOf(name) == FileKind::Stream;
 }
 
 Outcome runOne(Command command, const RunOptions& options, const Secret& secret, const Job& job,
@@ -256,7 +245,7 @@ int runCommand(Command command, const RunOptions& options, const Secret& secret,
         Job job{file, isStandard(file) ? file : absoluteName(file), {}};
         job.output = outputFor(command, options, job.input);
         jobs.push_back(job);
-        sizes.push_back(sizeOf(job.input));
+        sizes.push_back(inputSize(job.input));
         total += sizes.back();
     }
     Progress progress(total, showsProgress(options));

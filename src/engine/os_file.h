@@ -115,6 +115,16 @@ class StandardOutput : public ByteSink {
 // unless the names are identical.
 bool sameFile(const ByteString& a, const ByteString& b);
 
+// What a name leads to, for the callers that must know before they open it
+// (the first bytes of a pipe can be read only once). Missing also for a
+// name the system cannot take.
+enum class FileKind { Missing, Regular, Folder, Stream };
+FileKind kindOf(const ByteString& name);
+// The size of the file; none when it cannot be read.
+std::optional<uint64_t> sizeOf(const ByteString& name);
+// Deletes the file; false with the system's reason in error.
+bool removeFile(const ByteString& name, int& error);
+
 #ifdef _WIN32
 // UTF-8 and the system's UTF-16, for the front ends' own calls to the wide
 // API. None for text that is not UTF-8 or holds a zero byte; a lone

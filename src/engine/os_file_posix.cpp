@@ -533,3 +533,34 @@ bool sameFile(const ByteString& a, const ByteString& b) {
     return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
            sa.st_ino == sb.st_ino;
 }
+
+FileKind kindOf(const ByteString& name) {
+    struct stat info {};
+    if (hasZeroByte(name) || ::stat(name.c_str(), &info) != 0) {
+        return FileKind::Missing;
+    }
+    if (S_ISREG(info.st_mode)) {
+        return FileKind::Regular;
+    }
+    return S_ISDIR(info.st_mode) ? FileKind::Folder : FileKind::Stream;
+}
+
+std::optional<uint64_t> sizeOf(const ByteString& name) {
+    struct stat info {};
+    if (hasZeroByte(name) || ::stat(name.c_str(), &info) != 0) {
+        return std::nullopt;
+    }
+    return static_cast<uint64_t>(info.st_size);
+}
+
+bool removeFile(const ByteString& name, int& error) {
+    if (hasZeroByte(name)) {
+        error = ENOENT;
+        return false;
+    }
+    if (::unlink(name.c_str()) != 0) {
+        error = errno;
+        return false;
+    }
+    return true;
+}

@@ -408,6 +408,39 @@ bool sameFile(const ByteString& a, const ByteString& b) {
            info[0].nFileIndexLow == info[1].nFileIndexLow;
 }
 
+FileKind kindOf(const ByteString& name) {
+    const auto wide = systemName(name);
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!wide || !GetFileAttributesExW(wide->c_str(), GetFileExInfoStandard, &data)) {
+        // Pipes and devices in the \\.\ form have no attributes.
+        return wide && wide->starts_with(L"\\\\.\\") ? FileKind::Stream : FileKind::Missing;
+    }
+    return (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? FileKind::Folder
+                                                              : FileKind::Regular;
+}
+
+std::optional<uint64_t> sizeOf(const ByteString& name) {
+    const auto wide = systemName(name);
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!wide || !GetFileAttributesExW(wide->c_str(), GetFileExInfoStandard, &data)) {
+        return std::nullopt;
+    }
+    return (uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+}
+
+bool removeFile(const ByteString& name, int& error) {
+    const auto wide = systemName(name);
+    if (!wide) {
+        error = ERROR_INVALID_NAME;
+        return false;
+    }
+    if (!DeleteFileW(wide->c_str())) {
+        error = static_cast<int>(GetLastError());
+        return false;
+    }
+    return true;
+}
+
 std::optional<std::wstring> toWide(std::string_view utf8) {
     if (utf8.find('\0') != std::string_view::npos || utf8.size() > 0x7fffffffu) {
         return std::nullopt;

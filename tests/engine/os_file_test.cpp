@@ -392,6 +392,8 @@ TEST(FileNames, AreUtf8OfAnyScriptAndAnyLength) {
         InputFile in;
         ASSERT_TRUE(in.open(name)) << in.error();
         EXPECT_EQ(in.size(), 5u);
+        EXPECT_EQ(kindOf(name), FileKind::Regular);
+        EXPECT_EQ(sizeOf(name), 5u);
         in.close();         // Windows replaces no file that is open
         AtomicOutput again; // replacing keeps to the one name
         ASSERT_TRUE(again.open(name)) << again.error();
@@ -400,14 +402,39 @@ TEST(FileNames, AreUtf8OfAnyScriptAndAnyLength) {
     EXPECT_TRUE(fs::exists(fromUtf8(dir / "Ωμέγα_日本.txt")));
     // The two files and the deep folder: no temporary file is left.
     EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(dir / "")), {}), 3);
+    EXPECT_EQ(kindOf(dir / deep), FileKind::Folder);
+    int error = 0;
+    EXPECT_TRUE(removeFile(dir / (deep + "/dlouhé jméno.txt"), error)) << error;
+    EXPECT_EQ(kindOf(dir / (deep + "/dlouhé jméno.txt")), FileKind::Missing);
 #ifdef _WIN32
     // TempDir's removal stops at 260 characters.
     const auto whole = [&](const std::string& name) {
         return L"\\\\?\\" + fs::absolute(fromUtf8(dir / name)).make_preferred().wstring();
     };
-    DeleteFileW(whole(deep + "/dlouhé jméno.txt").c_str());
     RemoveDirectoryW(whole(deep).c_str());
 #endif
+}
+
+// What callers ask before they open a name: its kind, its size, and
+// removal with the reason when it fails.
+TEST(FileKinds, TellRegularFilesFoldersStreamsAndMissingNames) {
+    TempDir dir;
+    writeFile(dir / "a", "abc");
+    EXPECT_EQ(kindOf(dir / "a"), FileKind::Regular);
+    EXPECT_EQ(sizeOf(dir / "a"), 3u);
+    EXPECT_EQ(kindOf(dir / ""), FileKind::Folder);
+    EXPECT_EQ(kindOf(dir / "missing"), FileKind::Missing);
+    EXPECT_EQ(sizeOf(dir / "missing"), std::nullopt);
+    EXPECT_EQ(kindOf(std::string("a\0b", 3)), FileKind::Missing);
+#ifndef _WIN32
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    EXPECT_EQ(kindOf(dir / "fifo"), FileKind::Stream);
+#endif
+    int error = 0;
+    EXPECT_TRUE(removeFile(dir / "a", error));
+    EXPECT_EQ(kindOf(dir / "a"), FileKind::Missing);
+    EXPECT_FALSE(removeFile(dir / "a", error));
+    EXPECT_NE(error, 0);
 }
 
 TEST(SameFile, TellsOneFileUnderTwoNames) {

@@ -24,15 +24,18 @@ std::string ageFile(const std::string& plain, const std::string& passphrase, boo
 
 const std::string kPlain = std::string("Binární\r\n\0\x1A data\n", 20) + std::string(70'000, 'z');
 
+// A name outside every ANSI code page is told as age by its bytes too.
 TEST_F(UiSuite, AgeFileDecryptsToTheDecNameByteForByte) {
-    for (const bool armor : {false, true}) {
-        ui->start();
-        write("dopis.txt.age", ageFile(kPlain, "kůň", armor));
-        choose("dopis.txt.age");
-        passwords("kůň", "kůň");
-        ui->click("Form1", "DecryptBtn");
-        EXPECT_TRUE(ui->messages().empty());
-        EXPECT_TRUE(read("dopis.txt.dec") == kPlain) << "armor " << armor;
+    for (const std::string name : {"dopis.txt", "Ωμέγα_dopis č.txt"}) {
+        for (const bool armor : {false, true}) {
+            ui->start();
+            write(name + ".age", ageFile(kPlain, "kůň", armor));
+            choose(name + ".age");
+            passwords("kůň", "kůň");
+            ui->click("Form1", "DecryptBtn");
+            EXPECT_TRUE(ui->messages().empty());
+            EXPECT_TRUE(read(name + ".dec") == kPlain) << name << ", armor " << armor;
+        }
     }
 }
 

@@ -140,7 +140,8 @@ TEST(Wildcards, GiveTheFilesSortedByNameWithoutRegardToCase) {
 }
 
 // Names outside every ANSI code page, and a path past 260 characters, as
-// the user types them; the messages show them as they are.
+// the user types them, through both formats and upgrade; the messages show
+// them as they are.
 TEST(CliNames, EncryptAndDecryptInAnyScriptAndAtAnyLength) {
     Folder dir;
     dir.write("heslo", "heslo\n");
@@ -165,6 +166,17 @@ TEST(CliNames, EncryptAndDecryptInAnyScriptAndAtAnyLength) {
             runCli("decrypt --password-file heslo \"" + name + ".kry\"", dir.path());
         ASSERT_EQ(decrypted.exitCode, 0) << decrypted.err;
         EXPECT_EQ(GetFileAttributesW((full + L".dec").c_str()) != INVALID_FILE_ATTRIBUTES, true);
+        // The age path tells the format and upgrade removes the .kry by the
+        // same wide names.
+        const WideRun upgraded =
+            runCli("upgrade --remove --password-file heslo \"" + name + ".kry\"", dir.path());
+        ASSERT_EQ(upgraded.exitCode, 0) << upgraded.err;
+        EXPECT_EQ(GetFileAttributesW((full + L".kry").c_str()), INVALID_FILE_ATTRIBUTES);
+        DeleteFileW((full + L".dec").c_str());
+        const WideRun opened =
+            runCli("decrypt --password-file heslo \"" + name + ".age\"", dir.path());
+        ASSERT_EQ(opened.exitCode, 0) << opened.err;
+        EXPECT_NE(GetFileAttributesW((full + L".dec").c_str()), INVALID_FILE_ATTRIBUTES);
         const WideRun missing =
             runCli("decrypt --password-file heslo \"" + name + ".x\"", dir.path());
         EXPECT_NE(missing.err.find(name + ".x: Soubor nelze otevřít!"), std::string::npos)
