@@ -1,5 +1,7 @@
 #include "cli/causes.h"
 
+#include "engine/os_file.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -97,11 +99,7 @@ std::string systemCause(int error) {
         nullptr, static_cast<DWORD>(error), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     std::string utf8;
     if (length > 0 && text != nullptr) {
-        const int size = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0,
-                                             nullptr, nullptr);
-        utf8.resize(static_cast<size_t>(size));
-        WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), utf8.data(), size, nullptr,
-                            nullptr);
+        utf8 = fromWide(std::wstring_view(text, length));
     }
     LocalFree(text);
     while (!utf8.empty() && (utf8.back() == '\n' || utf8.back() == '\r' || utf8.back() == ' ' ||

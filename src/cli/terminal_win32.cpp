@@ -35,13 +35,7 @@ void restoreOutputCp() {
 }
 
 std::string toUtf8(const wchar_t* text, int length) {
-    if (length <= 0) {
-        return {};
-    }
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, length, out.data(), size, nullptr, nullptr);
-    return out;
+    return length > 0 ? fromWide(std::wstring_view(text, static_cast<size_t>(length))) : "";
 }
 
 // The prompt goes to the console itself, as the answer comes from it.
@@ -49,13 +43,10 @@ void showPrompt(const char* prompt) {
     HANDLE console =
         CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                     nullptr, OPEN_EXISTING, 0, nullptr);
-    const int length = MultiByteToWideChar(CP_UTF8, 0, prompt, -1, nullptr, 0);
-    std::wstring wide(static_cast<size_t>(length > 0 ? length : 1), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, prompt, -1, wide.data(), length);
+    const std::wstring wide = toWide(prompt).value_or(L"");
     DWORD written = 0;
     if (console == INVALID_HANDLE_VALUE ||
-        !WriteConsoleW(console, wide.c_str(), static_cast<DWORD>(wide.size() - 1), &written,
-                       nullptr)) {
+        !WriteConsoleW(console, wide.c_str(), static_cast<DWORD>(wide.size()), &written, nullptr)) {
         std::fputs(prompt, stderr);
         std::fflush(stderr);
     }

@@ -1,9 +1,15 @@
 #include "codec/windows1250.h"
 
+#include "codec/utf8.h"
+
 #include <array>
 #include <cstdint>
 
 namespace {
+
+using codec::appendUtf8;
+using codec::decodeUtf8;
+using codec::kInvalid;
 
 // Code points of the bytes 0x80..0xFF (Microsoft's cp1250); 0 where the
 // code page has no character.
@@ -25,58 +31,6 @@ constexpr std::array<char32_t, 128> kHighHalf = {
     0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7, // F0
     0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9, // F8
 };
-
-constexpr char32_t kInvalid = 0xFFFFFFFF;
-
-// Decodes one UTF-8 sequence at text[pos] and advances pos; kInvalid for
-// overlong forms, surrogates, values past U+10FFFF and broken sequences.
-char32_t decodeUtf8(std::string_view text, size_t& pos) {
-    const auto lead = static_cast<uint8_t>(text[pos]);
-    size_t length = 0;
-    char32_t value = 0;
-    char32_t minimum = 0;
-    if (lead < 0x80) {
-        ++pos;
-        return lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-        length = 2, value = lead & 0x1F, minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, value = lead & 0x0F, minimum = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, value = lead & 0x07, minimum = 0x10000;
-    } else {
-        return kInvalid;
-    }
-    if (text.size() - pos < length) {
-        return kInvalid;
-    }
-    for (size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<uint8_t>(text[pos + i]);
-        if ((next & 0xC0) != 0x80) {
-            return kInvalid;
-        }
-        value = (value << 6) | (next & 0x3F);
-    }
-    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-        return kInvalid;
-    }
-    pos += length;
-    return value;
-}
-
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        // Every character of the code page lies in the Basic Multilingual Plane.
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 std::optional<char> encodeChar(char32_t c) {
     if (c < 0x80) {

@@ -2,6 +2,9 @@
 // as on POSIX, and reach the system as UTF-16; a long one in the \\?\ form.
 #include "engine/os_file.h"
 
+#include "codec/utf16.h"
+#include "codec/windows1250.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -442,25 +445,13 @@ bool removeFile(const ByteString& name, int& error) {
 }
 
 std::optional<std::wstring> toWide(std::string_view utf8) {
-    if (utf8.find('\0') != std::string_view::npos || utf8.size() > 0x7fffffffu) {
+    if (utf8.find('\0') != std::string_view::npos || !isValidUtf8(utf8)) {
         return std::nullopt;
     }
-    const int length = static_cast<int>(utf8.size());
-    const int size =
-        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), length, nullptr, 0);
-    if (size == 0 && length != 0) {
-        return std::nullopt;
-    }
-    std::wstring wide(static_cast<size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), length, wide.data(), size);
-    return wide;
+    const std::u16string wide = utf16FromUtf8(utf8);
+    return std::wstring(wide.begin(), wide.end());
 }
 
 std::string fromWide(std::wstring_view wide) {
-    const int length = static_cast<int>(wide.size());
-    const int size =
-        WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, utf8.data(), size, nullptr, nullptr);
-    return utf8;
+    return utf8FromUtf16(std::u16string(wide.begin(), wide.end()));
 }
