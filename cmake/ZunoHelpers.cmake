@@ -14,3 +14,15 @@ function(zuno_add_test name)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${T_ENV}")
   endif()
 endfunction()
+
+# zuno_rerun_test(name AS other PREFIX dir [LAUNCH args...] [ENV ...])
+# The test's program once more under Wine, in a prefix of its own (another
+# code page, another dpi), under its label and timeout.
+function(zuno_rerun_test name)
+  cmake_parse_arguments(R "" "AS;PREFIX" "LAUNCH;ENV" ${ARGN})
+  add_test(NAME ${R_AS} COMMAND ${ZUNO_TEST_LAUNCHER} --prefix ${R_PREFIX} ${R_LAUNCH}
+    $<TARGET_FILE:${name}>)
+  get_test_property(${name} LABELS labels)
+  set_tests_properties(${R_AS} PROPERTIES LABELS "${labels}" TIMEOUT 600
+    ENVIRONMENT "${R_ENV}")
+endfunction()

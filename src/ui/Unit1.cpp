@@ -89,9 +89,9 @@ void TForm1::desifruj(TObject* /*Sender*/) {
         return;
     }
     // An age file is told by its first bytes; its passphrase is the typed
-    // text as UTF-8, the way the age tool takes it.
+    // text as it is, UTF-8, the way the age tool takes it.
     if (age::isAgeFile(nazevSouboru)) {
-        age::CAgeDecrypt decrypt(platformTextToUtf8(heslo), nazevSouboru);
+        age::CAgeDecrypt decrypt(heslo, nazevSouboru);
         if (const auto message = ageDecryptMessage(decrypt.status, decrypt.failure)) {
             chyba(message->text, message->caption);
         }

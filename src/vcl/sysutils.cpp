@@ -20,10 +20,6 @@ std::optional<String> platformTextToAnsi(const String& text) {
     return toWindows1250(text);
 }
 
-String platformTextToUtf8(const String& text) {
-    return text;
-}
-
 namespace {
 std::vector<String>& commandLine() {
     static std::vector<String> arguments;

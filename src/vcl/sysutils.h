@@ -39,9 +39,6 @@ std::string displayUtf8(const String& text);
 // whatever the system's code page. Empty when a character has no byte.
 std::optional<String> platformTextToAnsi(const String& text);
 
-// A typed text as UTF-8: the platform's text is UTF-8 already.
-String platformTextToUtf8(const String& text);
-
 // The program's command line as UTF-8, as file names are: the program
 // first, then its arguments. A backend's main sets it.
 void setCommandLine(std::vector<String> arguments);

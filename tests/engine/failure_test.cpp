@@ -8,6 +8,7 @@
 #include "engine/os_file.h"
 #include "engine_test_util.h"
 #include "support/memory_streams.h"
+#include "system_errors.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -24,14 +25,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-#ifdef _WIN32
-constexpr int kNoSuchFile = ERROR_FILE_NOT_FOUND;
-constexpr int kNoSuchFolder = ERROR_PATH_NOT_FOUND;
-#else
-constexpr int kNoSuchFile = ENOENT;
-constexpr int kNoSuchFolder = ENOENT;
-#endif
 
 struct Result {
     uint8_t status;

@@ -1,4 +1,5 @@
 #include "engine/os_file.h"
+#include "system_errors.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -20,14 +21,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-#ifdef _WIN32
-constexpr int kNoSuchFile = ERROR_FILE_NOT_FOUND;
-constexpr int kNoSuchFolder = ERROR_PATH_NOT_FOUND;
-#else
-constexpr int kNoSuchFile = ENOENT;
-constexpr int kNoSuchFolder = ENOENT;
-#endif
 
 bool put(AtomicOutput& out, const std::string& bytes) {
     return out.writeAll(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());

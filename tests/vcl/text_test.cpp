@@ -34,7 +34,6 @@ TEST(PlatformText, TypedUtf8BecomesWindows1250) {
                                                     "e\x9Atina"));
     EXPECT_EQ(platformTextToAnsi("abc"), String("abc"));
     EXPECT_FALSE(platformTextToAnsi("heslo密码").has_value());
-    EXPECT_EQ(platformTextToUtf8("heslo密码"), "heslo密码");
 }
 
 #ifdef _WIN32
