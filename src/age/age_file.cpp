@@ -4,6 +4,7 @@
 #include "age/base64.h"
 #include "age/header.h"
 #include "age/payload.h"
+#include "age/x25519_stanza.h"
 #include "engine/kry_format.h"
 #include "engine/open_run.h"
 #include "engine/os_file.h"
@@ -58,8 +59,11 @@ bool looksArmored(std::string_view bytes) {
     return bytes.substr(start).starts_with(kArmorBegin);
 }
 
-AgeStatus decryptBinary(ByteSource& in, std::string_view passphrase, ByteSink& out,
-                        const std::function<void()>& afterBatch, int maxWorkFactor) {
+// Finds the file key among a header's stanzas.
+using FindKey = std::function<Unwrap(const std::vector<Stanza>&, uint8_t*)>;
+
+AgeStatus decryptBinary(ByteSource& in, const FindKey& findKey, ByteSink& out,
+                        const std::function<void()>& afterBatch) {
     std::string text;
     std::string rest;
     switch (readHeader(in, text, rest)) {
@@ -75,7 +79,7 @@ AgeStatus decryptBinary(ByteSource& in, std::string_view passphrase, ByteSink& o
         return AgeDamaged;
     }
     uint8_t fileKey[kFileKeySize];
-    switch (unwrapFileKey(passphrase, header->stanzas, fileKey, maxWorkFactor)) {
+    switch (findKey(header->stanzas, fileKey)) {
     case Unwrap::Malformed:
         return AgeDamaged;
     case Unwrap::TooCostly:
@@ -86,6 +90,10 @@ AgeStatus decryptBinary(ByteSource& in, std::string_view passphrase, ByteSink& o
         return AgeWrongPassphrase;
     case Unwrap::NoMemory:
         return AgeNoMemory;
+    case Unwrap::NotForKeys:
+        return AgeNotForKeys;
+    case Unwrap::NoMatch:
+        return AgeNoIdentityMatched;
     case Unwrap::Ok:
         break;
     }
@@ -141,6 +149,10 @@ ByteString ageFileName(const ByteString& name) {
 AgeWriter::AgeWriter(ByteSink& out, std::string_view passphrase, const AgeOptions& options)
     : out_(out), passphrase_(passphrase), options_(options) {}
 
+AgeWriter::AgeWriter(ByteSink& out, std::vector<X25519Recipient> recipients,
+                     const AgeOptions& options)
+    : out_(out), recipients_(std::move(recipients)), options_(options) {}
+
 AgeWriter::~AgeWriter() {
     wipe(passphrase_.data(), passphrase_.size());
 }
@@ -156,8 +168,12 @@ bool AgeWriter::start() {
     }
     uint8_t fileKey[kFileKeySize];
     randomBytes(fileKey, sizeof fileKey);
-    std::vector<Stanza> stanzas(1);
-    if (!wrapFileKey(passphrase_, options_.workFactor, fileKey, stanzas[0])) {
+    std::vector<Stanza> stanzas;
+    for (const X25519Recipient& recipient : recipients_) {
+        stanzas.push_back(wrapFileKey(recipient, fileKey));
+    }
+    if (recipients_.empty() &&
+        !wrapFileKey(passphrase_, options_.workFactor, fileKey, stanzas.emplace_back())) {
         wipe(fileKey, sizeof fileKey);
         status_ = AgeNoMemory;
         return false;
@@ -190,8 +206,10 @@ bool AgeWriter::finish() {
     return status_ == AgeOk;
 }
 
-AgeStatus decryptAge(ByteSource& in, std::string_view passphrase, ByteSink& out,
-                     const std::function<void()>& afterBatch, int maxWorkFactor) {
+namespace {
+
+AgeStatus decryptFile(ByteSource& in, const FindKey& findKey, ByteSink& out,
+                      const std::function<void()>& afterBatch) {
     std::string ahead;
     if (!readAhead(in, kSniffSize, ahead)) {
         return AgeCannotOpen;
@@ -199,15 +217,33 @@ AgeStatus decryptAge(ByteSource& in, std::string_view passphrase, ByteSink& out,
     const bool armored = looksArmored(ahead);
     ReplaySource replay(std::move(ahead), in);
     if (!armored) {
-        return decryptBinary(replay, passphrase, out, afterBatch, maxWorkFactor);
+        return decryptBinary(replay, findKey, out, afterBatch);
     }
     ArmorReader armor(replay);
-    const AgeStatus status = decryptBinary(armor, passphrase, out, afterBatch, maxWorkFactor);
+    const AgeStatus status = decryptBinary(armor, findKey, out, afterBatch);
     // The armor tells a broken line from a failing disk.
     if (armor.malformed() && (status == AgeCannotOpen || status == AgeOk)) {
         return AgeDamaged;
     }
     return status;
+}
+
+} // namespace
+
+AgeStatus decryptAge(ByteSource& in, std::string_view passphrase, ByteSink& out,
+                     const std::function<void()>& afterBatch, int maxWorkFactor) {
+    const FindKey findKey = [&](const std::vector<Stanza>& stanzas, uint8_t* fileKey) {
+        return unwrapFileKey(passphrase, stanzas, fileKey, maxWorkFactor);
+    };
+    return decryptFile(in, findKey, out, afterBatch);
+}
+
+AgeStatus decryptAge(ByteSource& in, const std::vector<X25519Identity>& identities, ByteSink& out,
+                     const std::function<void()>& afterBatch) {
+    const FindKey findKey = [&](const std::vector<Stanza>& stanzas, uint8_t* fileKey) {
+        return unwrapFileKey(identities, stanzas, fileKey);
+    };
+    return decryptFile(in, findKey, out, afterBatch);
 }
 
 AgeStatus encryptAge(std::string_view passphrase, InputFile& input, ByteSink& out,

@@ -1,8 +1,9 @@
-// Whole age files for a passphrase: writing one from a stream or a file,
-// and reading one (binary or armored) back. No text-mode translation
+// Whole age files for a passphrase or for X25519 keys: writing one from a
+// stream or a file, and reading one (binary or armored) back. No text-mode translation
 // anywhere: the bytes that go in come out.
 #pragma once
 
+#include "age/keys.h"
 #include "age/passphrase.h"
 #include "crypto/byte_string.h"
 #include "engine/byte_io.h"
@@ -14,18 +15,21 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace age {
 
 enum AgeStatus : uint8_t {
     AgeOk = 0,
-    AgeCannotOpen = 1,      // input not readable (or a read failed), output not writable
-    AgeWrongPassphrase = 2, // the passphrase does not open the file key
-    AgeNotPassphrase = 3,   // the file was made for a key, not a passphrase
-    AgeWriteFailed = 4,     // the output could not be written completely
-    AgeDamaged = 5,         // malformed, too costly to open, or altered
-    AgeNoMemory = 6,        // scrypt could not get its memory
-    AgeTooCostly = 7,       // a work factor above what this build accepts
+    AgeCannotOpen = 1,        // input not readable (or a read failed), output not writable
+    AgeWrongPassphrase = 2,   // the passphrase does not open the file key
+    AgeNotPassphrase = 3,     // the file was made for a key, not a passphrase
+    AgeWriteFailed = 4,       // the output could not be written completely
+    AgeDamaged = 5,           // malformed, too costly to open, or altered
+    AgeNoMemory = 6,          // scrypt could not get its memory
+    AgeTooCostly = 7,         // a work factor above what this build accepts
+    AgeNoIdentityMatched = 8, // none of the identities opens the file key
+    AgeNotForKeys = 9,        // identities given, and the file was made for a passphrase
 };
 
 struct AgeOptions {
@@ -56,6 +60,8 @@ class PayloadWriter;
 class AgeWriter : public ByteSink {
   public:
     AgeWriter(ByteSink& out, std::string_view passphrase, const AgeOptions& options);
+    // For the recipients (at least one); the work factor is not used.
+    AgeWriter(ByteSink& out, std::vector<X25519Recipient> recipients, const AgeOptions& options);
     ~AgeWriter() override;
 
     // AgeOk, AgeNoMemory or AgeWriteFailed.
@@ -69,6 +75,7 @@ class AgeWriter : public ByteSink {
 
     ByteSink& out_;
     std::string passphrase_;
+    std::vector<X25519Recipient> recipients_;
     AgeOptions options_;
     std::unique_ptr<ArmorWriter> armor_;
     std::unique_ptr<PayloadWriter> payload_;
@@ -80,6 +87,10 @@ class AgeWriter : public ByteSink {
 AgeStatus decryptAge(ByteSource& in, std::string_view passphrase, ByteSink& out,
                      const std::function<void()>& afterBatch = {},
                      int maxWorkFactor = kMaxWorkFactor);
+// The same with the identities that may open it: AgeNoIdentityMatched
+// when none does, AgeNotForKeys for a passphrase file.
+AgeStatus decryptAge(ByteSource& in, const std::vector<X25519Identity>& identities, ByteSink& out,
+                     const std::function<void()>& afterBatch = {});
 
 // An open input into out as an age file: AgeOk, AgeCannotOpen (a read
 // failed), AgeNoMemory or AgeWriteFailed. Whatever out took stays there.
