@@ -564,3 +564,30 @@ bool removeFile(const ByteString& name, int& error) {
     }
     return true;
 }
+
+bool writeNewPrivateFile(const ByteString& name, std::string_view bytes, int& error) {
+    if (hasZeroByte(name)) {
+        error = ENOENT;
+        return false;
+    }
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = errno;
+        return false;
+    }
+    error = 0;
+    bool ok = writeFully(fd, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), error) ==
+              bytes.size();
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
+        ::unlink(name.c_str());
+    }
+    return ok;
+}

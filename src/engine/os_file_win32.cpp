@@ -444,6 +444,30 @@ bool removeFile(const ByteString& name, int& error) {
     return true;
 }
 
+bool writeNewPrivateFile(const ByteString& name, std::string_view bytes, int& error) {
+    const auto wide = systemName(name);
+    if (!wide) {
+        error = ERROR_INVALID_NAME;
+        return false;
+    }
+    HANDLE file = CreateFileW(wide->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        error = static_cast<int>(GetLastError());
+        return false;
+    }
+    DWORD put = 0;
+    bool ok = bytes.size() <= MAXDWORD &&
+              WriteFile(file, bytes.data(), DWORD(bytes.size()), &put, nullptr) &&
+              put == bytes.size() && FlushFileBuffers(file);
+    error = ok ? 0 : static_cast<int>(GetLastError());
+    ok = CloseHandle(file) && ok;
+    if (!ok) {
+        DeleteFileW(wide->c_str());
+    }
+    return ok;
+}
+
 std::optional<std::wstring> toWide(std::string_view utf8) {
     if (utf8.find('\0') != std::string_view::npos || !isValidUtf8(utf8)) {
         return std::nullopt;

@@ -94,8 +94,7 @@ TEST(X25519File, FilesOfTheAgeToolOpen) {
         EXPECT_EQ(int(back.status), int(AgeOk)) << name;
         EXPECT_EQ(back.plain, fixture("hello.bin")) << name;
     }
-    EXPECT_EQ(int(opened(fixture("x25519-hello.age"), {kAlice}).status),
-              int(AgeNoIdentityMatched));
+    EXPECT_EQ(int(opened(fixture("x25519-hello.age"), {kAlice}).status), int(AgeNoIdentityMatched));
 }
 
 // Headers built around the stanzas of one case, the MAC made right under
@@ -150,7 +149,9 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    AgeOk},
         StanzaCase{"OnlyUnknownTypes",
-                   [](Builder&) { return std::vector{Stanza{{"plugin"}, "x"}}; },
+                   [](Builder&) {
+                       return std::vector{Stanza{{"plugin"}, "x"}};
+                   },
                    AgeNoIdentityMatched},
         StanzaCase{"ChangedBody",
                    [](Builder& b) {
@@ -190,7 +191,8 @@ INSTANTIATE_TEST_SUITE_P(
                        return std::vector{withShare(b, base64Encode(std::string(33, 'k'), false))};
                    },
                    AgeDamaged},
-        StanzaCase{"SharePadded", [](Builder& b) { return std::vector{withShare(b, kShare32 + "=")}; },
+        StanzaCase{"SharePadded",
+                   [](Builder& b) { return std::vector{withShare(b, kShare32 + "=")}; },
                    AgeDamaged},
         StanzaCase{"ShareNotCanonical",
                    [](Builder& b) {
@@ -202,10 +204,11 @@ INSTANTIATE_TEST_SUITE_P(
                    AgeDamaged},
         StanzaCase{"BodyOf33Bytes", [](Builder& b) { return std::vector{withBody(b, 33)}; },
                    AgeDamaged},
-        StanzaCase{"EmptyBody", [](Builder& b) { return std::vector{withBody(b, 0)}; },
-                   AgeDamaged},
+        StanzaCase{"EmptyBody", [](Builder& b) { return std::vector{withBody(b, 0)}; }, AgeDamaged},
         StanzaCase{"MalformedAfterAGoodOne",
-                   [](Builder& b) { return std::vector{forAlice(b), withBody(b, 31)}; },
+                   [](Builder& b) {
+                       return std::vector{forAlice(b), withBody(b, 31)};
+                   },
                    AgeDamaged},
         StanzaCase{"ZeroShare",
                    [](Builder& b) {
@@ -221,7 +224,10 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    AgeDamaged},
         StanzaCase{"ScryptBeside",
-                   [](Builder& b) { return std::vector{forAlice(b), b.stanza()}; }, AgeDamaged}),
+                   [](Builder& b) {
+                       return std::vector{forAlice(b), b.stanza()};
+                   },
+                   AgeDamaged}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
