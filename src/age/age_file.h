@@ -142,5 +142,7 @@ template <> struct RunStatuses<age::AgeStatus> {
     static constexpr age::AgeStatus kCannotOpen = age::AgeCannotOpen;
     static constexpr age::AgeStatus kWriteFailed = age::AgeWriteFailed;
     static constexpr age::AgeStatus kCancelled = age::AgeCancelled;
+    static constexpr age::AgeStatus kLast =
+        age::AgeCancelled; // a new status comes after it, and here
     static RunEnd endOf(age::AgeStatus status) { return age::runEndOf(status); }
 };

@@ -50,8 +50,8 @@ std::string upgradedFileName(const std::string& name) {
     return age::ageFileName(name);
 }
 
-Outcome upgradeInto(const Secret& secret, InputFile& input, ByteSink& sink,
-                    const RunHooks& hooks, uint8_t digest[32]) {
+Outcome upgradeInto(const Secret& secret, InputFile& input, ByteSink& sink, const RunHooks& hooks,
+                    uint8_t digest[32]) {
     if (!secret.kryKey) {
         return {exitUsage, msg::kBadCharacters};
     }

@@ -15,8 +15,8 @@ std::string upgradedFileName(const std::string& name);
 // Checks the password against the .kry header, deciphers the input and
 // seals the text into sink as an age file in one pass, the text never on
 // disk. digest: the text's SHA-256, for verifying what was written.
-Outcome upgradeInto(const Secret& secret, InputFile& input, ByteSink& sink,
-                    const RunHooks& hooks, uint8_t digest[32]);
+Outcome upgradeInto(const Secret& secret, InputFile& input, ByteSink& sink, const RunHooks& hooks,
+                    uint8_t digest[32]);
 
 // Reads the age file back: the whole of it must open to the text whose
 // SHA-256 is digest.

@@ -1,7 +1,6 @@
 #include "cli/outcome.h"
 
 #include "cli/exit_codes.h"
-#include "cli/report.h"
 #include "czech/status_texts.h"
 
 namespace {
@@ -10,9 +9,11 @@ namespace {
 // ends cancelled; should one, it has not gone through.
 constexpr int kNeverCancelled = exitCannotOpen;
 
+// zuno-cli's line for the status: empty for a run that went through.
 template <class Status>
-Outcome outcomeFrom(Status status, std::string_view message, const FileFailure& failure) {
-    Outcome outcome(exitCodeOf(status), message, failure);
+Outcome outcomeFrom(Status status, const std::optional<czech::StatusText>& text,
+                    const FileFailure& failure) {
+    Outcome outcome(exitCodeOf(status), text ? text->line.utf8 : std::string_view{}, failure);
     outcome.end = runEndOf(status);
     return outcome;
 }
@@ -75,13 +76,13 @@ int exitCodeOf(age::AgeStatus status) {
 }
 
 Outcome outcomeOf(EncryptStatus status, const FileFailure& failure) {
-    return outcomeFrom(status, statusLine(czech::encryptStatusText(status, failure)), failure);
+    return outcomeFrom(status, czech::encryptStatusText(status, failure), failure);
 }
 
 Outcome outcomeOf(DecryptStatus status, const FileFailure& failure) {
-    return outcomeFrom(status, statusLine(czech::decryptStatusText(status, failure)), failure);
+    return outcomeFrom(status, czech::decryptStatusText(status, failure), failure);
 }
 
 Outcome outcomeOf(age::AgeStatus status, const FileFailure& failure) {
-    return outcomeFrom(status, statusLine(czech::ageStatusText(status, failure)), failure);
+    return outcomeFrom(status, czech::ageStatusText(status, failure), failure);
 }

@@ -16,8 +16,8 @@ struct Outcome {
         : exitCode(exitCode), message(message), failure(failure) {}
 
     int exitCode = 0;
-    std::string_view message; // empty on success
-    FileFailure failure;      // which file failed and why, when a file did
+    std::string_view message;  // empty on success
+    FileFailure failure;       // which file failed and why, when a file did
     RunEnd end = RunEnd::Drop; // what the run does with the output
     bool wrote = false;        // the output was written (0, or 3 for a .kry)
 };

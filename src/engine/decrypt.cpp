@@ -53,9 +53,9 @@ CDecrypt::CDecrypt(ByteString key, ByteString fileName, ByteSink& sink, RunHooks
 }
 
 void CDecrypt::run(const RunEnds& ends, const RunHooks& hooks) {
-    status = runEngine<DecryptStatus>(
-        ends, hooks, failure,
-        [&](InputFile& input, ByteSink& sink) { return decryptKry(key, input, sink, hooks); });
+    status = runEngine<DecryptStatus>(ends, hooks, failure, [&](InputFile& input, ByteSink& sink) {
+        return decryptKry(key, input, sink, hooks);
+    });
 }
 
 RunEnd runEndOf(DecryptStatus status) {

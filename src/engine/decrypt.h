@@ -32,6 +32,8 @@ template <> struct RunStatuses<DecryptStatus> {
     static constexpr DecryptStatus kCannotOpen = DecryptCannotOpen;
     static constexpr DecryptStatus kWriteFailed = DecryptWriteFailed;
     static constexpr DecryptStatus kCancelled = DecryptCancelled;
+    static constexpr DecryptStatus kLast =
+        DecryptCancelled; // a new status comes after it, and here
     static RunEnd endOf(DecryptStatus status) { return runEndOf(status); }
 };
 

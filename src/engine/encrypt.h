@@ -32,6 +32,8 @@ template <> struct RunStatuses<EncryptStatus> {
     static constexpr EncryptStatus kCannotOpen = EncryptCannotOpen;
     static constexpr EncryptStatus kWriteFailed = EncryptWriteFailed;
     static constexpr EncryptStatus kCancelled = EncryptCancelled;
+    static constexpr EncryptStatus kLast =
+        EncryptCancelled; // a new status comes after it, and here
     static RunEnd endOf(EncryptStatus status) { return runEndOf(status); }
 };
 

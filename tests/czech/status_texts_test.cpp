@@ -37,9 +37,8 @@ Lookup lookupFor(const std::string& engine) {
             return czech::decryptStatusText(DecryptStatus(s), f);
         };
     }
-    return [](uint8_t s, const FileFailure& f) {
-        return czech::ageStatusText(age::AgeStatus(s), f);
-    };
+    return
+        [](uint8_t s, const FileFailure& f) { return czech::ageStatusText(age::AgeStatus(s), f); };
 }
 
 class StatusTable : public ::testing::TestWithParam<StatusCase> {};

@@ -48,7 +48,7 @@ class StatusMessage : public ::testing::TestWithParam<StatusCase> {};
 TEST_P(StatusMessage, MatchesTheRun) {
     const StatusCase& c = GetParam();
     const auto message = c.decrypt ? decryptMessage(DecryptStatus(c.status))
-                                 : encryptMessage(EncryptStatus(c.status));
+                                   : encryptMessage(EncryptStatus(c.status));
     if (!c.text) {
         EXPECT_FALSE(message.has_value());
         return;
