@@ -32,7 +32,9 @@ install(FILES packaging/zuno-cli.bash-completion
   DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions RENAME zuno-cli)
 
 # Debian wants the licence as copyright and its own changelog, compressed.
+# The shell writes it, so its folder must exist with every generator.
 set(_zuno_deb_changelog ${PROJECT_BINARY_DIR}/packaging/changelog.gz)
+file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/packaging)
 add_custom_command(OUTPUT ${_zuno_deb_changelog}
   COMMAND gzip -9 -n -c ${PROJECT_SOURCE_DIR}/packaging/changelog > ${_zuno_deb_changelog}
   DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog
