@@ -3,9 +3,9 @@
 #include "age/age_file.h"
 #include "age/gcrypt_primitives.h"
 #include "age/key_files.h"
-#include "cli/age_runs.h"
 #include "cli/causes.h"
 #include "cli/exit_codes.h"
+#include "cli/outcome.h"
 #include "cli/password.h"
 #include "cli/report.h"
 #include "cli/terminal.h"
@@ -164,7 +164,7 @@ bool IdentityReader::add(const std::string& name, std::vector<age::X25519Identit
             return false;
         }
         StringSource source(text.bytes);
-        const Outcome outcome = ageOutcome(age::decryptAge(source, *passphrase, opened), {});
+        const Outcome outcome = outcomeOf(age::decryptAge(source, *passphrase, opened));
         if (outcome.exitCode != exitOk) {
             reportError(name, outcome.message);
             exitCode = outcome.exitCode;
