@@ -20,13 +20,15 @@ TEST_F(UiSuite, DialogStartsInTheLastChosenFilesFolderNextRun) {
     EXPECT_EQ(ui->lastDialogInitialFolder(), "");
     EXPECT_FALSE(exists(settingsName()));
 
+    // The system's separator: the real Windows dialog takes no "/".
+    const std::string name = (std::filesystem::path("dopisy") / "a.txt").string();
     std::filesystem::create_directories(path("dopisy"));
-    write("dopisy/a.txt", "abc");
-    choose("dopisy/a.txt");
+    write(name, "abc");
+    choose(name);
     ui->start();
     ui->cancelFileDialog();
     ui->chooseMenu("Otevt1");
-    EXPECT_EQ(ui->lastDialogInitialFolder(), folderOf(path("dopisy/a.txt")));
+    EXPECT_EQ(ui->lastDialogInitialFolder(), path("dopisy"));
     EXPECT_EQ(ui->lastDialogInitialName(), "");
     EXPECT_TRUE(ui->messages().empty());
 }
