@@ -36,9 +36,14 @@ ByteString baseOf(const ByteString& path) {
     return slash == ByteString::npos ? path : path.substr(slash + 1);
 }
 
-// A flush is asked for every so many bytes, so that the disk works while
-// the rest is enciphered and the commit's fsync has little left to wait for.
+// Writeback is started for every so many bytes, so that the disk works
+// while the rest is enciphered and the commit's fsync has little left to
+// wait for.
 constexpr uint64_t kFlushEvery = uint64_t{8} << 20;
+// The most one write() hands the system. Measured on ext4 while the
+// writeback above runs: 1 GiB in 4 MiB writes took a third longer than
+// in 1 MiB ones (256 KiB gave no more).
+constexpr size_t kWritePiece = size_t{1} << 20;
 
 int makeTemp(ByteString& name) {
     return mkostemp(name.data(), O_CLOEXEC);
@@ -126,9 +131,11 @@ void removeTemporaryOutputs() noexcept {
 
 namespace {
 
-// A second thread that runs fdatasync on the output whenever asked, while
-// the first goes on writing. A failure sticks: the kernel reports a write
-// error only once, and the commit's own fsync might then not see it.
+// A second thread that starts the writeback of what was written since it
+// was last asked, while the first goes on writing. On Linux it only starts
+// it (sync_file_range): no journal commit and no flush of the disk's cache
+// for each piece, which the commit's one fsync does; elsewhere it runs
+// fdatasync. A failure sticks, so the commit cannot miss it.
 struct BackgroundFlush {
     explicit BackgroundFlush(int fd) : fd_(fd), thread_([this] { run(); }) {}
 
@@ -147,10 +154,11 @@ struct BackgroundFlush {
         thread_.join();
     }
 
-    void request() {
+    // The first upTo bytes of the file are written.
+    void request(uint64_t upTo) {
         {
             const std::lock_guard lock(mutex_);
-            pending_ = true;
+            upTo_ = upTo;
         }
         wake_.notify_one();
     }
@@ -165,21 +173,33 @@ struct BackgroundFlush {
     int fd_;
     std::mutex mutex_;
     std::condition_variable wake_;
-    bool pending_ = false;
+    uint64_t upTo_ = 0;    // asked for
+    uint64_t flushed_ = 0; // started
     bool stopping_ = false;
     int failure_ = 0;
     std::thread thread_; // last: it starts once the rest is ready
 
+    int flush(uint64_t from, uint64_t to) const {
+#ifdef SYNC_FILE_RANGE_WRITE
+        return sync_file_range(fd_, off_t(from), off_t(to - from), SYNC_FILE_RANGE_WRITE);
+#else
+        (void)from;
+        (void)to;
+        return fdatasync(fd_);
+#endif
+    }
+
     void run() {
         std::unique_lock lock(mutex_);
         for (;;) {
-            wake_.wait(lock, [this] { return pending_ || stopping_; });
+            wake_.wait(lock, [this] { return upTo_ > flushed_ || stopping_; });
             if (stopping_) {
                 return;
             }
-            pending_ = false;
+            const uint64_t from = flushed_;
+            flushed_ = upTo_;
             lock.unlock();
-            const int failure = fdatasync(fd_) == 0 ? 0 : errno;
+            const int failure = flush(from, flushed_) == 0 ? 0 : errno;
             lock.lock();
             failure_ = failure_ != 0 ? failure_ : failure;
         }
@@ -279,7 +299,7 @@ struct AtomicOutput::State {
             if (!flusher) {
                 flusher = std::make_unique<BackgroundFlush>(handle);
             }
-            flusher->request();
+            flusher->request(written);
         } catch (const std::exception&) {
         }
     }
@@ -364,14 +384,19 @@ bool AtomicOutput::writeAll(const uint8_t* data, size_t size) {
     if (s.handle < 0) {
         return false;
     }
-    const size_t put = writeFully(s.handle, data, size, error_);
-    s.written += put;
-    if (put < size) {
-        return false;
-    }
-    if (s.written - s.flushedAt >= kFlushEvery) {
-        s.flushedAt = s.written;
-        s.requestFlush();
+    while (size > 0) {
+        const size_t piece = std::min(size, kWritePiece);
+        const size_t put = writeFully(s.handle, data, piece, error_);
+        s.written += put;
+        if (put < piece) {
+            return false;
+        }
+        data += piece;
+        size -= piece;
+        if (s.written - s.flushedAt >= kFlushEvery) {
+            s.flushedAt = s.written;
+            s.requestFlush();
+        }
     }
     return true;
 }
