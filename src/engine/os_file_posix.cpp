@@ -36,13 +36,12 @@ ByteString baseOf(const ByteString& path) {
     return slash == ByteString::npos ? path : path.substr(slash + 1);
 }
 
-// Writeback is started for every so many bytes, so that the disk works
-// while the rest is enciphered and the commit's fsync has little left to
-// wait for.
+// A flush is asked for every so many bytes, so that the disk works while
+// the rest is enciphered and the commit's fsync has little left to wait for.
 constexpr uint64_t kFlushEvery = uint64_t{8} << 20;
-// The most one write() hands the system. Measured on ext4 while the
-// writeback above runs: 1 GiB in 4 MiB writes took a third longer than
-// in 1 MiB ones (256 KiB gave no more).
+// The most one write() hands the system: with the flush above at work, a
+// probe put 1 GiB out faster in 1 MiB writes than in the age payload's
+// 4 MiB ones; 256 KiB gave no more.
 constexpr size_t kWritePiece = size_t{1} << 20;
 
 int makeTemp(ByteString& name) {
@@ -131,11 +130,9 @@ void removeTemporaryOutputs() noexcept {
 
 namespace {
 
-// A second thread that starts the writeback of what was written since it
-// was last asked, while the first goes on writing. On Linux it only starts
-// it (sync_file_range): no journal commit and no flush of the disk's cache
-// for each piece, which the commit's one fsync does; elsewhere it runs
-// fdatasync. A failure sticks, so the commit cannot miss it.
+// A second thread that runs fdatasync on the output whenever asked, while
+// the first goes on writing. A failure sticks: the kernel reports a write
+// error only once, and the commit's own fsync might then not see it.
 struct BackgroundFlush {
     explicit BackgroundFlush(int fd) : fd_(fd), thread_([this] { run(); }) {}
 
@@ -154,11 +151,10 @@ struct BackgroundFlush {
         thread_.join();
     }
 
-    // The first upTo bytes of the file are written.
-    void request(uint64_t upTo) {
+    void request() {
         {
             const std::lock_guard lock(mutex_);
-            upTo_ = upTo;
+            pending_ = true;
         }
         wake_.notify_one();
     }
@@ -173,33 +169,21 @@ struct BackgroundFlush {
     int fd_;
     std::mutex mutex_;
     std::condition_variable wake_;
-    uint64_t upTo_ = 0;    // asked for
-    uint64_t flushed_ = 0; // started
+    bool pending_ = false;
     bool stopping_ = false;
     int failure_ = 0;
     std::thread thread_; // last: it starts once the rest is ready
 
-    int flush(uint64_t from, uint64_t to) const {
-#ifdef SYNC_FILE_RANGE_WRITE
-        return sync_file_range(fd_, off_t(from), off_t(to - from), SYNC_FILE_RANGE_WRITE);
-#else
-        (void)from;
-        (void)to;
-        return fdatasync(fd_);
-#endif
-    }
-
     void run() {
         std::unique_lock lock(mutex_);
         for (;;) {
-            wake_.wait(lock, [this] { return upTo_ > flushed_ || stopping_; });
+            wake_.wait(lock, [this] { return pending_ || stopping_; });
             if (stopping_) {
                 return;
             }
-            const uint64_t from = flushed_;
-            flushed_ = upTo_;
+            pending_ = false;
             lock.unlock();
-            const int failure = flush(from, flushed_) == 0 ? 0 : errno;
+            const int failure = fdatasync(fd_) == 0 ? 0 : errno;
             lock.lock();
             failure_ = failure_ != 0 ? failure_ : failure;
         }
@@ -299,7 +283,7 @@ struct AtomicOutput::State {
             if (!flusher) {
                 flusher = std::make_unique<BackgroundFlush>(handle);
             }
-            flusher->request(written);
+            flusher->request();
         } catch (const std::exception&) {
         }
     }
