@@ -16,7 +16,6 @@ namespace age {
 
 namespace {
 
-constexpr size_t kReadSize = size_t{4} << 20;
 // Enough to see past the whitespace that may come before an armor.
 constexpr size_t kSniffSize = 1024;
 
@@ -93,7 +92,15 @@ AgeStatus decryptBinary(ByteSource& in, std::string_view passphrase, ByteSink& o
     headerMac(fileKey, header->macInput, mac);
     PayloadStatus payload = PayloadStatus::Damaged;
     if (memcmp(mac, header->mac.data(), kMacSize) == 0) {
-        payload = openPayload(fileKey, std::move(rest), in, out, afterBatch);
+        payload = openPayload(
+            fileKey, std::move(rest), in, out,
+            [&afterBatch] {
+                if (afterBatch) {
+                    afterBatch();
+                }
+                return true;
+            },
+            text.size());
     }
     wipe(fileKey, sizeof fileKey);
     switch (payload) {
@@ -102,6 +109,7 @@ AgeStatus decryptBinary(ByteSource& in, std::string_view passphrase, ByteSink& o
     case PayloadStatus::ReadFailed:
         return AgeCannotOpen;
     case PayloadStatus::WriteFailed:
+    case PayloadStatus::Cancelled: // never asked for above
         return AgeWriteFailed;
     case PayloadStatus::Damaged:
         break;
@@ -183,6 +191,24 @@ bool AgeWriter::writeAll(const uint8_t* data, size_t size) {
     return status_ == AgeOk;
 }
 
+std::span<uint8_t> AgeWriter::room() {
+    if (!start()) {
+        return {};
+    }
+    const std::span<uint8_t> room = payload_->room();
+    if (room.empty()) {
+        status_ = AgeWriteFailed;
+    }
+    return room;
+}
+
+bool AgeWriter::filled(size_t size) {
+    if (!payload_->filled(size)) {
+        status_ = AgeWriteFailed;
+    }
+    return status_ == AgeOk;
+}
+
 bool AgeWriter::finish() {
     if (start() && (!payload_->finish() || (armor_ && !armor_->finish()))) {
         status_ = AgeWriteFailed;
@@ -213,12 +239,12 @@ AgeStatus decryptAge(ByteSource& in, std::string_view passphrase, ByteSink& out,
 AgeStatus encryptAge(std::string_view passphrase, InputFile& input, ByteSink& out,
                      const AgeOptions& options, const EngineProgress& progress) {
     AgeWriter writer(out, passphrase, options);
-    std::unique_ptr<uint8_t[]> buffer(new uint8_t[kReadSize]);
     ProgressTicker ticker(progress);
     for (;;) {
-        const ptrdiff_t got =
-            writer.status() == AgeOk ? input.readSome(buffer.get(), kReadSize) : 0;
-        if (got <= 0 || !writer.writeAll(buffer.get(), size_t(got))) {
+        // Read straight into the batch, which is sealed while the next is read.
+        const std::span<uint8_t> room = writer.room();
+        const ptrdiff_t got = room.empty() ? 0 : input.readSome(room.data(), room.size());
+        if (got <= 0 || !writer.filled(size_t(got))) {
             break;
         }
         ticker.tick(input.bytesRead(), input.size());
