@@ -182,7 +182,7 @@ PayloadStatus PayloadOpener::drain(SealedBatch& batch) {
         return PayloadStatus::WriteFailed;
     }
     if (afterBatch_ && !afterBatch_()) {
-        return PayloadStatus::Cancelled;
+        return PayloadStatus::Stopped;
     }
     return PayloadStatus::Ok;
 }

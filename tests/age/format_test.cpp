@@ -459,7 +459,7 @@ TEST(Cancel, FalseAfterABatchStopsTheRun) {
     MemorySink sink;
     int batches = 0;
     EXPECT_EQ(openPayload(b.fileKey, {}, source, sink, [&] { return ++batches < 2; }),
-              PayloadStatus::Cancelled);
+              PayloadStatus::Stopped);
     EXPECT_EQ(batches, 2);
     EXPECT_EQ(sink.bytes.size(), 2 * 64 * kChunkSize);
 }
