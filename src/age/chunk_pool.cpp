@@ -105,9 +105,17 @@ void ChunkPool::start(size_t count, Work work) {
         finished_ = 0;
         ++round_;
     }
-    if (count > 1) {
+    if (threads_.empty() || count <= 1) {
+        std::unique_lock lock(mutex_);
+        share(lock, own_);
+    } else {
         wake_.notify_all();
     }
+}
+
+bool ChunkPool::idle() {
+    std::lock_guard lock(mutex_);
+    return finished_ == count_ && busy_ == 0;
 }
 
 void ChunkPool::finish() {

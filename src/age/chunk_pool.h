@@ -28,10 +28,13 @@ class ChunkPool {
     ChunkPool& operator=(const ChunkPool&) = delete;
 
     // Hands work for every index below count to the threads and returns at
-    // once; one batch at a time. work must stay valid until finish().
+    // once (for a single chunk, or with no threads, once it is done); one
+    // batch at a time. work must stay valid until finish().
     void start(size_t count, Work work);
     // Does what no thread has taken yet and returns when the batch is done.
     void finish();
+    // True when no batch is started or the one started is done.
+    bool idle();
     void run(size_t count, Work work) {
         start(count, std::move(work));
         finish();

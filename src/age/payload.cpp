@@ -94,7 +94,7 @@ class PayloadOpener {
     PayloadStatus run();
 
   private:
-    bool fill(SealedBatch& batch);
+    bool fill(SealedBatch& batch, SealedBatch*& previous, PayloadStatus& before);
     PayloadStatus measure(SealedBatch& batch) const;
     void open(SealedBatch& batch);
     PayloadStatus drain(SealedBatch& batch);
@@ -111,9 +111,12 @@ PayloadStatus PayloadOpener::run() {
     SealedBatch* previous = nullptr;
     for (size_t k = 0;; k ^= 1) {
         SealedBatch& batch = batches_[k];
-        const bool read = fill(batch);
+        PayloadStatus before = PayloadStatus::Ok;
+        const bool read = fill(batch, previous, before);
         // The one before settles first, so a run ends as it would in order.
-        const PayloadStatus before = previous ? drain(*previous) : PayloadStatus::Ok;
+        if (before == PayloadStatus::Ok && previous) {
+            before = drain(*previous);
+        }
         if (before != PayloadStatus::Ok) {
             return before;
         }
@@ -135,11 +138,26 @@ PayloadStatus PayloadOpener::run() {
     }
 }
 
-bool PayloadOpener::fill(SealedBatch& batch) {
-    const ptrdiff_t got =
-        readFull(in_, batch.sealed.get() + batch.have, kSealedBatchSize + 1 - batch.have);
-    batch.have += size_t(std::max<ptrdiff_t>(got, 0));
-    return got >= 0;
+// Reads the batch to its end or the stream's; false when a read fails.
+// The batch before goes out (into before, and previous is cleared) as
+// soon as it is open, so output from a slow pipe moves on as it comes.
+bool PayloadOpener::fill(SealedBatch& batch, SealedBatch*& previous, PayloadStatus& before) {
+    while (batch.have < kSealedBatchSize + 1) {
+        const ptrdiff_t got =
+            in_.readSome(batch.sealed.get() + batch.have, kSealedBatchSize + 1 - batch.have);
+        if (got <= 0) {
+            return got == 0;
+        }
+        batch.have += size_t(got);
+        if (previous && pool_.idle()) {
+            before = drain(*previous);
+            previous = nullptr;
+            if (before != PayloadStatus::Ok) {
+                return true;
+            }
+        }
+    }
+    return true;
 }
 
 PayloadStatus PayloadOpener::measure(SealedBatch& batch) const {
