@@ -3,6 +3,7 @@
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
+#include "cli/key_sources.h"
 #include "cli/keygen.h"
 #include "cli/password.h"
 #include "cli/report.h"
@@ -115,6 +116,12 @@ Návratové kódy (exit status):
 )";
 
 constexpr std::string_view kUsageHint = "Neznámá volba! Nápověda: zuno-cli --help";
+constexpr std::string_view kNoKey = "Chybí klíč nebo soubor s klíči! Nápověda: zuno-cli --help";
+constexpr std::string_view kKeysMisplaced =
+    "Volby -r a -R patří k encrypt a upgrade, -i k decrypt! Nápověda: zuno-cli --help";
+constexpr std::string_view kKeysWithPassword =
+    "Šifrování pro klíče -r a -R nelze spojit s heslem ani s --format kry či --work-factor! "
+    "Nápověda: zuno-cli --help";
 
 void print(std::FILE* stream, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stream);
@@ -125,8 +132,10 @@ struct Arguments {
     RunOptions options;
     std::string passwordFile;
     std::vector<std::string> files;
+    KeyArguments keys;
     bool formatGiven = false;
     bool ageOptionGiven = false;
+    bool workFactorGiven = false;
     bool outputGiven = false;
 };
 
@@ -199,6 +208,7 @@ bool parseOption(const std::vector<Argument>& argv, size_t& i, Arguments& args, 
         }
         args.options.age.workFactor = *factor;
         args.ageOptionGiven = true;
+        args.workFactorGiven = true;
     } else if (arg == "--armor") {
         args.options.age.armor = true;
         args.ageOptionGiven = true;
@@ -214,6 +224,21 @@ bool parseOption(const std::vector<Argument>& argv, size_t& i, Arguments& args, 
         }
         args.options.output = value;
         args.outputGiven = true;
+    } else if (arg == "-r" || isOption(arg, "--recipient")) {
+        if (!optionValue(argv, i, arg == "-r" ? "-r" : "--recipient", value)) {
+            return usageError(arg, kNoKey, exitCode);
+        }
+        args.keys.recipients.push_back(value);
+    } else if (arg == "-R" || isOption(arg, "--recipients-file")) {
+        if (!optionValue(argv, i, arg == "-R" ? "-R" : "--recipients-file", value)) {
+            return usageError(arg, kNoKey, exitCode);
+        }
+        args.keys.recipientFiles.push_back(value);
+    } else if (arg == "-i" || isOption(arg, "--identity")) {
+        if (!optionValue(argv, i, arg == "-i" ? "-i" : "--identity", value)) {
+            return usageError(arg, kNoKey, exitCode);
+        }
+        args.keys.identityFiles.push_back(value);
     } else if (arg == "-q" || arg == "--quiet") {
         args.options.quiet = true;
     } else if (arg == "--remove" && args.command == Command::Upgrade) {
@@ -233,6 +258,25 @@ void addFiles(const Argument& arg, std::vector<std::string>& files) {
     for (std::string& name : expandWildcard(arg.text)) {
         files.push_back(std::move(name));
     }
+}
+
+// Recipients for encrypt and upgrade, identities for decrypt; encrypt
+// for keys writes age and asks no password. False with exitCode set.
+bool keysFit(Arguments& args, int& exitCode) {
+    const bool forKeys = args.keys.anyRecipient();
+    if ((forKeys && args.command == Command::Decrypt) ||
+        (!args.keys.identityFiles.empty() && args.command != Command::Decrypt)) {
+        return usageError({}, kKeysMisplaced, exitCode);
+    }
+    if (!forKeys || args.command != Command::Encrypt) {
+        return true;
+    }
+    if ((args.formatGiven && args.options.format == Format::Kry) || !args.passwordFile.empty() ||
+        args.workFactorGiven) {
+        return usageError({}, kKeysWithPassword, exitCode);
+    }
+    args.options.format = Format::Age;
+    return true;
 }
 
 // False when the run ends here with exitCode (help, or wrong usage).
@@ -258,6 +302,9 @@ bool parseArguments(const std::vector<Argument>& argv, Arguments& args, int& exi
             return false;
         }
     }
+    if (!keysFit(args, exitCode)) {
+        return false;
+    }
     // The format and its settings belong to encryption only.
     const bool encryptsAge = args.command == Command::Encrypt && args.options.format == Format::Age;
     if ((args.formatGiven && args.command != Command::Encrypt) ||
@@ -275,7 +322,9 @@ bool parseArguments(const std::vector<Argument>& argv, Arguments& args, int& exi
     }
     const bool readsStdin =
         std::find(args.files.begin(), args.files.end(), kStandardStream) != args.files.end();
-    if (readsStdin && args.passwordFile == kStandardStream) {
+    const size_t stdinUses = size_t(readsStdin) + size_t(args.passwordFile == kStandardStream) +
+                             args.keys.standardInputs();
+    if (stdinUses > 1) {
         return usageError({}, msg::kStdinTwice, exitCode);
     }
     // The .kry goes only once its age file on disk reads back.
@@ -323,6 +372,15 @@ int main(int argc, char** argv) {
     int exitCode = exitOk;
     if (!parseArguments(arguments, args, exitCode)) {
         return exitCode;
+    }
+    if (!readKeys(args.keys, args.passwordFile, args.options.recipients, args.options.identities,
+                  exitCode)) {
+        return exitCode;
+    }
+    // Keys stand for the password, but a .kry still needs its own to open.
+    if (!args.options.identities.empty() ||
+        (!args.options.recipients.empty() && args.command == Command::Encrypt)) {
+        return runCommand(args.command, args.options, Secret{}, args.files);
     }
     const SecretResult secret = obtainSecret(args.passwordFile, passwordUseOf(args.command));
     if (!secret.secret) {
