@@ -21,8 +21,12 @@ namespace {
 constexpr std::string_view kUsage = R"(Použití (usage):
   zuno-cli encrypt [--format kry|age] [--work-factor N] [--armor]
                    [--password-file SOUBOR] [-o VÝSTUP] [-q] SOUBOR...
-  zuno-cli decrypt [--password-file SOUBOR] [-o VÝSTUP] [-q] SOUBOR...
-  zuno-cli upgrade [--remove] [--password-file SOUBOR] [-o VÝSTUP] [-q] SOUBOR.kry...
+  zuno-cli encrypt (-r KLÍČ | -R SOUBOR-KLÍČŮ)... [--armor] [-o VÝSTUP] [-q]
+                   SOUBOR...
+  zuno-cli decrypt [-i SOUBOR-KLÍČŮ]... [--password-file SOUBOR] [-o VÝSTUP] [-q]
+                   SOUBOR...
+  zuno-cli upgrade [--remove] [-r KLÍČ | -R SOUBOR-KLÍČŮ]... [--password-file SOUBOR]
+                   [-o VÝSTUP] [-q] SOUBOR.kry...
   zuno-cli keygen [-o SOUBOR]
   zuno-cli keygen -y [--password-file SOUBOR] [-o VÝSTUP] [SOUBOR]
   zuno-cli --help | --version
@@ -32,14 +36,29 @@ constexpr std::string_view kUsage = R"(Použití (usage):
             --work-factor N   scrypt 2^N, 10 až 22 (32bitová verze do 20), výchozí 18
                               (10 to 22, the 32-bit build up to 20; default 18)
             --armor           age jako text PEM (age as PEM text)
+            -r, --recipient KLÍČ    pro veřejný klíč age1... místo hesla, i víckrát
+                                    (for the public key instead of a password)
+            -R, --recipients-file SOUBOR
+                                    pro každý klíč ze souboru, "-" = standardní
+                                    vstup (for every key in the file)
+            s -r/-R se heslo neptá, píše se age; --password-file, --format kry a
+            --work-factor k tomu nepatří (no password is asked, age is written)
   decrypt   dešifruje každý soubor .kry nebo age vedle něj (formát se pozná
             podle začátku souboru): dopis.txt.kry -> dopis.txt.dec,
             dopis.kry -> dopis.dec, dopis -> dopis.enk.dec
             (decrypts each .kry or age file into a .dec file beside it)
+            -i, --identity SOUBOR   soukromé klíče (jako od age-keygen), i víckrát;
+                                    otevře jen soubory age pro klíč, heslo se
+                                    neptá; soubor klíčů zašifrovaný heslem (age -p)
+                                    se otevře heslem z terminálu či --password-file
+                                    (identity files, also several; only files for
+                                    a key open; one under a passphrase asks it)
   upgrade   převede soubor .kry do formátu age: dopis.txt.kry -> dopis.txt.age;
             text se nikdy nezapíše na disk; --remove smaže .kry po ověření
             (moves a .kry file into an age file; --remove deletes the .kry
             once the age file has been read back and verified)
+            -r, -R   soubor age pro klíče; heslo .kry se stále ověří
+                     (an age file for the keys; the .kry password still checks)
   keygen    vytvoří nový klíč X25519 jako age-keygen: do SOUBORU (nový, čitelný jen
             pro vlastníka; existující se nepřepíše) nebo na standardní výstup;
             veřejný klíč vypíše na standardní chybový výstup (a new X25519 key
@@ -95,8 +114,10 @@ Návratové kódy (exit status):
   1    soubor nelze otevřít nebo výstup vytvořit (s důvodem v závorce), nebo výstup
        už v tomto běhu vznikl (a file could not be opened or an output created,
        the reason in parentheses; or this run has already written that output)
-  2    nesprávné heslo, soubor .kry kratší než 16 bajtů, nebo soubor age pro klíč
-       (wrong password, a .kry shorter than 16 bytes, or an age file for a key)
+  2    nesprávné heslo, soubor .kry kratší než 16 bajtů, soubor age pro klíč, žádný
+       z klíčů -i soubor neotevře, nebo s -i soubor pro heslo (wrong password, a
+       .kry shorter than 16 bytes, an age file for a key, no identity matched, or
+       with -i a file made for a password)
   3    nekompletní soubor, celé bloky jsou zapsány
        (incomplete file; its whole blocks are written)
   4    výstup se nepodařilo zapsat celý (the output could not be written completely)
@@ -105,10 +126,11 @@ Návratové kódy (exit status):
        (refused: .kry cannot hold this file (not text); use --format age)
   64   chybné použití: neznámá volba, chybí soubor, -o u více souborů, "-" jako
        heslo i soubor, hesla se neshodují, prázdné heslo pro encrypt či upgrade,
-       heslo delší než 4096 bajtů, heslo s nepoužitelnými znaky, heslo nelze zadat
-       (wrong usage, -o with several files, "-" for both password and file,
-       password mismatch, an empty password to encrypt, a password over 4096
-       bytes, an unusable password, or no terminal to ask on)
+       heslo delší než 4096 bajtů, heslo s nepoužitelnými znaky, heslo nelze zadat,
+       chybný klíč (soubor:řádek) (wrong usage, -o with several files, "-" for
+       both password and file, password mismatch, an empty password to encrypt,
+       a password over 4096 bytes, an unusable password, no terminal to ask on,
+       or a malformed key, named with its file and line)
   Při více souborech platí kód první chyby; ostatní soubory se přesto zpracují.
   (With several files the first failure's code counts; the rest are still processed.)
   SIGINT, SIGTERM a SIGHUP (Ctrl+C) smažou dočasný soubor běhu a program skončí
