@@ -47,6 +47,10 @@ class InputFile : public ByteSource {
 
   private:
     bool adopt(intptr_t handle, bool owned);
+    // The system's own read, past the look-ahead: as readSome; a failure
+    // sets readFailed_ and error_.
+    ptrdiff_t readRaw(uint8_t* buffer, size_t size);
+    void releaseHandle(); // closes handle_, which is open and owned
 
     intptr_t handle_ = -1;
     bool ownsHandle_ = true;
