@@ -1,4 +1,5 @@
 #include "engine/os_file.h"
+#include "engine/read_gate.h"
 
 #include <algorithm>
 #include <atomic>
@@ -296,6 +297,7 @@ ptrdiff_t InputFile::readSome(uint8_t* buffer, size_t size) {
     if (handle_ < 0) {
         return -1;
     }
+    passReadGate(bytesRead_);
     for (;;) {
         const ssize_t got = ::read(fd(handle_), buffer, size);
         if (got >= 0) {

@@ -1,6 +1,7 @@
 // The Windows side of the file seam, through the wide API: names are UTF-8,
 // as on POSIX, and reach the system as UTF-16; a long one in the \\?\ form.
 #include "engine/os_file.h"
+#include "engine/read_gate.h"
 
 #include "codec/utf16.h"
 #include "codec/windows1250.h"
@@ -203,6 +204,7 @@ ptrdiff_t InputFile::readSome(uint8_t* buffer, size_t size) {
     if (handle_ == -1) {
         return -1;
     }
+    passReadGate(bytesRead_);
     const DWORD ask = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
     DWORD got = 0;
     if (!ReadFile(handleOf(handle_), buffer, ask, &got, nullptr)) {
