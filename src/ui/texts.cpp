@@ -11,6 +11,7 @@ std::vector<vcl::String> all() {
             menuLine,        menuClose,     menuHelp,
             menuAbout,       form2Caption,  viewerCaptionPrefix,
             memo1,           closeWindow,   form3Caption,
+            encryptingCaption, decryptingCaption, derivingKey, cancelBtn,
             passwordsDiffer, passwordCheck, passwordUnusable,
             wrongPassword,   passwordError, incompleteFile,
             fileError,       cannotOpen,    cannotCreate,

@@ -15,6 +15,10 @@
 // [x] Enter presses the focused button; Tab leaves the memo
 // [x] the busy cursor while a memo loads; a long text shows its first
 //     screen while the rest goes in
+// [x] progress bars (range and position, no figure, as the system's);
+//     Enabled on controls and menu items; Esc clicks the cancel button
+// [x] a background run's modal wait: events dispatched, ticks from a timer,
+//     woken from the worker; the run's window application-modal
 // [x] close boxes through the model; the dialog seam: what each box showed,
 //     boxes closed when unattended, answers given inside the file dialog
 // [ ] edits' MaxLength beyond Qt's own; bevel shapes other than a box
@@ -25,10 +29,12 @@
 #include "vcl/qt/qt_form_window.h"
 #include "vcl/qt/qt_text.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCursor>
 #include <QIcon>
 #include <QLibraryInfo>
+#include <QTimer>
 #include <QTranslator>
 
 namespace vcl::qt {
@@ -116,6 +122,37 @@ void QtBackend::setBusy(bool busy) {
     } else {
         QApplication::restoreOverrideCursor();
     }
+}
+
+// Events are dispatched as a modal dialog's loop does; wake() interrupts
+// the dispatcher's own wait from the worker's thread.
+void QtBackend::waitModal(const std::function<bool()>& done, const std::function<void()>& tick,
+                          int tickMs) {
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, &ticks, tick);
+    ticks.start(tickMs);
+    while (!done()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+
+void QtBackend::wake() {
+    if (QAbstractEventDispatcher* events = QAbstractEventDispatcher::instance(qApp->thread())) {
+        events->wakeUp();
+    }
+}
+
+// Qt reads the modality when it shows a window, so a modal one is hidden
+// (as it is about to be) before it is made modeless.
+void QtBackend::setModal(TForm& form, bool modal) {
+    FormWindow* shown = windowOf(form);
+    if (!shown) {
+        return;
+    }
+    if (!modal && shown->isVisible()) {
+        shown->hide();
+    }
+    shown->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
 }
 
 void QtBackend::run(TApplication& /*application*/) {
