@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class TForm4 : public vcl::TForm {
   public:
@@ -25,10 +26,10 @@ class TForm4 : public vcl::TForm {
     // window thread; caption names the work. Returns the engine to read
     // its status from; what its constructor threw is thrown here.
     template <class Engine, class... Args>
-    std::unique_ptr<Engine> proved(const vcl::String& caption, const Args&... args) {
+    std::unique_ptr<Engine> proved(const vcl::String& caption, Args&&... args) {
         std::unique_ptr<Engine> engine;
         run(caption, [&](const RunHooks& hooks) {
-            engine = std::make_unique<Engine>(args..., engineHooks(hooks));
+            engine = std::make_unique<Engine>(std::forward<Args>(args)..., engineHooks(hooks));
         });
         return engine;
     }

@@ -52,8 +52,10 @@ class Backend {
     virtual void waitModal(const std::function<bool()>& done, const std::function<void()>& tick,
                            int tickMs);
     virtual void wake();
-    // The form takes the input from the program's other windows while it
-    // is shown, as a modal dialog does (set before showing it), or no more.
+    // The form stays above the main window and the program's other windows
+    // take no input while it is shown (set before showing it), or no more.
+    // The main window stays enabled: a background run has disabled its
+    // commands, and its close box stops the run.
     virtual void setModal(TForm& /*form*/, bool /*modal*/) {}
 };
 

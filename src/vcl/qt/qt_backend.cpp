@@ -36,6 +36,7 @@
 #include <QLibraryInfo>
 #include <QTimer>
 #include <QTranslator>
+#include <QWindow>
 
 namespace vcl::qt {
 
@@ -142,17 +143,34 @@ void QtBackend::wake() {
     }
 }
 
-// Qt reads the modality when it shows a window, so a modal one is hidden
-// (as it is about to be) before it is made modeless.
+// The form above the main window, and the program's other windows
+// disabled until it goes.
 void QtBackend::setModal(TForm& form, bool modal) {
     FormWindow* shown = windowOf(form);
     if (!shown) {
         return;
     }
-    if (!modal && shown->isVisible()) {
-        shown->hide();
+    if (!modal) {
+        for (const QPointer<QWidget>& window : disabledByModal_) {
+            if (window) {
+                window->setEnabled(true);
+            }
+        }
+        disabledByModal_.clear();
+        return;
     }
-    shown->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+    FormWindow* owner = Application && Application->MainForm ? windowOf(*Application->MainForm)
+                                                              : nullptr;
+    if (owner && owner != shown) {
+        shown->winId(); // makes its native window
+        shown->windowHandle()->setTransientParent(owner->windowHandle());
+    }
+    for (const auto& [each, window] : windows_) {
+        if (window.get() != shown && window.get() != owner && window->isEnabled()) {
+            window->setEnabled(false);
+            disabledByModal_.emplace_back(window.get());
+        }
+    }
 }
 
 void QtBackend::run(TApplication& /*application*/) {

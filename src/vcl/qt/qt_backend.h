@@ -19,13 +19,16 @@
 #include "vcl/backend.h"
 #include "vcl/forms.h"
 
+#include <QPointer>
+#include <QWidget>
+
 #include <memory>
+#include <vector>
 #include <unordered_map>
 
 class QMainWindow;
 class QObject;
 class QTranslator;
-class QWidget;
 
 namespace vcl::qt {
 
@@ -71,6 +74,7 @@ class QtBackend : public Backend {
 
     std::unordered_map<const TForm*, std::unique_ptr<FormWindow>> windows_;
     std::unique_ptr<QTranslator> qtTexts_;
+    std::vector<QPointer<QWidget>> disabledByModal_;
     bool loopLeftToCaller_ = false;
 };
 
