@@ -6,9 +6,14 @@ include(GNUInstallDirs)
 
 # Windows: `cpack -G ZIP` makes zuno-<version>-win32.zip, one folder with
 # the two programs, stripped, beside the texts as .txt files with CR LF,
-# which every Windows editor opens.
+# which every Windows editor opens; `cpack -G NSIS` makes the installer
+# zuno-<version>-win32-setup.exe of the same files (packaging/windows).
+# README.txt is the Czech user's guide, not this tree's README.
 if(WIN32)
-  foreach(_text README.md LICENSE THIRD-PARTY-NOTICES CHANGELOG.md)
+  configure_file(packaging/windows/README.txt ${PROJECT_BINARY_DIR}/packaging/README.txt
+    @ONLY NEWLINE_STYLE WIN32)
+  install(FILES ${PROJECT_BINARY_DIR}/packaging/README.txt DESTINATION .)
+  foreach(_text LICENSE THIRD-PARTY-NOTICES CHANGELOG.md)
     string(REGEX REPLACE "\\.md$" "" _stem ${_text})
     configure_file(${_text} ${PROJECT_BINARY_DIR}/packaging/${_stem}.txt
       @ONLY NEWLINE_STYLE WIN32)
@@ -19,6 +24,11 @@ if(WIN32)
   set(CPACK_PACKAGE_VENDOR "The ZUNO developers")
   set(CPACK_PACKAGE_FILE_NAME zuno-${PROJECT_VERSION}-win32)
   set(CPACK_STRIP_FILES ON)
+  # The installer: our own script (NSIS.template.in), named -setup.exe.
+  set(CPACK_MODULE_PATH ${PROJECT_SOURCE_DIR}/packaging/windows)
+  set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/packaging/windows/cpack-options.cmake)
+  set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/assets/zuno.ico)
+  zuno_windows_version(_commas CPACK_ZUNO_VERSION_QUAD)
   include(CPack)
   return()
 endif()
@@ -32,7 +42,9 @@ install(FILES packaging/zuno-cli.bash-completion
   DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions RENAME zuno-cli)
 
 # Debian wants the licence as copyright and its own changelog, compressed.
+# The shell writes it, so its folder must exist with every generator.
 set(_zuno_deb_changelog ${PROJECT_BINARY_DIR}/packaging/changelog.gz)
+file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/packaging)
 add_custom_command(OUTPUT ${_zuno_deb_changelog}
   COMMAND gzip -9 -n -c ${PROJECT_SOURCE_DIR}/packaging/changelog > ${_zuno_deb_changelog}
   DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog

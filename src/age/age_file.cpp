@@ -5,8 +5,8 @@
 #include "age/header.h"
 #include "age/payload.h"
 #include "engine/kry_format.h"
-#include "engine/open_run.h"
 #include "engine/os_file.h"
+#include "engine/run_ticker.h"
 
 #include <algorithm>
 #include <cstring>
@@ -59,7 +59,7 @@ bool looksArmored(std::string_view bytes) {
 }
 
 AgeStatus decryptBinary(ByteSource& in, std::string_view passphrase, ByteSink& out,
-                        const std::function<void()>& afterBatch, int maxWorkFactor) {
+                        const DecryptWatch& watch, int maxWorkFactor) {
     std::string text;
     std::string rest;
     switch (readHeader(in, text, rest)) {
@@ -74,8 +74,19 @@ AgeStatus decryptBinary(ByteSource& in, std::string_view passphrase, ByteSink& o
     if (!header) {
         return AgeDamaged;
     }
+    if (watch.derivingKey) {
+        watch.derivingKey();
+    }
     uint8_t fileKey[kFileKeySize];
-    switch (unwrapFileKey(passphrase, header->stanzas, fileKey, maxWorkFactor)) {
+    const Unwrap unwrapped = unwrapFileKey(passphrase, header->stanzas, fileKey, maxWorkFactor);
+    // scrypt cannot be stopped; a cancel during it counts once it is over.
+    if (watch.goOn && !watch.goOn()) {
+        if (unwrapped == Unwrap::Ok) {
+            wipe(fileKey, sizeof fileKey);
+        }
+        return AgeCancelled;
+    }
+    switch (unwrapped) {
     case Unwrap::Malformed:
         return AgeDamaged;
     case Unwrap::TooCostly:
@@ -93,7 +104,7 @@ AgeStatus decryptBinary(ByteSource& in, std::string_view passphrase, ByteSink& o
     headerMac(fileKey, header->macInput, mac);
     PayloadStatus payload = PayloadStatus::Damaged;
     if (memcmp(mac, header->mac.data(), kMacSize) == 0) {
-        payload = openPayload(fileKey, std::move(rest), in, out, afterBatch);
+        payload = openPayload(fileKey, std::move(rest), in, out, watch.goOn);
     }
     wipe(fileKey, sizeof fileKey);
     switch (payload) {
@@ -103,6 +114,8 @@ AgeStatus decryptBinary(ByteSource& in, std::string_view passphrase, ByteSink& o
         return AgeCannotOpen;
     case PayloadStatus::WriteFailed:
         return AgeWriteFailed;
+    case PayloadStatus::Stopped:
+        return AgeCancelled;
     case PayloadStatus::Damaged:
         break;
     }
@@ -138,8 +151,9 @@ ByteString ageFileName(const ByteString& name) {
     return name + ".age";
 }
 
-AgeWriter::AgeWriter(ByteSink& out, std::string_view passphrase, const AgeOptions& options)
-    : out_(out), passphrase_(passphrase), options_(options) {}
+AgeWriter::AgeWriter(ByteSink& out, std::string_view passphrase, const AgeOptions& options,
+                     std::function<void()> derivingKey)
+    : out_(out), passphrase_(passphrase), options_(options), derivingKey_(std::move(derivingKey)) {}
 
 AgeWriter::~AgeWriter() {
     wipe(passphrase_.data(), passphrase_.size());
@@ -157,6 +171,9 @@ bool AgeWriter::start() {
     uint8_t fileKey[kFileKeySize];
     randomBytes(fileKey, sizeof fileKey);
     std::vector<Stanza> stanzas(1);
+    if (derivingKey_) {
+        derivingKey_();
+    }
     if (!wrapFileKey(passphrase_, options_.workFactor, fileKey, stanzas[0])) {
         wipe(fileKey, sizeof fileKey);
         status_ = AgeNoMemory;
@@ -191,7 +208,7 @@ bool AgeWriter::finish() {
 }
 
 AgeStatus decryptAge(ByteSource& in, std::string_view passphrase, ByteSink& out,
-                     const std::function<void()>& afterBatch, int maxWorkFactor) {
+                     const DecryptWatch& watch, int maxWorkFactor) {
     std::string ahead;
     if (!readAhead(in, kSniffSize, ahead)) {
         return AgeCannotOpen;
@@ -199,10 +216,10 @@ AgeStatus decryptAge(ByteSource& in, std::string_view passphrase, ByteSink& out,
     const bool armored = looksArmored(ahead);
     ReplaySource replay(std::move(ahead), in);
     if (!armored) {
-        return decryptBinary(replay, passphrase, out, afterBatch, maxWorkFactor);
+        return decryptBinary(replay, passphrase, out, watch, maxWorkFactor);
     }
     ArmorReader armor(replay);
-    const AgeStatus status = decryptBinary(armor, passphrase, out, afterBatch, maxWorkFactor);
+    const AgeStatus status = decryptBinary(armor, passphrase, out, watch, maxWorkFactor);
     // The armor tells a broken line from a failing disk.
     if (armor.malformed() && (status == AgeCannotOpen || status == AgeOk)) {
         return AgeDamaged;
@@ -210,86 +227,96 @@ AgeStatus decryptAge(ByteSource& in, std::string_view passphrase, ByteSink& out,
     return status;
 }
 
+AgeStatus decryptAge(InputFile& input, std::string_view passphrase, ByteSink& out,
+                     const RunHooks& hooks) {
+    RunTicker ticker(hooks, input);
+    const AgeStatus status =
+        decryptAge(static_cast<ByteSource&>(input), passphrase, out,
+                   {[&] { ticker.derivingKey(); }, [&] { return ticker.tick(); }});
+    ticker.finish();
+    return status;
+}
+
 AgeStatus encryptAge(std::string_view passphrase, InputFile& input, ByteSink& out,
-                     const AgeOptions& options, const EngineProgress& progress) {
-    AgeWriter writer(out, passphrase, options);
+                     const AgeOptions& options, const RunHooks& hooks) {
+    RunTicker ticker(hooks, input);
+    AgeWriter writer(out, passphrase, options, [&] { ticker.derivingKey(); });
     std::unique_ptr<uint8_t[]> buffer(new uint8_t[kReadSize]);
-    ProgressTicker ticker(progress);
-    for (;;) {
+    bool cancelled = ticker.cancelled();
+    while (!cancelled) {
         const ptrdiff_t got =
             writer.status() == AgeOk ? input.readSome(buffer.get(), kReadSize) : 0;
         if (got <= 0 || !writer.writeAll(buffer.get(), size_t(got))) {
             break;
         }
-        ticker.tick(input.bytesRead(), input.size());
+        cancelled = !ticker.tick();
     }
-    ticker.finish(input.bytesRead(), input.size());
+    ticker.finish();
     input.close();
+    if (cancelled) {
+        return AgeCancelled;
+    }
     if (input.readFailed()) {
         return AgeCannotOpen;
     }
-    if (!writer.finish()) {
-        return writer.status();
+    const bool finished = writer.finish();
+    // scrypt may have run only now, for an empty input; a cancel during it
+    // counts once it is over.
+    if (ticker.cancelled()) {
+        return AgeCancelled;
     }
-    return AgeOk;
+    return finished ? AgeOk : writer.status();
 }
 
-namespace {
-
-// The file a run's status blames, once the run is over.
-FileFailure blamed(uint8_t status, const InputFile& input, const AtomicOutput& output) {
+RunEnd runEndOf(AgeStatus status) {
     switch (status) {
+    case AgeOk:
+        return RunEnd::Keep;
     case AgeCannotOpen:
-        return {FileFailure::Input, input.error()};
+        return RunEnd::InputFailed;
     case AgeWriteFailed:
-        return {FileFailure::Output, output.error()};
-    default:
-        return {};
+        return RunEnd::OutputFailed;
+    case AgeWrongPassphrase:
+    case AgeNotPassphrase:
+    case AgeDamaged:
+    case AgeNoMemory:
+    case AgeTooCostly:
+    case AgeCancelled:
+        return RunEnd::Drop;
     }
+    return RunEnd::Drop;
 }
-
-} // namespace
 
 CAgeEncrypt::CAgeEncrypt(std::string_view passphrase, ByteString fileName,
-                         const AgeOptions& options, EngineProgress progress)
-    : CAgeEncrypt(passphrase, fileName, ageFileName(fileName), options, std::move(progress)) {}
+                         const AgeOptions& options, RunHooks hooks)
+    : CAgeEncrypt(passphrase, fileName, ageFileName(fileName), options, std::move(hooks)) {}
 
 CAgeEncrypt::CAgeEncrypt(std::string_view passphrase, ByteString fileName, ByteString outName,
-                         const AgeOptions& options, EngineProgress progress) {
-    InputFile input;
-    AtomicOutput output;
-    failure = openRun(input, fileName, output, outName);
-    if (failure) {
-        status = AgeCannotOpen;
-        return;
-    }
-    status = encryptAge(passphrase, input, output, options, progress);
-    if (status == AgeOk && !output.commit()) {
-        status = AgeWriteFailed;
-    }
-    failure = blamed(status, input, output);
+                         const AgeOptions& options, RunHooks hooks) {
+    status = runEngine<AgeStatus>(RunEnds{std::move(fileName), false, std::move(outName)}, hooks,
+                                  failure, [&](InputFile& input, ByteSink& sink) {
+                                      return encryptAge(passphrase, input, sink, options, hooks);
+                                  });
 }
 
-CAgeDecrypt::CAgeDecrypt(std::string_view passphrase, ByteString fileName, EngineProgress progress)
-    : CAgeDecrypt(passphrase, fileName, decryptedFileName(fileName), std::move(progress)) {}
+CAgeDecrypt::CAgeDecrypt(std::string_view passphrase, ByteString fileName, RunHooks hooks) {
+    run(passphrase, RunEnds{fileName, false, decryptedFileName(fileName)}, hooks);
+}
 
 CAgeDecrypt::CAgeDecrypt(std::string_view passphrase, ByteString fileName, ByteString outName,
-                         EngineProgress progress) {
-    InputFile input;
-    AtomicOutput output;
-    failure = openRun(input, fileName, output, outName);
-    if (failure) {
-        status = AgeCannotOpen;
-        return;
-    }
-    ProgressTicker ticker(progress);
-    status = decryptAge(input, passphrase, output,
-                        [&] { ticker.tick(input.bytesRead(), input.size()); });
-    ticker.finish(input.bytesRead(), input.size());
-    if (status == AgeOk && !output.commit()) {
-        status = AgeWriteFailed;
-    }
-    failure = blamed(status, input, output);
+                         RunHooks hooks) {
+    run(passphrase, RunEnds{std::move(fileName), false, std::move(outName)}, hooks);
+}
+
+CAgeDecrypt::CAgeDecrypt(std::string_view passphrase, ByteString fileName, ByteSink& sink,
+                         RunHooks hooks) {
+    run(passphrase, RunEnds{std::move(fileName), false, {}, false, &sink}, hooks);
+}
+
+void CAgeDecrypt::run(std::string_view passphrase, const RunEnds& ends, const RunHooks& hooks) {
+    status = runEngine<AgeStatus>(ends, hooks, failure, [&](InputFile& input, ByteSink& sink) {
+        return decryptAge(input, passphrase, sink, hooks);
+    });
 }
 
 } // namespace age

@@ -1,5 +1,7 @@
 #include "age/gcrypt_primitives.h"
 
+#include "crypto/secret_bytes.h"
+
 #include <gcrypt.h>
 
 #include <cstdarg>
@@ -60,10 +62,7 @@ void initCrypto() {
 }
 
 void wipe(void* data, size_t size) {
-    volatile auto* bytes = static_cast<volatile uint8_t*>(data);
-    for (size_t i = 0; i < size; ++i) {
-        bytes[i] = 0;
-    }
+    wipeBytes(data, size);
 }
 
 bool scrypt(std::string_view passphrase, const uint8_t* salt, size_t saltSize, int logN,

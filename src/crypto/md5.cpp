@@ -1,6 +1,8 @@
 // MD5 as RFC 1321 defines it, streaming over a context the caller owns.
 #include "crypto/md5.h"
 
+#include "crypto/secret_bytes.h"
+
 #include <cstring>
 
 namespace {
@@ -50,13 +52,6 @@ const uint32_t sineTable[64] = {
 
 // Shift amounts, four per round.
 const unsigned shifts[4][4] = {{7, 12, 17, 22}, {5, 9, 14, 20}, {4, 11, 16, 23}, {6, 10, 15, 21}};
-
-void wipe(void* p, size_t n) {
-    // Volatile stores: the compiler may not drop them as dead.
-    volatile uint8_t* bytes = static_cast<volatile uint8_t*>(p);
-    for (size_t i = 0; i < n; ++i)
-        bytes[i] = 0;
-}
 
 } // namespace
 
@@ -151,7 +146,7 @@ void md5(const uint8_t* input, int32_t length, uint8_t output[16], Md5Context& c
     md5Starts(&ctx);
     md5Update(&ctx, input, length);
     md5Finish(&ctx, output);
-    wipe(&ctx, sizeof ctx);
+    wipeBytes(&ctx, sizeof ctx);
 }
 
 void md5(const uint8_t* input, int32_t length, uint8_t output[16]) {

@@ -1,9 +1,5 @@
 #include "czech/status_texts.h"
 
-#include "age/age_file.h"
-#include "engine/decrypt.h"
-#include "engine/encrypt.h"
-
 namespace czech {
 
 namespace {
@@ -23,40 +19,47 @@ StatusText cannotOpen(const FileFailure& failure) {
 
 } // namespace
 
-std::optional<StatusText> encryptStatusText(uint8_t status, const FileFailure& failure) {
+std::optional<StatusText> encryptStatusText(EncryptStatus status, const FileFailure& failure) {
     switch (status) {
     case EncryptOk:
+    case EncryptCancelled:
         return std::nullopt;
+    case EncryptCannotOpen:
+        return cannotOpen(failure);
     case EncryptWriteFailed:
         return fileText(kWriteFailed);
     case EncryptNotText:
         return StatusText{kNotTextUseAge, kNotText, kFileError};
-    default:
-        return cannotOpen(failure);
     }
+    return cannotOpen(failure);
 }
 
-std::optional<StatusText> decryptStatusText(uint8_t status, const FileFailure& failure) {
+std::optional<StatusText> decryptStatusText(DecryptStatus status, const FileFailure& failure) {
     switch (status) {
     case DecryptOk:
+    case DecryptCancelled:
         return std::nullopt;
+    case DecryptCannotOpen:
+        return cannotOpen(failure);
     case DecryptWrongKey:
         return kWrongPasswordText;
     case DecryptIncomplete:
         return fileText(kIncomplete);
     case DecryptWriteFailed:
         return fileText(kWriteFailed);
-    default:
-        return cannotOpen(failure);
     }
+    return cannotOpen(failure);
 }
 
 // The windows know one password message: a file made for a key is one
 // that this password does not open either.
-std::optional<StatusText> ageStatusText(uint8_t status, const FileFailure& failure) {
+std::optional<StatusText> ageStatusText(age::AgeStatus status, const FileFailure& failure) {
     switch (status) {
     case age::AgeOk:
+    case age::AgeCancelled:
         return std::nullopt;
+    case age::AgeCannotOpen:
+        return cannotOpen(failure);
     case age::AgeWrongPassphrase:
         return kWrongPasswordText;
     case age::AgeNotPassphrase:
@@ -69,9 +72,8 @@ std::optional<StatusText> ageStatusText(uint8_t status, const FileFailure& failu
         return StatusText{kTooCostly, kDamaged, kFileError};
     case age::AgeNoMemory:
         return StatusText{kNoMemory, kCannotOpen, kFileError};
-    default:
-        return cannotOpen(failure);
     }
+    return cannotOpen(failure);
 }
 
 } // namespace czech

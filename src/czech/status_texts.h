@@ -4,7 +4,10 @@
 // cause more closely, the box keeps its plainer text.
 #pragma once
 
+#include "age/age_file.h"
 #include "czech/czech_text.h"
+#include "engine/decrypt.h"
+#include "engine/encrypt.h"
 #include "engine/file_failure.h"
 
 #include <cstdint>
@@ -39,12 +42,12 @@ struct StatusText {
     Text caption; // the box's caption
 };
 
-// Nothing for a run that went through. A file that cannot be opened is
-// the input or the output, as failure says; a status that no engine gives
-// counts as an input that cannot be opened.
-std::optional<StatusText> encryptStatusText(uint8_t status, const FileFailure& failure = {});
-std::optional<StatusText> decryptStatusText(uint8_t status, const FileFailure& failure = {});
+// Nothing for a run that went through, and for one the user stopped: he
+// knows. A file that cannot be opened is the input or the output, as
+// failure says.
+std::optional<StatusText> encryptStatusText(EncryptStatus status, const FileFailure& failure = {});
+std::optional<StatusText> decryptStatusText(DecryptStatus status, const FileFailure& failure = {});
 // For the age engines, both ways.
-std::optional<StatusText> ageStatusText(uint8_t status, const FileFailure& failure = {});
+std::optional<StatusText> ageStatusText(age::AgeStatus status, const FileFailure& failure = {});
 
 } // namespace czech

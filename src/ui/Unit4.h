@@ -3,7 +3,6 @@
 // to stop it. It opens over the main window once a run lasts.
 #pragma once
 
-#include "engine/engine_progress.h"
 #include "engine/run_hooks.h"
 #include "vcl/vcl.h"
 
@@ -29,7 +28,7 @@ class TForm4 : public vcl::TForm {
     std::unique_ptr<Engine> proved(const vcl::String& caption, Args&&... args) {
         std::unique_ptr<Engine> engine;
         run(caption, [&](const RunHooks& hooks) {
-            engine = std::make_unique<Engine>(std::forward<Args>(args)..., engineHooks(hooks));
+            engine = std::make_unique<Engine>(std::forward<Args>(args)..., hooks);
         });
         return engine;
     }
@@ -40,12 +39,6 @@ class TForm4 : public vcl::TForm {
     void run(const vcl::String& caption, const std::function<void(const RunHooks&)>& job);
     void ukazPrubeh();
     void told(const RunProgress& progress);
-    // Until the engines take the hooks themselves: their progress only.
-    static EngineProgress engineHooks(const RunHooks& hooks) {
-        return [hooks](uint64_t done, uint64_t total) {
-            hooks.tell(RunPhase::Working, done, total);
-        };
-    }
 
     std::atomic<bool> cancel_{false};
     std::atomic<bool> derivingKey_{false};

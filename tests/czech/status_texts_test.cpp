@@ -28,12 +28,17 @@ struct StatusCase {
 
 Lookup lookupFor(const std::string& engine) {
     if (engine == "encrypt") {
-        return czech::encryptStatusText;
+        return [](uint8_t s, const FileFailure& f) {
+            return czech::encryptStatusText(EncryptStatus(s), f);
+        };
     }
     if (engine == "decrypt") {
-        return czech::decryptStatusText;
+        return [](uint8_t s, const FileFailure& f) {
+            return czech::decryptStatusText(DecryptStatus(s), f);
+        };
     }
-    return czech::ageStatusText;
+    return
+        [](uint8_t s, const FileFailure& f) { return czech::ageStatusText(age::AgeStatus(s), f); };
 }
 
 class StatusTable : public ::testing::TestWithParam<StatusCase> {};

@@ -1,6 +1,7 @@
 # cmake -DBUILD=<build folder> -DVERSION=<version> -DWORK=<scratch> -P check_zip.cmake
 # Makes the Windows zip with cpack and checks what a user unpacks: the two
-# programs, stripped, and the texts with CR LF, in one folder.
+# programs, stripped, and the texts with CR LF (README.txt the user's
+# guide), in one folder.
 cmake_policy(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/unpacked)
@@ -54,5 +55,11 @@ string(REGEX REPLACE "(..)" "\\1 " readme "${readme}")
 string(REPLACE "0d 0a " "" bare "${readme}")
 if(readme STREQUAL bare OR bare MATCHES "(^| )0a ")
   message(FATAL_ERROR "README.txt does not end its lines with CR LF")
+endif()
+# The user's guide, in Czech, not the developer README of this tree.
+file(READ ${WORK}/unpacked/${top}/README.txt guide)
+if(NOT guide MATCHES "zuno-cli encrypt --format age" OR NOT guide MATCHES "Který formát zvolit"
+   OR guide MATCHES "scripts/")
+  message(FATAL_ERROR "README.txt is not the Windows user's guide")
 endif()
 file(REMOVE_RECURSE ${WORK})

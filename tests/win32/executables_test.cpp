@@ -1,6 +1,6 @@
-// zuno.exe and zuno-cli.exe as files: 32-bit, large-address-aware and
-// importing only the system's own DLLs, so each runs alone on a bare
-// Windows; and zuno-cli.exe getting the memory of the top scrypt work
+// zuno.exe and zuno-cli.exe as files: 32-bit, large-address-aware, marked
+// for ASLR and DEP, and importing only the system's own DLLs, so each runs
+// alone on a bare Windows; and zuno-cli.exe getting the memory of the top scrypt work
 // factors, which a 2 GiB address space cannot give.
 #include "cli/cli_runner.h"
 
@@ -120,6 +120,23 @@ TEST_P(Executable, IsThirtyTwoBitLargeAddressAwareAndAlone) {
         EXPECT_NE(GetFileAttributesA((system + "\\" + dll).c_str()), INVALID_FILE_ATTRIBUTES)
             << dll << " is not in " << system;
     }
+}
+
+// ASLR and DEP: MinGW's linker marks them by default, so a later link
+// option (or an older binutils) could drop them unnoticed. ASLR also needs
+// the relocations that moving the image takes.
+TEST_P(Executable, KeepsAslrAndDep) {
+    const Program program = GetParam();
+    const PeFile file(program.path);
+    ASSERT_NE(file.nt(), nullptr) << program.path << " is no 32-bit PE image";
+    const WORD flags = file.nt()->OptionalHeader.DllCharacteristics;
+    EXPECT_NE(flags & IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE, 0) << program.path << ": no ASLR";
+    EXPECT_NE(flags & IMAGE_DLLCHARACTERISTICS_NX_COMPAT, 0) << program.path << ": no DEP";
+    EXPECT_EQ(file.nt()->FileHeader.Characteristics & IMAGE_FILE_RELOCS_STRIPPED, 0)
+        << program.path << " has no relocations to move it by";
+    EXPECT_NE(
+        file.nt()->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_BASERELOC].VirtualAddress, 0u)
+        << program.path << " has no relocation table";
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, Executable, testing::ValuesIn(kPrograms),

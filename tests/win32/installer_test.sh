@@ -1,0 +1,183 @@
+#!/usr/bin/env bash
+# installer_test.sh WINE_RUN BUILD VERSION PROBE WORK
+# Makes the installer with cpack -G NSIS and tries it as a user would, in a
+# fresh Wine prefix of its own (Wine's user is an administrator): a silent
+# install for all users, its files, shortcut and registry keys, zuno.exe
+# started through the .kry and .age associations and the Explorer verb with
+# the file chosen, an install over it, and a silent uninstall that leaves
+# the registry and the disk as they were; then the same for the current
+# user alone (/CURRENTUSER).
+set -euo pipefail
+wineRun=$1 build=$2 version=$3 probe=$4 work=$5
+
+failures=0
+fail() { echo "installer_test: $*" >&2; failures=$((failures + 1)); }
+step() { printf '+ %s\n' "$*"; }
+
+rm -rf "$work"
+mkdir -p "$work/home" "$work/reg"
+# Wine links the prefix's Documents and Desktop into HOME: a scratch one.
+export HOME=$work/home XDG_CACHE_HOME=$work/home/.cache XDG_CONFIG_HOME=$work/home/.config \
+  XDG_DATA_HOME=$work/home/.local/share
+prefix=$work/wine
+drive=$prefix/drive_c
+
+step "cpack -G NSIS"
+(cd "$build" && cpack -G NSIS -B "$work/cpack" >/dev/null)
+setup=$work/cpack/zuno-$version-win32-setup.exe
+[[ -f $setup ]] || { echo "installer_test: cpack made no $setup" >&2; exit 1; }
+
+w() { "$wineRun" --prefix "$prefix" "$@"; }
+settle() { WINEPREFIX=$prefix wineserver -w; }
+# Whatever is left running in the prefix ends with the test.
+trap '[[ -d $prefix ]] && WINEPREFIX=$prefix wineserver -k 2>/dev/null; true' EXIT
+winPath() { local p=${1//\//\\}; echo "Z:$p"; }
+
+# The registry an install touches, as text, and the disk outside Windows'
+# own folder and the temporary ones.
+keys=('HKLM\Software\Classes' 'HKCU\Software\Classes'
+  'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+  'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall')
+snapshot() { # name
+  local i out=$work/$1.txt
+  : >"$out"
+  for i in "${!keys[@]}"; do
+    w reg export "${keys[$i]}" "$(winPath "$work/reg/$1-$i.reg")" /y >/dev/null 2>&1 || true
+    echo "[${keys[$i]}]" >>"$out"
+    if [[ -f $work/reg/$1-$i.reg ]]; then
+      iconv -f UTF-16LE -t UTF-8 "$work/reg/$1-$i.reg" | tr -d '\r' >>"$out"
+    fi
+  done
+  (cd "$drive" && find . -path ./windows -prune -o -path '*/Temp' -prune -o -print | sort) >>"$out"
+}
+# The value's data, unquoted, from a snapshot; $2 is the key, $3 the value
+# name ("@" for the default).
+value() {
+  awk -v key="[$2]" -v name="$3" '
+    /^\[/ { inKey = ($0 == key) ; next }
+    inKey {
+      split($0, kv, "=")
+      n = name == "@" ? "@" : "\"" name "\""
+      if (kv[1] == n) { sub(/^[^=]*=/, ""); print; exit }
+    }' "$work/$1.txt"
+}
+# A string as a .reg file writes it: quoted, \ and " escaped.
+regString() {
+  local text=${1//\\/\\\\}
+  echo "\"${text//\"/\\\"}\""
+}
+expectValue() { # snapshot key name wanted
+  local got
+  got=$(value "$1" "$2" "$3")
+  [[ $got == "$4" ]] || fail "$2 $3 is '$got', expected '$4'"
+}
+
+# The window zuno.exe shows for a file opened through the shell names it.
+# A verb of every file lives in the class "*", which Explorer reads for any
+# file and Wine's ShellExecute only when asked for it.
+opensWith() { # verb file [class]
+  local out
+  if ! out=$(w --gui "$probe" "$1" "$2" ${3:+"$3"}); then
+    fail "opening $2 (verb $1) started no window"
+  elif ! grep -qF "$2" <<<"${out//$'\r'/}"; then
+    fail "opening $2 (verb $1): the window does not show the file: $out"
+  fi
+}
+
+installedAs() { # scope root classes folder startMenu
+  local scope=$1 root=$2 folder=$3 menu=$4
+  local classes="$root\\Software\\Classes" uninst="$root\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ZUNO"
+  local dir="C:\\${folder//\//\\}"
+  step "$scope: the files and the shortcut"
+  for f in zuno.exe zuno-cli.exe uninstall.exe README.txt LICENSE.txt THIRD-PARTY-NOTICES.txt \
+    CHANGELOG.txt; do
+    [[ -f $drive/$folder/$f ]] || fail "$scope: no $folder/$f"
+  done
+  [[ -f $drive/$menu/ZUNO.lnk ]] || fail "$scope: no shortcut $menu/ZUNO.lnk"
+  [[ $(w "$dir\\zuno-cli.exe" --version | tr -d '\r') == "zuno-cli $version" ]] ||
+    fail "$scope: the installed zuno-cli.exe does not say $version"
+
+  step "$scope: the registry"
+  snapshot "installed-$scope"
+  local s=installed-$scope
+  local command="\"$dir\\zuno.exe\" \"%1\""
+  for ext in kry age; do
+    expectValue "$s" "$classes\\.$ext" @ "$(regString "ZUNO.$ext")"
+    expectValue "$s" "$classes\\ZUNO.$ext\\DefaultIcon" @ "$(regString "$dir\\zuno.exe,0")"
+    expectValue "$s" "$classes\\ZUNO.$ext\\shell\\open\\command" @ "$(regString "$command")"
+  done
+  expectValue "$s" "$classes\\ZUNO.kry" @ "$(regString 'Soubor zašifrovaný programem ZUNO')"
+  expectValue "$s" "$classes\\ZUNO.age" @ "$(regString 'Soubor zašifrovaný ve formátu age')"
+  expectValue "$s" "$classes\\*\\shell\\ZUNO.encrypt" @ "$(regString 'Zašifrovat v ZUNO')"
+  expectValue "$s" "$classes\\*\\shell\\ZUNO.encrypt\\command" @ "$(regString "$command")"
+  expectValue "$s" "$uninst" DisplayName "$(regString ZUNO)"
+  expectValue "$s" "$uninst" DisplayVersion "$(regString "$version")"
+  expectValue "$s" "$uninst" Publisher "$(regString 'The ZUNO developers')"
+  expectValue "$s" "$uninst" DisplayIcon "$(regString "$dir\\zuno.exe,0")"
+  expectValue "$s" "$uninst" UninstallString "$(regString "\"$dir\\uninstall.exe\"")"
+  expectValue "$s" "$uninst" QuietUninstallString "$(regString "\"$dir\\uninstall.exe\" /S")"
+  [[ $(value "$s" "$uninst" EstimatedSize) =~ ^dword:0000[0-9a-f]{4}$ &&
+    $(value "$s" "$uninst" EstimatedSize) != dword:00000000 ]] ||
+    fail "$scope: EstimatedSize is '$(value "$s" "$uninst" EstimatedSize)'"
+}
+
+uninstallLeavesNothing() { # scope folder
+  step "$1: uninstall.exe /S"
+  w "C:\\${2//\//\\}\\uninstall.exe" /S
+  settle
+  snapshot "after-$1"
+  diff -u "$work/before.txt" "$work/after-$1.txt" ||
+    fail "$1: the uninstaller left the registry or the disk changed (- before, + after)"
+}
+
+step "a fresh prefix"
+w cmd /c exit 0 2>/dev/null
+settle
+mkdir -p "$drive/zuno-test"
+printf 'Milý Karle,\r\n' >"$drive/zuno-test/dopis.txt"
+cp "$drive/zuno-test/dopis.txt" "$drive/zuno-test/dopis.txt.kry"
+cp "$drive/zuno-test/dopis.txt" "$drive/zuno-test/dopis.txt.age"
+# Keys that every Windows has and a fresh Wine prefix lacks until the
+# first program writes there.
+for key in 'HKCU\Software\Classes' 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall'; do
+  w reg add "$key" /f >/dev/null
+done
+snapshot before
+
+allFolder="Program Files/ZUNO"
+allMenu="ProgramData/Microsoft/Windows/Start Menu/Programs"
+step "setup.exe /S (all users)"
+w "$setup" /S
+settle
+installedAs all HKEY_LOCAL_MACHINE "$allFolder" "$allMenu"
+
+step "all: opened through the shell"
+opensWith - 'C:\zuno-test\dopis.txt.kry'
+opensWith - 'C:\zuno-test\dopis.txt.age'
+opensWith ZUNO.encrypt 'C:\zuno-test\dopis.txt' '*'
+settle
+
+step "all: setup.exe /S over it (an upgrade in place)"
+w "$setup" /S
+settle
+snapshot again
+diff -u <(grep -v '^\[' "$work/installed-all.txt") <(grep -v '^\[' "$work/again.txt") ||
+  fail "the install over it differs from the first (- first, + again)"
+uninstallLeavesNothing all "$allFolder"
+
+user=$(cd "$drive/users" && ls -d */ | grep -vx 'Public/' | head -n 1)
+user=${user%/}
+userFolder="users/$user/AppData/Local/Programs/ZUNO"
+userMenu="users/$user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"
+step "setup.exe /S /CURRENTUSER"
+w "$setup" /S /CURRENTUSER
+settle
+installedAs user HKEY_CURRENT_USER "$userFolder" "$userMenu"
+uninstallLeavesNothing user "$userFolder"
+
+if ((failures)); then
+  echo "installer_test: $failures problem(s)" >&2
+  exit 1
+fi
+rm -rf "$work"
+echo "installer_test: the installer installs, opens, upgrades and uninstalls cleanly"
