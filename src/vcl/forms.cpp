@@ -1,7 +1,7 @@
 #include "vcl/forms.h"
 
-#include "vcl/background.h"
 #include "vcl/backend.h"
+#include "vcl/background.h"
 #include "vcl/dialog_seam.h"
 #include "vcl/dialogs.h"
 

@@ -39,7 +39,7 @@ TEST_F(StartUp, CreatesTheFormsFirstIsMainThenRunsLoop) {
     EXPECT_FALSE(Form2->Visible.get());
     EXPECT_FALSE(Form3->Visible.get());
     EXPECT_FALSE(Form4->Visible.get());
-    const std::vector<std::string> expected = {"realise Form1", "realise Form2", "realise Form3",
+    const std::vector<std::string> expected = {"realise Form1", "realise Form2",   "realise Form3",
                                                "realise Form4", "changed Form1 2", "run"};
     EXPECT_EQ(backend.log, expected);
 }

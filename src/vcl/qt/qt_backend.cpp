@@ -159,8 +159,8 @@ void QtBackend::setModal(TForm& form, bool modal) {
         disabledByModal_.clear();
         return;
     }
-    FormWindow* owner = Application && Application->MainForm ? windowOf(*Application->MainForm)
-                                                              : nullptr;
+    FormWindow* owner =
+        Application && Application->MainForm ? windowOf(*Application->MainForm) : nullptr;
     if (owner && owner != shown) {
         shown->winId(); // makes its native window
         shown->windowHandle()->setTransientParent(owner->windowHandle());

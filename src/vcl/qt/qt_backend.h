@@ -23,8 +23,8 @@
 #include <QWidget>
 
 #include <memory>
-#include <vector>
 #include <unordered_map>
+#include <vector>
 
 class QMainWindow;
 class QObject;

@@ -162,8 +162,8 @@ void Win32Backend::setBusy(bool busy) {
 
 // As a modal dialog's loop: every message dispatched, the thread timer's
 // ticks taken here, and a WM_QUIT kept for the loop outside.
-void Win32Backend::waitModal(const std::function<bool()>& done,
-                             const std::function<void()>& tick, int tickMs) {
+void Win32Backend::waitModal(const std::function<bool()>& done, const std::function<void()>& tick,
+                             int tickMs) {
     const UINT_PTR timer = SetTimer(nullptr, 0, static_cast<UINT>(tickMs), nullptr);
     std::optional<WPARAM> quit;
     while (!done()) {

@@ -228,7 +228,8 @@ void FormWindow::onCommand(WPARAM wParam, LPARAM lParam) {
     if (id == IDCANCEL && lParam == 0) {
         // Esc, from the dialog keys: the cancel button, if there is one.
         for (const auto& each : controls_) {
-            if (each->isCancel() && IsWindowVisible(each->hwnd()) && IsWindowEnabled(each->hwnd())) {
+            if (each->isCancel() && IsWindowVisible(each->hwnd()) &&
+                IsWindowEnabled(each->hwnd())) {
                 each->click();
                 return;
             }

@@ -205,9 +205,9 @@ void QtDriver::pressKey(const std::string& form, const std::string& control, Key
     QWidget* target = widget(form, control);
     activate(window(form));
     target->setFocus(Qt::OtherFocusReason);
-    const Qt::Key pressed = key == Key::Tab      ? Qt::Key_Tab
-                            : key == Key::Enter  ? Qt::Key_Return
-                                                 : Qt::Key_Escape;
+    const Qt::Key pressed = key == Key::Tab     ? Qt::Key_Tab
+                            : key == Key::Enter ? Qt::Key_Return
+                                                : Qt::Key_Escape;
     QTest::keyClick(target, pressed);
 }
 

@@ -217,8 +217,8 @@ std::string Win32Driver::text(const std::string& form, const std::string& contro
 
 bool Win32Driver::enabled(const std::string& form, const std::string& control) {
     if (auto* item = dynamic_cast<TMenuItem*>(component(form, control))) {
-        const UINT state = GetMenuState(GetMenu(hwnd(form)), testBackend().commandId(*item),
-                                        MF_BYCOMMAND);
+        const UINT state =
+            GetMenuState(GetMenu(hwnd(form)), testBackend().commandId(*item), MF_BYCOMMAND);
         return state != UINT(-1) && (state & (MF_GRAYED | MF_DISABLED)) == 0;
     }
     return IsWindowEnabled(hwnd(form, control));
