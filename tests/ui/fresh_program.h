@@ -22,4 +22,5 @@ inline void resetProgram() {
     potvrzeniStr.clear();
     nazevSouboru.clear();
     overeneHeslo.clear();
+    nastaveni = Settings{};
 }

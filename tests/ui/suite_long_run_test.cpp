@@ -34,10 +34,14 @@ class LongRun : public UiSuite {
         choose(name);
         passwords("heslo", "heslo");
     }
-    // Nothing beside the inputs and the outputs named: no temporary file.
+    // The folder's files, to show that no temporary file is left (the
+    // program's configuration lies in a folder of its own there).
     std::vector<std::string> files() const {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            if (!entry.is_regular_file()) {
+                continue;
+            }
             const std::u8string name = entry.path().filename().u8string();
             names.emplace_back(name.begin(), name.end());
         }
