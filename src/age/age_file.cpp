@@ -204,6 +204,7 @@ bool AgeWriter::start() {
         status_ = AgeWriteFailed;
     }
     payload_ = std::make_unique<PayloadWriter>(*sink, fileKey);
+    fileKey_ = SecretBytes(fileKey, sizeof fileKey);
     wipe(fileKey, sizeof fileKey);
     return status_ == AgeOk;
 }
@@ -288,6 +289,17 @@ AgeStatus decryptAge(ByteSource& in, const std::vector<X25519Identity>& identiti
         return unwrapFileKey(identities, stanzas, fileKey);
     };
     return decryptFile(in, findKey, out, watch);
+}
+
+AgeStatus decryptAge(ByteSource& in, const SecretBytes& fileKey, ByteSink& out) {
+    const FindKey findKey = [&](const std::vector<Stanza>&, uint8_t* found) {
+        if (fileKey.size() != kFileKeySize) {
+            return Unwrap::NoMatch;
+        }
+        memcpy(found, fileKey.bytes(), kFileKeySize);
+        return Unwrap::Ok;
+    };
+    return decryptFile(in, findKey, out, {});
 }
 
 AgeStatus decryptAge(InputFile& input, std::string_view passphrase, ByteSink& out,

@@ -6,6 +6,7 @@
 #include "age/keys.h"
 #include "age/passphrase.h"
 #include "crypto/byte_string.h"
+#include "crypto/secret_bytes.h"
 #include "engine/byte_io.h"
 #include "engine/file_failure.h"
 #include "engine/file_run.h"
@@ -82,6 +83,9 @@ class AgeWriter : public ByteSink {
     bool filled(size_t size);
     // Seals the last chunk and ends the armor; false if anything failed.
     bool finish();
+    // The file key, once the header is out: for reading the output back
+    // where no identity is at hand.
+    const SecretBytes& fileKey() const { return fileKey_; }
 
   private:
     bool start();
@@ -93,6 +97,7 @@ class AgeWriter : public ByteSink {
     std::function<void()> derivingKey_;
     std::unique_ptr<ArmorWriter> armor_;
     std::unique_ptr<PayloadWriter> payload_;
+    SecretBytes fileKey_;
     AgeStatus status_ = AgeOk;
 };
 
@@ -117,6 +122,9 @@ AgeStatus decryptAge(ByteSource& in, const std::vector<X25519Identity>& identiti
                      const DecryptWatch& watch = {});
 AgeStatus decryptAge(InputFile& input, const std::vector<X25519Identity>& identities, ByteSink& out,
                      const RunHooks& hooks);
+// The same under the file key it was written with, whatever its stanzas:
+// its header MAC and every chunk are checked as for any reader.
+AgeStatus decryptAge(ByteSource& in, const SecretBytes& fileKey, ByteSink& out);
 
 // An open input into out as an age file: AgeOk, AgeCannotOpen (a read
 // failed), AgeNoMemory, AgeWriteFailed or AgeCancelled. Whatever out took

@@ -179,3 +179,30 @@ bool IdentityReader::add(const std::string& name, std::vector<age::X25519Identit
     out.insert(out.end(), file.identities.begin(), file.identities.end());
     return true;
 }
+
+size_t KeyArguments::standardInputs() const {
+    return size_t(std::count(recipientFiles.begin(), recipientFiles.end(), "-") +
+                  std::count(identityFiles.begin(), identityFiles.end(), "-"));
+}
+
+bool readKeys(const KeyArguments& args, const std::string& passwordFile,
+              std::vector<age::X25519Recipient>& recipients,
+              std::vector<age::X25519Identity>& identities, int& exitCode) {
+    for (const std::string& text : args.recipients) {
+        if (!addRecipient(text, recipients, exitCode)) {
+            return false;
+        }
+    }
+    for (const std::string& name : args.recipientFiles) {
+        if (!addRecipientsFile(name, recipients, exitCode)) {
+            return false;
+        }
+    }
+    IdentityReader reader(passwordFile);
+    for (const std::string& name : args.identityFiles) {
+        if (!reader.add(name, identities, exitCode)) {
+            return false;
+        }
+    }
+    return true;
+}
