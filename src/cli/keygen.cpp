@@ -1,11 +1,11 @@
 #include "cli/keygen.h"
 
-#include "age/gcrypt_primitives.h"
 #include "age/key_files.h"
 #include "cli/causes.h"
 #include "cli/exit_codes.h"
 #include "cli/key_sources.h"
 #include "cli/report.h"
+#include "crypto/secret_bytes.h"
 #include "engine/os_file.h"
 
 #include <cstdio>
@@ -128,7 +128,7 @@ int generate(const KeygenArguments& args) {
     const age::X25519Identity identity = age::X25519Identity::generate();
     std::string text = age::identityFileText(identity, rfc3339Now());
     const int exitCode = writeOut(args.output, text);
-    age::wipe(text.data(), text.size());
+    wipeString(text);
     if (exitCode == exitOk) {
         const std::string line = "Public key: " + identity.recipient().text() + "\n";
         std::fwrite(line.data(), 1, line.size(), stderr);
