@@ -1,5 +1,6 @@
 #include "engine/os_file.h"
 #include "engine/os_file_common.h"
+#include "engine/read_gate.h"
 
 #include <algorithm>
 #include <atomic>
@@ -245,6 +246,7 @@ ptrdiff_t InputFile::readRaw(uint8_t* buffer, size_t size) {
     if (handle_ < 0) {
         return -1;
     }
+    passReadGate(bytesRead_);
     for (;;) {
         const ssize_t got = ::read(fd(handle_), buffer, size);
         if (got >= 0) {
@@ -489,4 +491,31 @@ bool removeFile(const ByteString& name, int& error) {
         return false;
     }
     return true;
+}
+
+bool writeNewPrivateFile(const ByteString& name, std::string_view bytes, int& error) {
+    if (hasZeroByte(name)) {
+        error = ENOENT;
+        return false;
+    }
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = errno;
+        return false;
+    }
+    error = 0;
+    bool ok = writeFully(fd, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), error) ==
+              bytes.size();
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
+        ::unlink(name.c_str());
+    }
+    return ok;
 }

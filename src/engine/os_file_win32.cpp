@@ -2,6 +2,7 @@
 // as on POSIX, and reach the system as UTF-16; a long one in the \\?\ form.
 #include "engine/os_file.h"
 #include "engine/os_file_common.h"
+#include "engine/read_gate.h"
 
 #include "codec/utf16.h"
 #include "codec/windows1250.h"
@@ -151,6 +152,7 @@ ptrdiff_t InputFile::readRaw(uint8_t* buffer, size_t size) {
     if (handle_ == -1) {
         return -1;
     }
+    passReadGate(bytesRead_);
     const DWORD ask = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
     DWORD got = 0;
     if (!ReadFile(handleOf(handle_), buffer, ask, &got, nullptr)) {
@@ -365,6 +367,30 @@ bool removeFile(const ByteString& name, int& error) {
         return false;
     }
     return true;
+}
+
+bool writeNewPrivateFile(const ByteString& name, std::string_view bytes, int& error) {
+    const auto wide = systemName(name);
+    if (!wide) {
+        error = ERROR_INVALID_NAME;
+        return false;
+    }
+    HANDLE file = CreateFileW(wide->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        error = static_cast<int>(GetLastError());
+        return false;
+    }
+    DWORD put = 0;
+    bool ok = bytes.size() <= MAXDWORD &&
+              WriteFile(file, bytes.data(), DWORD(bytes.size()), &put, nullptr) &&
+              put == bytes.size() && FlushFileBuffers(file);
+    error = ok ? 0 : static_cast<int>(GetLastError());
+    ok = CloseHandle(file) && ok;
+    if (!ok) {
+        DeleteFileW(wide->c_str());
+    }
+    return ok;
 }
 
 std::optional<std::wstring> toWide(std::string_view utf8) {

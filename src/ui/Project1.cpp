@@ -3,6 +3,7 @@
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
+#include "ui/Unit4.h"
 
 using namespace vcl;
 
@@ -21,6 +22,13 @@ void takeFileFromCommandLine() {
     nazevSouboru = ByteString(aktualniSoubor.data(), aktualniSoubor.size());
 }
 
+// The user's settings; the open dialog starts in the last chosen file's
+// folder until a file is chosen in this run.
+void takeSettings() {
+    nastaveni = loadSettings();
+    Form1->OpenFileDialog->InitialDir = nastaveni.lastFolder;
+}
+
 } // namespace
 
 int zunoMain() {
@@ -29,6 +37,8 @@ int zunoMain() {
         Application->CreateForm(Form1);
         Application->CreateForm(Form2);
         Application->CreateForm(Form3);
+        Application->CreateForm(Form4);
+        takeSettings();
         takeFileFromCommandLine();
         Application->Run();
     } catch (Exception& exception) {

@@ -35,10 +35,16 @@ class Win32Driver : public UiDriver {
     void cancelFileDialog() override;
     std::string lastDialogInitialName() override;
     int lastDialogInitialFilterIndex() override;
+    std::string lastDialogInitialFolder() override;
     std::vector<ShownMessage> messages() override;
     bool visible(const std::string& form) override;
     std::string caption(const std::string& form, const std::string& control = "") override;
     std::string text(const std::string& form, const std::string& control) override;
+    bool enabled(const std::string& form, const std::string& control) override;
+    int position(const std::string& form, const std::string& control) override;
+    void duringNextRun(std::function<void()> act) override;
+    void invalidate(const std::string& form) override;
+    bool awaitsPaint(const std::string& form) override;
     bool terminated() override;
     std::string applicationTitle() override;
 
