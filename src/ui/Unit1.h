@@ -41,6 +41,9 @@ class TForm1 : public vcl::TForm {
     void konec(vcl::TObject* Sender);
     void Oprogramu1Click(vcl::TObject* Sender);
     void ZobrazObsah(vcl::TObject* Sender);
+    // Files dropped onto the window: the first is taken as a name confirmed
+    // in the open dialog (a folder never arrives here).
+    void pretazeni(vcl::TObject* Sender, const std::vector<vcl::String>& soubory);
 
   private:
     bool overHesla();

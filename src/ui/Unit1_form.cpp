@@ -110,4 +110,7 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
     Oprogramu1 = menuItem(this, "Oprogramu1", Npovda1, texts::menuAbout);
     Oprogramu1->OnClick = TNotifyEvent(this, &TForm1::Oprogramu1Click);
     Menu = MainMenu1;
+    OnDropFiles = [this](TObject* Sender, const std::vector<String>& soubory) {
+        pretazeni(Sender, soubory);
+    };
 }

@@ -104,6 +104,10 @@ class ModelDriver : public UiDriver {
         return found == focused_.end() ? "" : found->second;
     }
 
+    void dropFiles(const std::vector<std::string>& fileNames) override {
+        form("Form1")->dropFiles(fileNames);
+    }
+
     void answerFileDialog(const std::string& fileName) override {
         DialogSeam::answerNextFileDialog(fileName);
     }

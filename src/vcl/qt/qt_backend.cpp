@@ -15,6 +15,8 @@
 // [x] Enter presses the focused button; Tab leaves the memo
 // [x] the busy cursor while a memo loads; a long text shows its first
 //     screen while the rest goes in
+// [x] files dropped onto a form that takes them; a folder refused while
+//     dragging
 // [x] close boxes through the model; the dialog seam: what each box showed,
 //     boxes closed when unattended, answers given inside the file dialog
 // [ ] edits' MaxLength beyond Qt's own; bevel shapes other than a box

@@ -21,6 +21,10 @@
 // [x] the dialog seam: boxes read and closed when unattended, answers
 //     given inside the real file dialog
 // [x] the wait cursor while a memo loads
+// [x] files dropped onto a form that takes them (DragAcceptFiles,
+//     WM_DROPFILES), a folder refused
+// [ ] the cursor refusing a folder while dragging (that needs an OLE drop
+//     target; the drop itself is refused)
 // [ ] raised bevels and bevel lines (drawn as sunken boxes)
 // [ ] anchors, alignment (the windows are fixed)
 #include "vcl/win32/win32_backend.h"
