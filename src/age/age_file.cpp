@@ -4,6 +4,7 @@
 #include "age/base64.h"
 #include "age/header.h"
 #include "age/payload.h"
+#include "age/x25519_stanza.h"
 #include "engine/kry_format.h"
 #include "engine/os_file.h"
 #include "engine/run_ticker.h"
@@ -58,8 +59,11 @@ bool looksArmored(std::string_view bytes) {
     return bytes.substr(start).starts_with(kArmorBegin);
 }
 
-AgeStatus decryptBinary(ByteSource& in, std::string_view passphrase, ByteSink& out,
-                        const DecryptWatch& watch, int maxWorkFactor) {
+// Finds the file key among a header's stanzas.
+using FindKey = std::function<Unwrap(const std::vector<Stanza>&, uint8_t*)>;
+
+AgeStatus decryptBinary(ByteSource& in, const FindKey& findKey, ByteSink& out,
+                        const DecryptWatch& watch) {
     std::string text;
     std::string rest;
     switch (readHeader(in, text, rest)) {
@@ -78,7 +82,7 @@ AgeStatus decryptBinary(ByteSource& in, std::string_view passphrase, ByteSink& o
         watch.derivingKey();
     }
     uint8_t fileKey[kFileKeySize];
-    const Unwrap unwrapped = unwrapFileKey(passphrase, header->stanzas, fileKey, maxWorkFactor);
+    const Unwrap unwrapped = findKey(header->stanzas, fileKey);
     // scrypt cannot be stopped; a cancel during it counts once it is over.
     if (watch.goOn && !watch.goOn()) {
         if (unwrapped == Unwrap::Ok) {
@@ -97,6 +101,10 @@ AgeStatus decryptBinary(ByteSource& in, std::string_view passphrase, ByteSink& o
         return AgeWrongPassphrase;
     case Unwrap::NoMemory:
         return AgeNoMemory;
+    case Unwrap::NotForKeys:
+        return AgeNotForKeys;
+    case Unwrap::NoMatch:
+        return AgeNoIdentityMatched;
     case Unwrap::Ok:
         break;
     }
@@ -155,6 +163,10 @@ AgeWriter::AgeWriter(ByteSink& out, std::string_view passphrase, const AgeOption
                      std::function<void()> derivingKey)
     : out_(out), passphrase_(passphrase), options_(options), derivingKey_(std::move(derivingKey)) {}
 
+AgeWriter::AgeWriter(ByteSink& out, std::vector<X25519Recipient> recipients,
+                     const AgeOptions& options)
+    : out_(out), recipients_(std::move(recipients)), options_(options) {}
+
 AgeWriter::~AgeWriter() {
     wipe(passphrase_.data(), passphrase_.size());
 }
@@ -170,11 +182,15 @@ bool AgeWriter::start() {
     }
     uint8_t fileKey[kFileKeySize];
     randomBytes(fileKey, sizeof fileKey);
-    std::vector<Stanza> stanzas(1);
-    if (derivingKey_) {
+    std::vector<Stanza> stanzas;
+    for (const X25519Recipient& recipient : recipients_) {
+        stanzas.push_back(wrapFileKey(recipient, fileKey));
+    }
+    if (recipients_.empty() && derivingKey_) {
         derivingKey_();
     }
-    if (!wrapFileKey(passphrase_, options_.workFactor, fileKey, stanzas[0])) {
+    if (recipients_.empty() &&
+        !wrapFileKey(passphrase_, options_.workFactor, fileKey, stanzas.emplace_back())) {
         wipe(fileKey, sizeof fileKey);
         status_ = AgeNoMemory;
         return false;
@@ -189,6 +205,7 @@ bool AgeWriter::start() {
         status_ = AgeWriteFailed;
     }
     payload_ = std::make_unique<PayloadWriter>(*sink, fileKey);
+    fileKey_ = SecretBytes(fileKey, sizeof fileKey);
     wipe(fileKey, sizeof fileKey);
     return status_ == AgeOk;
 }
@@ -207,8 +224,10 @@ bool AgeWriter::finish() {
     return status_ == AgeOk;
 }
 
-AgeStatus decryptAge(ByteSource& in, std::string_view passphrase, ByteSink& out,
-                     const DecryptWatch& watch, int maxWorkFactor) {
+namespace {
+
+AgeStatus decryptFile(ByteSource& in, const FindKey& findKey, ByteSink& out,
+                      const DecryptWatch& watch) {
     std::string ahead;
     if (!readAhead(in, kSniffSize, ahead)) {
         return AgeCannotOpen;
@@ -216,10 +235,10 @@ AgeStatus decryptAge(ByteSource& in, std::string_view passphrase, ByteSink& out,
     const bool armored = looksArmored(ahead);
     ReplaySource replay(std::move(ahead), in);
     if (!armored) {
-        return decryptBinary(replay, passphrase, out, watch, maxWorkFactor);
+        return decryptBinary(replay, findKey, out, watch);
     }
     ArmorReader armor(replay);
-    const AgeStatus status = decryptBinary(armor, passphrase, out, watch, maxWorkFactor);
+    const AgeStatus status = decryptBinary(armor, findKey, out, watch);
     // The armor tells a broken line from a failing disk.
     if (armor.malformed() && (status == AgeCannotOpen || status == AgeOk)) {
         return AgeDamaged;
@@ -227,20 +246,63 @@ AgeStatus decryptAge(ByteSource& in, std::string_view passphrase, ByteSink& out,
     return status;
 }
 
-AgeStatus decryptAge(InputFile& input, std::string_view passphrase, ByteSink& out,
-                     const RunHooks& hooks) {
+// An open input through decrypt, told to hooks.
+template <typename Decrypt>
+AgeStatus decryptTold(InputFile& input, const RunHooks& hooks, Decrypt decrypt) {
     RunTicker ticker(hooks, input);
     const AgeStatus status =
-        decryptAge(static_cast<ByteSource&>(input), passphrase, out,
-                   {[&] { ticker.derivingKey(); }, [&] { return ticker.tick(); }});
+        decrypt(DecryptWatch{[&] { ticker.derivingKey(); }, [&] { return ticker.tick(); }});
     ticker.finish();
     return status;
 }
 
-AgeStatus encryptAge(std::string_view passphrase, InputFile& input, ByteSink& out,
-                     const AgeOptions& options, const RunHooks& hooks) {
-    RunTicker ticker(hooks, input);
-    AgeWriter writer(out, passphrase, options, [&] { ticker.derivingKey(); });
+} // namespace
+
+AgeStatus decryptAge(ByteSource& in, std::string_view passphrase, ByteSink& out,
+                     const DecryptWatch& watch, int maxWorkFactor) {
+    const FindKey findKey = [&](const std::vector<Stanza>& stanzas, uint8_t* fileKey) {
+        return unwrapFileKey(passphrase, stanzas, fileKey, maxWorkFactor);
+    };
+    return decryptFile(in, findKey, out, watch);
+}
+
+AgeStatus decryptAge(ByteSource& in, const std::vector<X25519Identity>& identities, ByteSink& out,
+                     const DecryptWatch& watch) {
+    const FindKey findKey = [&](const std::vector<Stanza>& stanzas, uint8_t* fileKey) {
+        return unwrapFileKey(identities, stanzas, fileKey);
+    };
+    return decryptFile(in, findKey, out, watch);
+}
+
+AgeStatus decryptAge(ByteSource& in, const SecretBytes& fileKey, ByteSink& out) {
+    const FindKey findKey = [&](const std::vector<Stanza>&, uint8_t* found) {
+        if (fileKey.size() != kFileKeySize) {
+            return Unwrap::NoMatch;
+        }
+        memcpy(found, fileKey.bytes(), kFileKeySize);
+        return Unwrap::Ok;
+    };
+    return decryptFile(in, findKey, out, {});
+}
+
+AgeStatus decryptAge(InputFile& input, std::string_view passphrase, ByteSink& out,
+                     const RunHooks& hooks) {
+    return decryptTold(input, hooks, [&](const DecryptWatch& watch) {
+        return decryptAge(static_cast<ByteSource&>(input), passphrase, out, watch);
+    });
+}
+
+AgeStatus decryptAge(InputFile& input, const std::vector<X25519Identity>& identities, ByteSink& out,
+                     const RunHooks& hooks) {
+    return decryptTold(input, hooks, [&](const DecryptWatch& watch) {
+        return decryptAge(static_cast<ByteSource&>(input), identities, out, watch);
+    });
+}
+
+namespace {
+
+// An open input into writer, told to hooks.
+AgeStatus encryptInto(AgeWriter& writer, InputFile& input, RunTicker& ticker) {
     std::unique_ptr<uint8_t[]> buffer(new uint8_t[kReadSize]);
     bool cancelled = ticker.cancelled();
     while (!cancelled) {
@@ -268,6 +330,22 @@ AgeStatus encryptAge(std::string_view passphrase, InputFile& input, ByteSink& ou
     return finished ? AgeOk : writer.status();
 }
 
+} // namespace
+
+AgeStatus encryptAge(std::string_view passphrase, InputFile& input, ByteSink& out,
+                     const AgeOptions& options, const RunHooks& hooks) {
+    RunTicker ticker(hooks, input);
+    AgeWriter writer(out, passphrase, options, [&] { ticker.derivingKey(); });
+    return encryptInto(writer, input, ticker);
+}
+
+AgeStatus encryptAge(const std::vector<X25519Recipient>& recipients, InputFile& input,
+                     ByteSink& out, const AgeOptions& options, const RunHooks& hooks) {
+    RunTicker ticker(hooks, input);
+    AgeWriter writer(out, recipients, options);
+    return encryptInto(writer, input, ticker);
+}
+
 RunEnd runEndOf(AgeStatus status) {
     switch (status) {
     case AgeOk:
@@ -282,6 +360,8 @@ RunEnd runEndOf(AgeStatus status) {
     case AgeNoMemory:
     case AgeTooCostly:
     case AgeCancelled:
+    case AgeNoIdentityMatched:
+    case AgeNotForKeys:
         return RunEnd::Drop;
     }
     return RunEnd::Drop;

@@ -1,10 +1,12 @@
-// Whole age files for a passphrase: writing one from a stream or a file,
-// and reading one (binary or armored) back. No text-mode translation
+// Whole age files for a passphrase or for X25519 keys: writing one from a
+// stream or a file, and reading one (binary or armored) back. No text-mode translation
 // anywhere: the bytes that go in come out.
 #pragma once
 
+#include "age/keys.h"
 #include "age/passphrase.h"
 #include "crypto/byte_string.h"
+#include "crypto/secret_bytes.h"
 #include "engine/byte_io.h"
 #include "engine/file_failure.h"
 #include "engine/file_run.h"
@@ -15,19 +17,22 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace age {
 
 enum AgeStatus : uint8_t {
     AgeOk = 0,
-    AgeCannotOpen = 1,      // input not readable (or a read failed), output not writable
-    AgeWrongPassphrase = 2, // the passphrase does not open the file key
-    AgeNotPassphrase = 3,   // the file was made for a key, not a passphrase
-    AgeWriteFailed = 4,     // the output could not be written completely
-    AgeDamaged = 5,         // malformed, too costly to open, or altered
-    AgeNoMemory = 6,        // scrypt could not get its memory
-    AgeTooCostly = 7,       // a work factor above what this build accepts
-    AgeCancelled = 8,       // the run was asked to stop; nothing written
+    AgeCannotOpen = 1,        // input not readable (or a read failed), output not writable
+    AgeWrongPassphrase = 2,   // the passphrase does not open the file key
+    AgeNotPassphrase = 3,     // the file was made for a key, not a passphrase
+    AgeWriteFailed = 4,       // the output could not be written completely
+    AgeDamaged = 5,           // malformed, too costly to open, or altered
+    AgeNoMemory = 6,          // scrypt could not get its memory
+    AgeTooCostly = 7,         // a work factor above what this build accepts
+    AgeCancelled = 8,         // the run was asked to stop; nothing written
+    AgeNoIdentityMatched = 9, // none of the identities opens the file key
+    AgeNotForKeys = 10,       // identities given, and the file was made for a passphrase
 };
 
 // How the file run reads these.
@@ -64,6 +69,8 @@ class AgeWriter : public ByteSink {
     // derivingKey, when given, is called before scrypt starts.
     AgeWriter(ByteSink& out, std::string_view passphrase, const AgeOptions& options,
               std::function<void()> derivingKey = {});
+    // For the recipients (at least one); the work factor is not used.
+    AgeWriter(ByteSink& out, std::vector<X25519Recipient> recipients, const AgeOptions& options);
     ~AgeWriter() override;
 
     // AgeOk, AgeNoMemory or AgeWriteFailed.
@@ -71,16 +78,21 @@ class AgeWriter : public ByteSink {
     bool writeAll(const uint8_t* data, size_t size) override;
     // Seals the last chunk and ends the armor; false if anything failed.
     bool finish();
+    // The file key, once the header is out: for reading the output back
+    // where no identity is at hand.
+    const SecretBytes& fileKey() const { return fileKey_; }
 
   private:
     bool start();
 
     ByteSink& out_;
     std::string passphrase_;
+    std::vector<X25519Recipient> recipients_;
     AgeOptions options_;
     std::function<void()> derivingKey_;
     std::unique_ptr<ArmorWriter> armor_;
     std::unique_ptr<PayloadWriter> payload_;
+    SecretBytes fileKey_;
     AgeStatus status_ = AgeOk;
 };
 
@@ -99,12 +111,24 @@ AgeStatus decryptAge(ByteSource& in, std::string_view passphrase, ByteSink& out,
 // The same from an open input, told to hooks as input bytes read.
 AgeStatus decryptAge(InputFile& input, std::string_view passphrase, ByteSink& out,
                      const RunHooks& hooks);
+// Both with the identities that may open the file instead: AgeNoIdentityMatched
+// when none does, AgeNotForKeys for a passphrase file.
+AgeStatus decryptAge(ByteSource& in, const std::vector<X25519Identity>& identities, ByteSink& out,
+                     const DecryptWatch& watch = {});
+AgeStatus decryptAge(InputFile& input, const std::vector<X25519Identity>& identities, ByteSink& out,
+                     const RunHooks& hooks);
+// The same under the file key it was written with, whatever its stanzas:
+// its header MAC and every chunk are checked as for any reader.
+AgeStatus decryptAge(ByteSource& in, const SecretBytes& fileKey, ByteSink& out);
 
 // An open input into out as an age file: AgeOk, AgeCannotOpen (a read
 // failed), AgeNoMemory, AgeWriteFailed or AgeCancelled. Whatever out took
 // stays there.
 AgeStatus encryptAge(std::string_view passphrase, InputFile& input, ByteSink& out,
                      const AgeOptions& options, const RunHooks& hooks = {});
+// The same for recipients (at least one).
+AgeStatus encryptAge(const std::vector<X25519Recipient>& recipients, InputFile& input,
+                     ByteSink& out, const AgeOptions& options, const RunHooks& hooks = {});
 
 // fileName into ageFileName(fileName) (or outName), through a temporary file.
 class CAgeEncrypt {
@@ -143,6 +167,6 @@ template <> struct RunStatuses<age::AgeStatus> {
     static constexpr age::AgeStatus kWriteFailed = age::AgeWriteFailed;
     static constexpr age::AgeStatus kCancelled = age::AgeCancelled;
     static constexpr age::AgeStatus kLast =
-        age::AgeCancelled; // a new status comes after it, and here
+        age::AgeNotForKeys; // a new status comes after it, and here
     static RunEnd endOf(age::AgeStatus status) { return age::runEndOf(status); }
 };

@@ -63,6 +63,8 @@ int exitCodeOf(age::AgeStatus status) {
         return exitCannotOpen;
     case age::AgeWrongPassphrase:
     case age::AgeNotPassphrase:
+    case age::AgeNoIdentityMatched:
+    case age::AgeNotForKeys:
         return exitWrongPassword;
     case age::AgeWriteFailed:
         return exitWriteFailed;

@@ -51,8 +51,8 @@ std::optional<StatusText> decryptStatusText(DecryptStatus status, const FileFail
     return cannotOpen(failure);
 }
 
-// The windows know one password message: a file made for a key is one
-// that this password does not open either.
+// The windows open passphrase files only: a file made for a key gets the
+// way to open it; the statuses of identities are zuno-cli's alone.
 std::optional<StatusText> ageStatusText(age::AgeStatus status, const FileFailure& failure) {
     switch (status) {
     case age::AgeOk:
@@ -63,7 +63,11 @@ std::optional<StatusText> ageStatusText(age::AgeStatus status, const FileFailure
     case age::AgeWrongPassphrase:
         return kWrongPasswordText;
     case age::AgeNotPassphrase:
-        return StatusText{kMadeForKey, kWrongPassword, kPasswordError};
+        return StatusText{kMadeForKey, kMadeForKeyUseCli, kPasswordError};
+    case age::AgeNotForKeys:
+        return StatusText{kMadeForPassphrase, kWrongPassword, kPasswordError};
+    case age::AgeNoIdentityMatched:
+        return StatusText{kNoIdentityMatched, kWrongPassword, kPasswordError};
     case age::AgeWriteFailed:
         return fileText(kWriteFailed);
     case age::AgeDamaged:

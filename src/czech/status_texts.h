@@ -32,6 +32,10 @@ inline constexpr auto kPasswordError = cz(u8" Chyba hesla!");
 // What only zuno-cli tells apart.
 inline constexpr auto kNotTextUseAge = cz(kNotText, u8" Použijte --format age.");
 inline constexpr auto kMadeForKey = cz(u8"Soubor je zašifrován pro klíč, ne heslem!");
+inline constexpr auto kMadeForKeyUseCli =
+    cz(u8"Soubor je zašifrován pro klíč. Dešifrujte jej příkazem zuno-cli decrypt -i.");
+inline constexpr auto kMadeForPassphrase = cz(u8"Soubor je zašifrován heslem, ne pro klíč!");
+inline constexpr auto kNoIdentityMatched = cz(u8"Soubor neotevře žádný ze zadaných klíčů!");
 inline constexpr auto kTooCostly =
     cz(u8"Soubor žádá vyšší pracovní faktor scrypt, než tato verze dovolí!");
 inline constexpr auto kNoMemory = cz(u8"Nedostatek paměti pro odvození klíče!");
