@@ -1,6 +1,7 @@
 // The UI driver over the headless model: events go through the
 // application's delivery as a message loop would send them.
 #include "fresh_program.h"
+#include "support/private_settings.h"
 #include "ui/Project1.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"

@@ -1,6 +1,7 @@
 #include "qt_driver.h"
 
 #include "app/app_assets.h"
+#include "support/private_settings.h"
 #include "ui/Project1.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"

@@ -1,6 +1,7 @@
 #include "win32_driver.h"
 
 #include "app/app_assets.h"
+#include "support/private_settings.h"
 #include "ui/Project1.h"
 #include "ui/fresh_program.h"
 #include "vcl/dialog_seam.h"
