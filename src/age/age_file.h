@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -76,6 +77,10 @@ class AgeWriter : public ByteSink {
     // AgeOk, AgeNoMemory or AgeWriteFailed.
     AgeStatus status() const { return status_; }
     bool writeAll(const uint8_t* data, size_t size) override;
+    // For reading straight into the payload's batch: room() (empty once
+    // anything failed) and then how much of it was filled.
+    std::span<uint8_t> room();
+    bool filled(size_t size);
     // Seals the last chunk and ends the armor; false if anything failed.
     bool finish();
     // The file key, once the header is out: for reading the output back
