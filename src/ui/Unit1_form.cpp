@@ -132,4 +132,8 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
     Soubor1->Insert(1, N2);
     Soubor1->Insert(2, ifrovatdoformtuagesilnochrana1);
     Soubor1->Insert(3, ifrovatdoformtukryprostarverzeslabochrana1);
+
+    OnDropFiles = [this](TObject* Sender, const std::vector<String>& soubory) {
+        pretazeni(Sender, soubory);
+    };
 }

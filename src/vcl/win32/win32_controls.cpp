@@ -203,9 +203,10 @@ class Edit : public ChildControl {
     TEdit& edit_;
 };
 
-// A file's bytes read as a Czech Windows reads them, on any code page.
+// A file's bytes as the Qt backend shows them: UTF-8 when all of it is
+// (as today's editors save a letter), else as a Czech Windows reads them.
 std::wstring memoText(const String& bytes) {
-    return wideFromUtf8(fromWindows1250(bytes));
+    return wideFromModel(bytes);
 }
 
 DWORD memoStyle(const TMemo& memo) {
@@ -237,7 +238,7 @@ class Memo : public ChildControl {
     // last set.
     void storeEdits() override {
         if (SendMessageW(hwnd(), EM_GETMODIFY, 0, 0)) {
-            memo_.Text.store(windows1250FromWide(windowTextWide(hwnd())));
+            memo_.Text.store(windowTextUtf8(hwnd()));
             SendMessageW(hwnd(), EM_SETMODIFY, FALSE, 0);
         }
     }
