@@ -4,9 +4,10 @@
 #include "age/base64.h"
 #include "age/header.h"
 #include "age/payload.h"
+#include "age/x25519_stanza.h"
 #include "engine/kry_format.h"
-#include "engine/open_run.h"
 #include "engine/os_file.h"
+#include "engine/run_ticker.h"
 
 #include <algorithm>
 #include <cstring>
@@ -58,8 +59,11 @@ bool looksArmored(std::string_view bytes) {
     return bytes.substr(start).starts_with(kArmorBegin);
 }
 
-AgeStatus decryptBinary(ByteSource& in, std::string_view passphrase, ByteSink& out,
-                        const std::function<void()>& afterBatch, int maxWorkFactor) {
+// Finds the file key among a header's stanzas.
+using FindKey = std::function<Unwrap(const std::vector<Stanza>&, uint8_t*)>;
+
+AgeStatus decryptBinary(ByteSource& in, const FindKey& findKey, ByteSink& out,
+                        const DecryptWatch& watch) {
     std::string text;
     std::string rest;
     switch (readHeader(in, text, rest)) {
@@ -74,8 +78,19 @@ AgeStatus decryptBinary(ByteSource& in, std::string_view passphrase, ByteSink& o
     if (!header) {
         return AgeDamaged;
     }
+    if (watch.derivingKey) {
+        watch.derivingKey();
+    }
     uint8_t fileKey[kFileKeySize];
-    switch (unwrapFileKey(passphrase, header->stanzas, fileKey, maxWorkFactor)) {
+    const Unwrap unwrapped = findKey(header->stanzas, fileKey);
+    // scrypt cannot be stopped; a cancel during it counts once it is over.
+    if (watch.goOn && !watch.goOn()) {
+        if (unwrapped == Unwrap::Ok) {
+            wipe(fileKey, sizeof fileKey);
+        }
+        return AgeCancelled;
+    }
+    switch (unwrapped) {
     case Unwrap::Malformed:
         return AgeDamaged;
     case Unwrap::TooCostly:
@@ -86,6 +101,10 @@ AgeStatus decryptBinary(ByteSource& in, std::string_view passphrase, ByteSink& o
         return AgeWrongPassphrase;
     case Unwrap::NoMemory:
         return AgeNoMemory;
+    case Unwrap::NotForKeys:
+        return AgeNotForKeys;
+    case Unwrap::NoMatch:
+        return AgeNoIdentityMatched;
     case Unwrap::Ok:
         break;
     }
@@ -93,7 +112,7 @@ AgeStatus decryptBinary(ByteSource& in, std::string_view passphrase, ByteSink& o
     headerMac(fileKey, header->macInput, mac);
     PayloadStatus payload = PayloadStatus::Damaged;
     if (memcmp(mac, header->mac.data(), kMacSize) == 0) {
-        payload = openPayload(fileKey, std::move(rest), in, out, afterBatch);
+        payload = openPayload(fileKey, std::move(rest), in, out, watch.goOn);
     }
     wipe(fileKey, sizeof fileKey);
     switch (payload) {
@@ -103,6 +122,8 @@ AgeStatus decryptBinary(ByteSource& in, std::string_view passphrase, ByteSink& o
         return AgeCannotOpen;
     case PayloadStatus::WriteFailed:
         return AgeWriteFailed;
+    case PayloadStatus::Stopped:
+        return AgeCancelled;
     case PayloadStatus::Damaged:
         break;
     }
@@ -138,8 +159,13 @@ ByteString ageFileName(const ByteString& name) {
     return name + ".age";
 }
 
-AgeWriter::AgeWriter(ByteSink& out, std::string_view passphrase, const AgeOptions& options)
-    : out_(out), passphrase_(passphrase), options_(options) {}
+AgeWriter::AgeWriter(ByteSink& out, std::string_view passphrase, const AgeOptions& options,
+                     std::function<void()> derivingKey)
+    : out_(out), passphrase_(passphrase), options_(options), derivingKey_(std::move(derivingKey)) {}
+
+AgeWriter::AgeWriter(ByteSink& out, std::vector<X25519Recipient> recipients,
+                     const AgeOptions& options)
+    : out_(out), recipients_(std::move(recipients)), options_(options) {}
 
 AgeWriter::~AgeWriter() {
     wipe(passphrase_.data(), passphrase_.size());
@@ -156,8 +182,15 @@ bool AgeWriter::start() {
     }
     uint8_t fileKey[kFileKeySize];
     randomBytes(fileKey, sizeof fileKey);
-    std::vector<Stanza> stanzas(1);
-    if (!wrapFileKey(passphrase_, options_.workFactor, fileKey, stanzas[0])) {
+    std::vector<Stanza> stanzas;
+    for (const X25519Recipient& recipient : recipients_) {
+        stanzas.push_back(wrapFileKey(recipient, fileKey));
+    }
+    if (recipients_.empty() && derivingKey_) {
+        derivingKey_();
+    }
+    if (recipients_.empty() &&
+        !wrapFileKey(passphrase_, options_.workFactor, fileKey, stanzas.emplace_back())) {
         wipe(fileKey, sizeof fileKey);
         status_ = AgeNoMemory;
         return false;
@@ -190,8 +223,10 @@ bool AgeWriter::finish() {
     return status_ == AgeOk;
 }
 
-AgeStatus decryptAge(ByteSource& in, std::string_view passphrase, ByteSink& out,
-                     const std::function<void()>& afterBatch, int maxWorkFactor) {
+namespace {
+
+AgeStatus decryptFile(ByteSource& in, const FindKey& findKey, ByteSink& out,
+                      const DecryptWatch& watch) {
     std::string ahead;
     if (!readAhead(in, kSniffSize, ahead)) {
         return AgeCannotOpen;
@@ -199,10 +234,10 @@ AgeStatus decryptAge(ByteSource& in, std::string_view passphrase, ByteSink& out,
     const bool armored = looksArmored(ahead);
     ReplaySource replay(std::move(ahead), in);
     if (!armored) {
-        return decryptBinary(replay, passphrase, out, afterBatch, maxWorkFactor);
+        return decryptBinary(replay, findKey, out, watch);
     }
     ArmorReader armor(replay);
-    const AgeStatus status = decryptBinary(armor, passphrase, out, afterBatch, maxWorkFactor);
+    const AgeStatus status = decryptBinary(armor, findKey, out, watch);
     // The armor tells a broken line from a failing disk.
     if (armor.malformed() && (status == AgeCannotOpen || status == AgeOk)) {
         return AgeDamaged;
@@ -210,86 +245,146 @@ AgeStatus decryptAge(ByteSource& in, std::string_view passphrase, ByteSink& out,
     return status;
 }
 
-AgeStatus encryptAge(std::string_view passphrase, InputFile& input, ByteSink& out,
-                     const AgeOptions& options, const EngineProgress& progress) {
-    AgeWriter writer(out, passphrase, options);
+// An open input through decrypt, told to hooks.
+template <typename Decrypt>
+AgeStatus decryptTold(InputFile& input, const RunHooks& hooks, Decrypt decrypt) {
+    RunTicker ticker(hooks, input);
+    const AgeStatus status =
+        decrypt(DecryptWatch{[&] { ticker.derivingKey(); }, [&] { return ticker.tick(); }});
+    ticker.finish();
+    return status;
+}
+
+} // namespace
+
+AgeStatus decryptAge(ByteSource& in, std::string_view passphrase, ByteSink& out,
+                     const DecryptWatch& watch, int maxWorkFactor) {
+    const FindKey findKey = [&](const std::vector<Stanza>& stanzas, uint8_t* fileKey) {
+        return unwrapFileKey(passphrase, stanzas, fileKey, maxWorkFactor);
+    };
+    return decryptFile(in, findKey, out, watch);
+}
+
+AgeStatus decryptAge(ByteSource& in, const std::vector<X25519Identity>& identities, ByteSink& out,
+                     const DecryptWatch& watch) {
+    const FindKey findKey = [&](const std::vector<Stanza>& stanzas, uint8_t* fileKey) {
+        return unwrapFileKey(identities, stanzas, fileKey);
+    };
+    return decryptFile(in, findKey, out, watch);
+}
+
+AgeStatus decryptAge(InputFile& input, std::string_view passphrase, ByteSink& out,
+                     const RunHooks& hooks) {
+    return decryptTold(input, hooks, [&](const DecryptWatch& watch) {
+        return decryptAge(static_cast<ByteSource&>(input), passphrase, out, watch);
+    });
+}
+
+AgeStatus decryptAge(InputFile& input, const std::vector<X25519Identity>& identities, ByteSink& out,
+                     const RunHooks& hooks) {
+    return decryptTold(input, hooks, [&](const DecryptWatch& watch) {
+        return decryptAge(static_cast<ByteSource&>(input), identities, out, watch);
+    });
+}
+
+namespace {
+
+// An open input into writer, told to hooks.
+AgeStatus encryptInto(AgeWriter& writer, InputFile& input, RunTicker& ticker) {
     std::unique_ptr<uint8_t[]> buffer(new uint8_t[kReadSize]);
-    ProgressTicker ticker(progress);
-    for (;;) {
+    bool cancelled = ticker.cancelled();
+    while (!cancelled) {
         const ptrdiff_t got =
             writer.status() == AgeOk ? input.readSome(buffer.get(), kReadSize) : 0;
         if (got <= 0 || !writer.writeAll(buffer.get(), size_t(got))) {
             break;
         }
-        ticker.tick(input.bytesRead(), input.size());
+        cancelled = !ticker.tick();
     }
-    ticker.finish(input.bytesRead(), input.size());
+    ticker.finish();
     input.close();
+    if (cancelled) {
+        return AgeCancelled;
+    }
     if (input.readFailed()) {
         return AgeCannotOpen;
     }
-    if (!writer.finish()) {
-        return writer.status();
+    const bool finished = writer.finish();
+    // scrypt may have run only now, for an empty input; a cancel during it
+    // counts once it is over.
+    if (ticker.cancelled()) {
+        return AgeCancelled;
     }
-    return AgeOk;
-}
-
-namespace {
-
-// The file a run's status blames, once the run is over.
-FileFailure blamed(uint8_t status, const InputFile& input, const AtomicOutput& output) {
-    switch (status) {
-    case AgeCannotOpen:
-        return {FileFailure::Input, input.error()};
-    case AgeWriteFailed:
-        return {FileFailure::Output, output.error()};
-    default:
-        return {};
-    }
+    return finished ? AgeOk : writer.status();
 }
 
 } // namespace
 
-CAgeEncrypt::CAgeEncrypt(std::string_view passphrase, ByteString fileName,
-                         const AgeOptions& options, EngineProgress progress)
-    : CAgeEncrypt(passphrase, fileName, ageFileName(fileName), options, std::move(progress)) {}
-
-CAgeEncrypt::CAgeEncrypt(std::string_view passphrase, ByteString fileName, ByteString outName,
-                         const AgeOptions& options, EngineProgress progress) {
-    InputFile input;
-    AtomicOutput output;
-    failure = openRun(input, fileName, output, outName);
-    if (failure) {
-        status = AgeCannotOpen;
-        return;
-    }
-    status = encryptAge(passphrase, input, output, options, progress);
-    if (status == AgeOk && !output.commit()) {
-        status = AgeWriteFailed;
-    }
-    failure = blamed(status, input, output);
+AgeStatus encryptAge(std::string_view passphrase, InputFile& input, ByteSink& out,
+                     const AgeOptions& options, const RunHooks& hooks) {
+    RunTicker ticker(hooks, input);
+    AgeWriter writer(out, passphrase, options, [&] { ticker.derivingKey(); });
+    return encryptInto(writer, input, ticker);
 }
 
-CAgeDecrypt::CAgeDecrypt(std::string_view passphrase, ByteString fileName, EngineProgress progress)
-    : CAgeDecrypt(passphrase, fileName, decryptedFileName(fileName), std::move(progress)) {}
+AgeStatus encryptAge(const std::vector<X25519Recipient>& recipients, InputFile& input,
+                     ByteSink& out, const AgeOptions& options, const RunHooks& hooks) {
+    RunTicker ticker(hooks, input);
+    AgeWriter writer(out, recipients, options);
+    return encryptInto(writer, input, ticker);
+}
+
+RunEnd runEndOf(AgeStatus status) {
+    switch (status) {
+    case AgeOk:
+        return RunEnd::Keep;
+    case AgeCannotOpen:
+        return RunEnd::InputFailed;
+    case AgeWriteFailed:
+        return RunEnd::OutputFailed;
+    case AgeWrongPassphrase:
+    case AgeNotPassphrase:
+    case AgeDamaged:
+    case AgeNoMemory:
+    case AgeTooCostly:
+    case AgeCancelled:
+    case AgeNoIdentityMatched:
+    case AgeNotForKeys:
+        return RunEnd::Drop;
+    }
+    return RunEnd::Drop;
+}
+
+CAgeEncrypt::CAgeEncrypt(std::string_view passphrase, ByteString fileName,
+                         const AgeOptions& options, RunHooks hooks)
+    : CAgeEncrypt(passphrase, fileName, ageFileName(fileName), options, std::move(hooks)) {}
+
+CAgeEncrypt::CAgeEncrypt(std::string_view passphrase, ByteString fileName, ByteString outName,
+                         const AgeOptions& options, RunHooks hooks) {
+    status = runEngine<AgeStatus>(RunEnds{std::move(fileName), false, std::move(outName)}, hooks,
+                                  failure, [&](InputFile& input, ByteSink& sink) {
+                                      return encryptAge(passphrase, input, sink, options, hooks);
+                                  });
+}
+
+CAgeDecrypt::CAgeDecrypt(std::string_view passphrase, ByteString fileName, RunHooks hooks) {
+    run(passphrase, RunEnds{fileName, false, decryptedFileName(fileName)}, hooks);
+}
 
 CAgeDecrypt::CAgeDecrypt(std::string_view passphrase, ByteString fileName, ByteString outName,
-                         EngineProgress progress) {
-    InputFile input;
-    AtomicOutput output;
-    failure = openRun(input, fileName, output, outName);
-    if (failure) {
-        status = AgeCannotOpen;
-        return;
-    }
-    ProgressTicker ticker(progress);
-    status = decryptAge(input, passphrase, output,
-                        [&] { ticker.tick(input.bytesRead(), input.size()); });
-    ticker.finish(input.bytesRead(), input.size());
-    if (status == AgeOk && !output.commit()) {
-        status = AgeWriteFailed;
-    }
-    failure = blamed(status, input, output);
+                         RunHooks hooks) {
+    run(passphrase, RunEnds{std::move(fileName), false, std::move(outName)}, hooks);
+}
+
+CAgeDecrypt::CAgeDecrypt(std::string_view passphrase, ByteString fileName, ByteSink& sink,
+                         RunHooks hooks) {
+    run(passphrase, RunEnds{std::move(fileName), false, {}, false, &sink}, hooks);
+}
+
+void CAgeDecrypt::run(std::string_view passphrase, const RunEnds& ends, const RunHooks& hooks) {
+    status = runEngine<AgeStatus>(ends, hooks, failure, [&](InputFile& input, ByteSink& sink) {
+        return decryptAge(input, passphrase, sink, hooks);
+    });
 }
 
 } // namespace age

@@ -1,32 +1,41 @@
-// Whole age files for a passphrase: writing one from a stream or a file,
-// and reading one (binary or armored) back. No text-mode translation
+// Whole age files for a passphrase or for X25519 keys: writing one from a
+// stream or a file, and reading one (binary or armored) back. No text-mode translation
 // anywhere: the bytes that go in come out.
 #pragma once
 
+#include "age/keys.h"
 #include "age/passphrase.h"
 #include "crypto/byte_string.h"
 #include "engine/byte_io.h"
-#include "engine/engine_progress.h"
 #include "engine/file_failure.h"
+#include "engine/file_run.h"
 #include "engine/os_file.h"
+#include "engine/run_hooks.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace age {
 
 enum AgeStatus : uint8_t {
     AgeOk = 0,
-    AgeCannotOpen = 1,      // input not readable (or a read failed), output not writable
-    AgeWrongPassphrase = 2, // the passphrase does not open the file key
-    AgeNotPassphrase = 3,   // the file was made for a key, not a passphrase
-    AgeWriteFailed = 4,     // the output could not be written completely
-    AgeDamaged = 5,         // malformed, too costly to open, or altered
-    AgeNoMemory = 6,        // scrypt could not get its memory
-    AgeTooCostly = 7,       // a work factor above what this build accepts
+    AgeCannotOpen = 1,        // input not readable (or a read failed), output not writable
+    AgeWrongPassphrase = 2,   // the passphrase does not open the file key
+    AgeNotPassphrase = 3,     // the file was made for a key, not a passphrase
+    AgeWriteFailed = 4,       // the output could not be written completely
+    AgeDamaged = 5,           // malformed, too costly to open, or altered
+    AgeNoMemory = 6,          // scrypt could not get its memory
+    AgeTooCostly = 7,         // a work factor above what this build accepts
+    AgeCancelled = 8,         // the run was asked to stop; nothing written
+    AgeNoIdentityMatched = 9, // none of the identities opens the file key
+    AgeNotForKeys = 10,       // identities given, and the file was made for a passphrase
 };
+
+// How the file run reads these.
+RunEnd runEndOf(AgeStatus status);
 
 struct AgeOptions {
     int workFactor = kDefaultWorkFactor;
@@ -37,11 +46,12 @@ struct AgeOptions {
 // after it) or, after whitespace, the armor's BEGIN line.
 bool looksLikeAge(std::string_view firstBytes);
 // Reads the start of the named file for looksLikeAge; false when it
-// cannot be read or is not a regular file.
+// cannot be read or is not a regular file. For a caller that must choose
+// its engine by name; a run tells it from its open input (startsLikeAge).
 bool isAgeFile(const ByteString& fileName);
 
 // looksLikeAge on an open input's first bytes, which its reads still give
-// afterwards: for standard input and pipes.
+// afterwards.
 bool startsLikeAge(InputFile& input);
 
 // name + ".age"
@@ -55,7 +65,11 @@ class PayloadWriter;
 // finish(), so a caller that may still refuse the input loses no time.
 class AgeWriter : public ByteSink {
   public:
-    AgeWriter(ByteSink& out, std::string_view passphrase, const AgeOptions& options);
+    // derivingKey, when given, is called before scrypt starts.
+    AgeWriter(ByteSink& out, std::string_view passphrase, const AgeOptions& options,
+              std::function<void()> derivingKey = {});
+    // For the recipients (at least one); the work factor is not used.
+    AgeWriter(ByteSink& out, std::vector<X25519Recipient> recipients, const AgeOptions& options);
     ~AgeWriter() override;
 
     // AgeOk, AgeNoMemory or AgeWriteFailed.
@@ -69,45 +83,82 @@ class AgeWriter : public ByteSink {
 
     ByteSink& out_;
     std::string passphrase_;
+    std::vector<X25519Recipient> recipients_;
     AgeOptions options_;
+    std::function<void()> derivingKey_;
     std::unique_ptr<ArmorWriter> armor_;
     std::unique_ptr<PayloadWriter> payload_;
     AgeStatus status_ = AgeOk;
 };
 
+// What a decryption tells as it goes: derivingKey before scrypt starts;
+// goOn once scrypt is over and after each few MiB, false to stop the run
+// (AgeCancelled).
+struct DecryptWatch {
+    std::function<void()> derivingKey;
+    std::function<bool()> goOn;
+};
+
 // Decrypts an age file from in into out; out is to be dropped unless the
-// result is AgeOk. afterBatch: after each few MiB (for progress).
+// result is AgeOk.
 AgeStatus decryptAge(ByteSource& in, std::string_view passphrase, ByteSink& out,
-                     const std::function<void()>& afterBatch = {},
-                     int maxWorkFactor = kMaxWorkFactor);
+                     const DecryptWatch& watch = {}, int maxWorkFactor = kMaxWorkFactor);
+// The same from an open input, told to hooks as input bytes read.
+AgeStatus decryptAge(InputFile& input, std::string_view passphrase, ByteSink& out,
+                     const RunHooks& hooks);
+// Both with the identities that may open the file instead: AgeNoIdentityMatched
+// when none does, AgeNotForKeys for a passphrase file.
+AgeStatus decryptAge(ByteSource& in, const std::vector<X25519Identity>& identities, ByteSink& out,
+                     const DecryptWatch& watch = {});
+AgeStatus decryptAge(InputFile& input, const std::vector<X25519Identity>& identities, ByteSink& out,
+                     const RunHooks& hooks);
 
 // An open input into out as an age file: AgeOk, AgeCannotOpen (a read
-// failed), AgeNoMemory or AgeWriteFailed. Whatever out took stays there.
+// failed), AgeNoMemory, AgeWriteFailed or AgeCancelled. Whatever out took
+// stays there.
 AgeStatus encryptAge(std::string_view passphrase, InputFile& input, ByteSink& out,
-                     const AgeOptions& options, const EngineProgress& progress = {});
+                     const AgeOptions& options, const RunHooks& hooks = {});
+// The same for recipients (at least one).
+AgeStatus encryptAge(const std::vector<X25519Recipient>& recipients, InputFile& input,
+                     ByteSink& out, const AgeOptions& options, const RunHooks& hooks = {});
 
 // fileName into ageFileName(fileName) (or outName), through a temporary file.
 class CAgeEncrypt {
   public:
     CAgeEncrypt(std::string_view passphrase, ByteString fileName, const AgeOptions& options,
-                EngineProgress progress = {});
+                RunHooks hooks = {});
     CAgeEncrypt(std::string_view passphrase, ByteString fileName, ByteString outName,
-                const AgeOptions& options, EngineProgress progress = {});
-    uint8_t status = AgeOk;
+                const AgeOptions& options, RunHooks hooks = {});
+    AgeStatus status = AgeOk;
     // Set beside AgeCannotOpen and AgeWriteFailed: which file, and why.
     FileFailure failure;
 };
 
-// An age file into its decryptedFileName (or outName), through a temporary
-// file.
+// An age file into its decryptedFileName (or outName, or the caller's
+// sink, which is to be dropped unless status is AgeOk), through a
+// temporary file.
 class CAgeDecrypt {
   public:
-    CAgeDecrypt(std::string_view passphrase, ByteString fileName, EngineProgress progress = {});
+    CAgeDecrypt(std::string_view passphrase, ByteString fileName, RunHooks hooks = {});
     CAgeDecrypt(std::string_view passphrase, ByteString fileName, ByteString outName,
-                EngineProgress progress = {});
-    uint8_t status = AgeOk;
+                RunHooks hooks = {});
+    CAgeDecrypt(std::string_view passphrase, ByteString fileName, ByteSink& sink,
+                RunHooks hooks = {});
+    AgeStatus status = AgeOk;
     // Set beside AgeCannotOpen and AgeWriteFailed: which file, and why.
     FileFailure failure;
+
+  private:
+    void run(std::string_view passphrase, const RunEnds& ends, const RunHooks& hooks);
 };
 
 } // namespace age
+
+template <> struct RunStatuses<age::AgeStatus> {
+    static constexpr age::AgeStatus kCannotOpen = age::AgeCannotOpen;
+    static constexpr age::AgeStatus kWriteFailed = age::AgeWriteFailed;
+    static constexpr age::AgeStatus kCancelled = age::AgeCancelled;
+    static constexpr age::AgeStatus kLast =
+        age::AgeNotForKeys; // a new status comes after it, and here
+    static RunEnd endOf(age::AgeStatus status) { return age::runEndOf(status); }
+};

@@ -19,7 +19,18 @@ inline constexpr int kMaxWorkFactor = sizeof(void*) >= 8 ? 22 : 20;
 bool wrapFileKey(std::string_view passphrase, int workFactor, const uint8_t fileKey[kFileKeySize],
                  Stanza& stanza);
 
-enum class Unwrap { Ok, Malformed, TooCostly, NotPassphrase, WrongPassphrase, NoMemory };
+// How looking for the file key in a header went, with a passphrase or
+// with X25519 identities.
+enum class Unwrap {
+    Ok,
+    Malformed,
+    TooCostly,
+    NotPassphrase, // no passphrase stanza: made for keys
+    WrongPassphrase,
+    NoMemory,
+    NotForKeys, // a passphrase stanza, and keys were given
+    NoMatch,    // no identity opens any of the key stanzas
+};
 
 // Finds the file key in a parsed header's stanzas; a work factor above
 // maxWorkFactor is refused (TooCostly) before scrypt runs.

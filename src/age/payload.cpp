@@ -83,7 +83,7 @@ bool PayloadWriter::finish() {
 }
 
 PayloadStatus openPayload(const uint8_t fileKey[kFileKeySize], std::string prefix, ByteSource& in,
-                          ByteSink& out, const std::function<void()>& afterBatch) {
+                          ByteSink& out, const std::function<bool()>& afterBatch) {
     // One byte beyond the batch tells whether its last chunk is the file's.
     const size_t capacity = kBatch * kSealedChunkSize + 1;
     std::vector<uint8_t> sealed(std::max(capacity, prefix.size()));
@@ -142,8 +142,8 @@ PayloadStatus openPayload(const uint8_t fileKey[kFileKeySize], std::string prefi
             return PayloadStatus::WriteFailed;
         }
         counter += chunks;
-        if (afterBatch) {
-            afterBatch();
+        if (afterBatch && !afterBatch()) {
+            return PayloadStatus::Stopped;
         }
         if (!more) {
             return PayloadStatus::Ok;

@@ -48,14 +48,15 @@ class PayloadWriter : public ByteSink {
     bool failed_ = false;
 };
 
-enum class PayloadStatus { Ok, Damaged, ReadFailed, WriteFailed };
+enum class PayloadStatus { Ok, Damaged, ReadFailed, WriteFailed, Stopped };
 
 // Opens the payload that follows a verified header. prefix: payload bytes
 // already read with the header. Plaintext reaches out only from chunks
 // that verified; a damaged payload may have sent some before it is found
 // out, so out must be dropped unless the result is Ok. afterBatch is
-// called after each batch (for progress).
+// called after each batch (for progress); false from it stops the run
+// (Stopped).
 PayloadStatus openPayload(const uint8_t fileKey[kFileKeySize], std::string prefix, ByteSource& in,
-                          ByteSink& out, const std::function<void()>& afterBatch = {});
+                          ByteSink& out, const std::function<bool()>& afterBatch = {});
 
 } // namespace age

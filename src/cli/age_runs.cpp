@@ -3,7 +3,6 @@
 #include "age/gcrypt_primitives.h"
 #include "cli/exit_codes.h"
 #include "cli/report.h"
-#include "czech/status_texts.h"
 #include "engine/decrypt.h"
 #include "engine/os_file.h"
 
@@ -26,50 +25,7 @@ class HashingSink : public ByteSink {
     age::Sha256 hash_;
 };
 
-// The failure is told by the caller, which knows the files.
-Outcome kryOutcomeOf(uint8_t status) {
-    const std::string_view message = statusLine(czech::decryptStatusText(status));
-    switch (status) {
-    case DecryptOk:
-        return {};
-    case DecryptWrongKey:
-        return {exitWrongPassword, message};
-    case DecryptIncomplete:
-        return {exitIncomplete, message};
-    case DecryptWriteFailed:
-        return {exitWriteFailed, message};
-    default:
-        return {exitCannotOpen, message};
-    }
-}
-
 } // namespace
-
-Outcome ageOutcome(uint8_t status, const FileFailure& failure) {
-    const std::string_view message = statusLine(czech::ageStatusText(status, failure));
-    Outcome outcome;
-    switch (status) {
-    case age::AgeOk:
-        outcome.wrote = true;
-        break;
-    case age::AgeWrongPassphrase:
-    case age::AgeNotPassphrase:
-        outcome = {exitWrongPassword, message};
-        break;
-    case age::AgeWriteFailed:
-        outcome = {exitWriteFailed, message};
-        break;
-    case age::AgeDamaged:
-    case age::AgeTooCostly:
-        outcome = {exitDamaged, message};
-        break;
-    default:
-        outcome = {exitCannotOpen, message};
-        break;
-    }
-    outcome.failure = failure;
-    return outcome;
-}
 
 bool readsBackAs(const Secret& secret, const std::string& name, const uint8_t digest[32]) {
     InputFile input;
@@ -94,23 +50,23 @@ std::string upgradedFileName(const std::string& name) {
     return age::ageFileName(name);
 }
 
-Outcome upgradeInto(const Secret& secret, InputFile& input, ByteSink& sink,
-                    const EngineProgress& progress, uint8_t digest[32]) {
+Outcome upgradeInto(const Secret& secret, InputFile& input, ByteSink& sink, const RunHooks& hooks,
+                    uint8_t digest[32]) {
     if (!secret.kryKey) {
         return {exitUsage, msg::kBadCharacters};
     }
     age::AgeWriter writer(sink, secret.agePassphrase, {});
     HashingSink text(&writer);
-    Outcome outcome = kryOutcomeOf(decryptKry(*secret.kryKey, input, text, progress));
+    Outcome outcome = outcomeOf(decryptKry(*secret.kryKey, input, text, hooks));
     if (writer.status() != age::AgeOk) {
-        return ageOutcome(writer.status(), {});
+        return outcomeOf(writer.status());
     }
     // An incomplete .kry moves as far as decrypting it goes: its whole blocks.
     if (outcome.exitCode != exitOk && outcome.exitCode != exitIncomplete) {
         return outcome;
     }
     if (!writer.finish()) {
-        return ageOutcome(writer.status(), {});
+        return outcomeOf(writer.status());
     }
     text.digest(digest);
     return outcome;

@@ -24,6 +24,9 @@ const char* czechCause(int error, bool output) {
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
         return "soubor používá jiný program";
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+        return "soubor už existuje";
     case ERROR_WRITE_PROTECT:
         return "disk je chráněn proti zápisu";
     case ERROR_DISK_FULL:
@@ -59,6 +62,8 @@ const char* czechCause(int error, bool output) {
         return "část cesty není složka";
     case EROFS:
         return "systém souborů je jen pro čtení";
+    case EEXIST:
+        return "soubor už existuje";
     case ENOSPC:
         return "disk je plný";
     case EDQUOT:

@@ -4,12 +4,13 @@
 #include "cli/causes.h"
 #include "cli/exit_codes.h"
 #include "cli/names.h"
+#include "cli/outcome.h"
 #include "cli/progress.h"
 #include "cli/report.h"
 #include "cli/terminal.h"
-#include "czech/status_texts.h"
 #include "engine/decrypt.h"
 #include "engine/encrypt.h"
+#include "engine/file_run.h"
 #include "engine/kry_format.h"
 #include "engine/os_file.h"
 
@@ -56,155 +57,79 @@ std::string outputFor(Command command, const RunOptions& options, const std::str
     return {};
 }
 
-// The exit status is zuno-cli's; the message is the status table's.
-Outcome encryptOutcome(uint8_t status, const FileFailure& failure) {
-    const std::string_view message = statusLine(czech::encryptStatusText(status, failure));
-    switch (status) {
-    case EncryptOk:
-        return {exitOk, {}, {}, true};
-    case EncryptWriteFailed:
-        return {exitWriteFailed, message, failure};
-    case EncryptNotText:
-        return {exitRefused, message};
-    default:
-        return {exitCannotOpen, message, failure};
-    }
-}
-
-Outcome decryptOutcome(uint8_t status, const FileFailure& failure) {
-    const std::string_view message = statusLine(czech::decryptStatusText(status, failure));
-    switch (status) {
-    case DecryptOk:
-        return {exitOk, {}, {}, true};
-    case DecryptWrongKey:
-        return {exitWrongPassword, message};
-    case DecryptIncomplete:
-        return {exitIncomplete, message, {}, true};
-    case DecryptWriteFailed:
-        return {exitWriteFailed, message, failure};
-    default:
-        return {exitCannotOpen, message, failure};
-    }
-}
-
-// Between two named files, through the engines the windowed program runs.
-Outcome betweenFiles(Command command, const RunOptions& options, const Secret& secret,
-                     const Job& job, const EngineProgress& progress) {
-    if (command == Command::Encrypt && options.format == Format::Age) {
-        const age::CAgeEncrypt run(secret.agePassphrase, job.input, job.output, options.age,
-                                   progress);
-        return ageOutcome(run.status, run.failure);
-    }
-    if (command == Command::Encrypt) {
-        const CEncrypt run(*secret.kryKey, job.input, job.output, progress);
-        return encryptOutcome(run.status, run.failure);
-    }
-    // The format is told by the file's first bytes, not by its name.
-    if (age::isAgeFile(job.input)) {
-        const age::CAgeDecrypt run(secret.agePassphrase, job.input, job.output, progress);
-        return ageOutcome(run.status, run.failure);
-    }
-    // A password Windows-1250 cannot hold opens no .kry; it may open age files.
-    if (!secret.kryKey) {
-        return {exitUsage, msg::kBadCharacters};
-    }
-    const CDecrypt run(*secret.kryKey, job.input, job.output, progress);
-    return decryptOutcome(run.status, run.failure);
-}
-
 // The engine's work from an open input into a sink.
 Outcome transform(Command command, const RunOptions& options, const Secret& secret,
-                  InputFile& input, ByteSink& sink, const EngineProgress& progress,
-                  uint8_t digest[32]) {
+                  InputFile& input, ByteSink& sink, const RunHooks& hooks, uint8_t digest[32]) {
     switch (command) {
     case Command::Encrypt:
         if (options.format == Format::Age) {
-            return ageOutcome(
-                age::encryptAge(secret.agePassphrase, input, sink, options.age, progress), {});
+            return outcomeOf(
+                age::encryptAge(secret.agePassphrase, input, sink, options.age, hooks));
         }
-        return encryptOutcome(encryptKry(*secret.kryKey, input, sink, progress), {});
+        return outcomeOf(encryptKry(*secret.kryKey, input, sink, hooks));
     case Command::Decrypt:
+        // The format is told by the file's first bytes, not by its name.
         if (age::startsLikeAge(input)) {
-            ProgressTicker ticker(progress);
-            const auto status = age::decryptAge(input, secret.agePassphrase, sink, [&] {
-                ticker.tick(input.bytesRead(), input.size());
-            });
-            ticker.finish(input.bytesRead(), input.size());
-            return ageOutcome(status, {});
+            return outcomeOf(age::decryptAge(input, secret.agePassphrase, sink, hooks));
         }
+        // A password Windows-1250 cannot hold opens no .kry; it may open age files.
         if (!secret.kryKey) {
             return {exitUsage, msg::kBadCharacters};
         }
-        return decryptOutcome(decryptKry(*secret.kryKey, input, sink, progress), {});
+        return outcomeOf(decryptKry(*secret.kryKey, input, sink, hooks));
     case Command::Upgrade:
-        return upgradeInto(secret, input, sink, progress, digest);
+        return upgradeInto(secret, input, sink, hooks, digest);
     }
     return {};
 }
 
-// Any run with standard input or output at one end, and every upgrade:
-// the input and the sink opened here, the engine's work between them.
-Outcome streamed(Command command, const RunOptions& options, const Secret& secret, const Job& job,
-                 const EngineProgress& progress) {
-    InputFile input;
-    const bool fromStdin = isStandard(job.input);
-    if (!(fromStdin ? input.openStandardInput() : input.open(job.input))) {
-        return {exitCannotOpen, msg::kCannotOpen, {FileFailure::Input, input.error()}};
+// What the file run adds to the engine's outcome: a failure to open or to
+// commit, the file a failure blames, whether the output was written.
+Outcome finished(const FileRunResult& run, Outcome outcome) {
+    switch (run.stage) {
+    case FileRunResult::Cancelled: // zuno-cli sets no cancel flag: its signals end it
+    case FileRunResult::OpenFailed:
+        outcome = {exitCannotOpen,
+                   run.failure.which == FileFailure::Input || !run.failure ? msg::kCannotOpen
+                                                                           : msg::kCannotCreate,
+                   run.failure};
+        break;
+    case FileRunResult::CommitFailed:
+        outcome = {exitWriteFailed, msg::kWriteFailed, run.failure};
+        break;
+    case FileRunResult::Ran:
+        outcome.failure = run.failure;
+        break;
     }
-    const bool toFile = !isStandard(job.output);
-    if (toFile && !fromStdin && sameFile(job.output, job.input)) {
-        return {exitCannotOpen, msg::kCannotCreate, {FileFailure::OutputIsInput, 0}};
-    }
-    AtomicOutput file;
-    StandardOutput standardOutput;
-    if (toFile && !file.open(job.output, &input)) {
-        return {exitCannotOpen, msg::kCannotCreate, {FileFailure::Output, file.error()}};
-    }
-    ByteSink& sink = toFile ? static_cast<ByteSink&>(file) : standardOutput;
-    const auto sinkError = [&] { return toFile ? file.error() : standardOutput.error(); };
-
-    uint8_t digest[32] = {};
-    Outcome outcome = transform(command, options, secret, input, sink, progress, digest);
-    const bool keep = outcome.exitCode == exitOk || outcome.exitCode == exitIncomplete;
-    if (keep && toFile && !file.commit()) {
-        outcome = {exitWriteFailed, msg::kWriteFailed};
-    }
-    if (!outcome.failure && outcome.exitCode == exitWriteFailed) {
-        outcome.failure = {FileFailure::Output, sinkError()};
-    } else if (!outcome.failure && outcome.message == msg::kCannotOpen) {
-        outcome.failure = {FileFailure::Input, input.error()};
-    }
-    // Standard output has taken whatever came, whole or not.
-    outcome.wrote = !toFile || (keep && outcome.exitCode != exitWriteFailed);
-
-    if (command == Command::Upgrade && options.remove && outcome.exitCode == exitOk) {
-        if (!readsBackAs(secret, job.output, digest)) {
-            return {exitDamaged, msg::kNotVerified, {}, true};
-        }
-        if (int error = 0; !removeFile(job.input, error)) {
-            return {exitCannotOpen, msg::kCannotRemove, {}, true};
-        }
-    }
+    outcome.wrote = run.wrote;
     return outcome;
 }
 
-// A pipe, a FIFO or a device: its first bytes can be read only once.
-bool isStream(const std::string& name) {
-    return kindOf(name) == FileKind::Stream;
-}
-
+// Every job, files and standard streams alike, through the one file run.
 Outcome runOne(Command command, const RunOptions& options, const Secret& secret, const Job& job,
-               const EngineProgress& progress) {
+               const RunHooks& hooks) {
     if (command == Command::Upgrade && !secret.kryKey) {
         return {exitUsage, msg::kBadCharacters};
     }
-    // Decryption tells the format by the first bytes, which a stream gives
-    // only to the one run that reads them.
-    if (command == Command::Upgrade || isStandard(job.input) || isStandard(job.output) ||
-        (command == Command::Decrypt && isStream(job.input))) {
-        return streamed(command, options, secret, job, progress);
+    const RunEnds ends{job.input, isStandard(job.input), job.output, isStandard(job.output)};
+    uint8_t digest[32] = {};
+    Outcome outcome;
+    const FileRunResult run = runFile(ends, hooks, [&](InputFile& input, ByteSink& sink) {
+        outcome = transform(command, options, secret, input, sink, hooks, digest);
+        return outcome.end;
+    });
+    outcome = finished(run, outcome);
+
+    if (command == Command::Upgrade && options.remove && outcome.exitCode == exitOk) {
+        if (!readsBackAs(secret, job.output, digest)) {
+            outcome = {exitDamaged, msg::kNotVerified};
+            outcome.wrote = true;
+        } else if (int error = 0; !removeFile(job.input, error)) {
+            outcome = {exitCannotOpen, msg::kCannotRemove};
+            outcome.wrote = true;
+        }
     }
-    return betweenFiles(command, options, secret, job, progress);
+    return outcome;
 }
 
 std::string outputShown(const std::string& output) {
@@ -258,14 +183,15 @@ int runCommand(Command command, const RunOptions& options, const Secret& secret,
             jobs.size() > 1 ? "soubor " + std::to_string(i + 1) + "/" + std::to_string(jobs.size())
                             : "";
         // A file that grew since it was measured must not run past its share.
-        const auto onRead = [&, before = done, share = sizes[i]](uint64_t read, uint64_t) {
-            progress.update(before + std::min(read, share), note);
+        RunHooks hooks;
+        hooks.progress = [&, before = done, share = sizes[i]](const RunProgress& told) {
+            progress.update(before + std::min(told.done, share), note);
         };
         // Two inputs that lead to one output name: the second must not
         // replace what the first has just written.
         const bool again = writtenBefore(written, job.output);
         const Outcome outcome = again ? Outcome{exitCannotOpen, msg::kWrittenBefore}
-                                      : runOne(command, options, secret, job, onRead);
+                                      : runOne(command, options, secret, job, hooks);
         done += sizes[i];
         if (outcome.wrote) {
             written.push_back(job.output);

@@ -3,6 +3,7 @@
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
+#include "cli/keygen.h"
 #include "cli/password.h"
 #include "cli/report.h"
 #include "cli/terminal.h"
@@ -21,6 +22,8 @@ constexpr std::string_view kUsage = R"(Použití (usage):
                    [--password-file SOUBOR] [-o VÝSTUP] [-q] SOUBOR...
   zuno-cli decrypt [--password-file SOUBOR] [-o VÝSTUP] [-q] SOUBOR...
   zuno-cli upgrade [--remove] [--password-file SOUBOR] [-o VÝSTUP] [-q] SOUBOR.kry...
+  zuno-cli keygen [-o SOUBOR]
+  zuno-cli keygen -y [--password-file SOUBOR] [-o VÝSTUP] [SOUBOR]
   zuno-cli --help | --version
 
   encrypt   zašifruje každý SOUBOR do SOUBOR.kry, s --format age do SOUBOR.age
@@ -36,6 +39,14 @@ constexpr std::string_view kUsage = R"(Použití (usage):
             text se nikdy nezapíše na disk; --remove smaže .kry po ověření
             (moves a .kry file into an age file; --remove deletes the .kry
             once the age file has been read back and verified)
+  keygen    vytvoří nový klíč X25519 jako age-keygen: do SOUBORU (nový, čitelný jen
+            pro vlastníka; existující se nepřepíše) nebo na standardní výstup;
+            veřejný klíč vypíše na standardní chybový výstup (a new X25519 key
+            as age-keygen makes it, into a new FILE only its owner can read, or
+            to standard output; "Public key: age1..." goes to standard error)
+            -y   vypíše veřejné klíče soukromých klíčů ze SOUBORU nebo ze
+                 standardního vstupu (prints the public keys of the identities
+                 in FILE or standard input)
 
   Jména souborů se nejdřív doplní na úplná (aktuální složka, "." a ".." podle
   textu), jako je dává okenní program, a teprve z nich vzniknou jména výstupů
@@ -304,6 +315,9 @@ int main(int argc, char** argv) {
     if (first == "--version") {
         print(stdout, "zuno-cli " ZUNO_VERSION "\n");
         return exitOk;
+    }
+    if (first == "keygen") {
+        return runKeygen(arguments);
     }
     Arguments args;
     int exitCode = exitOk;

@@ -88,8 +88,9 @@ bool usable(const HiddenLine& line, int& exitCode) {
     return false;
 }
 
-std::optional<std::string> passwordFromTerminal(PasswordUse use, int& exitCode) {
-    const HiddenLine password = readHiddenLine("Heslo: ", kMaxPasswordBytes);
+std::optional<std::string> passwordFromTerminal(PasswordUse use, const std::string& prompt,
+                                                int& exitCode) {
+    const HiddenLine password = readHiddenLine(prompt.c_str(), kMaxPasswordBytes);
     if (!usable(password, exitCode)) {
         return std::nullopt;
     }
@@ -141,9 +142,10 @@ std::string agePassphraseOf(const std::string& password) {
 #endif
 }
 
-SecretResult obtainSecret(const std::string& passwordFile, PasswordUse use) {
+SecretResult obtainSecret(const std::string& passwordFile, PasswordUse use,
+                          const std::string& prompt) {
     SecretResult result;
-    const auto password = passwordFile.empty() ? passwordFromTerminal(use, result.exitCode)
+    const auto password = passwordFile.empty() ? passwordFromTerminal(use, prompt, result.exitCode)
                                                : passwordFromFile(passwordFile, result.exitCode);
     if (password && password->empty() && use != PasswordUse::Decrypt) {
         reportError({}, msg::kEmptyPassword);

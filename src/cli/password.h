@@ -33,7 +33,9 @@ enum class PasswordUse { Decrypt, Encrypt, Upgrade };
 // is), "-" for standard input, else a path. A password file's first line
 // counts, a UTF-8 BOM before it dropped; a line longer than
 // kMaxPasswordBytes is refused as soon as that is clear.
-SecretResult obtainSecret(const std::string& passwordFile, PasswordUse use);
+// prompt: what the terminal shows before the (first) password.
+SecretResult obtainSecret(const std::string& passwordFile, PasswordUse use,
+                          const std::string& prompt = "Heslo: ");
 
 // The passphrase bytes for a password text: UTF-8 as it is; other text is
 // in the system's 8-bit form (ANSI on Windows, Windows-1250 bytes taken as

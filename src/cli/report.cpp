@@ -5,10 +5,6 @@
 #include <cstdio>
 #include <string>
 
-std::string_view statusLine(const std::optional<czech::StatusText>& text) {
-    return text ? text->line.utf8 : std::string_view{};
-}
-
 void reportError(std::string_view subject, std::string_view message, std::string_view detail) {
     std::string line = "zuno-cli: ";
     if (!subject.empty()) {

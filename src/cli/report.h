@@ -4,7 +4,6 @@
 
 #include "czech/status_texts.h"
 
-#include <optional>
 #include <string_view>
 
 namespace msg {
@@ -34,9 +33,6 @@ inline constexpr std::string_view kStdinTwice =
 inline constexpr std::string_view kRemoveNeedsFiles =
     "Volba --remove potřebuje soubor .kry i soubor .age na disku! Nápověda: zuno-cli --help";
 } // namespace msg
-
-// zuno-cli's line for an engine's status; empty for a run that went through.
-std::string_view statusLine(const std::optional<czech::StatusText>& text);
 
 // subject is usually a file name, printed as its bytes; empty leaves it out.
 // detail (UTF-8) follows the message in parentheses; empty leaves it out.

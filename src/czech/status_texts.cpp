@@ -1,9 +1,5 @@
 #include "czech/status_texts.h"
 
-#include "age/age_file.h"
-#include "engine/decrypt.h"
-#include "engine/encrypt.h"
-
 namespace czech {
 
 namespace {
@@ -23,44 +19,55 @@ StatusText cannotOpen(const FileFailure& failure) {
 
 } // namespace
 
-std::optional<StatusText> encryptStatusText(uint8_t status, const FileFailure& failure) {
+std::optional<StatusText> encryptStatusText(EncryptStatus status, const FileFailure& failure) {
     switch (status) {
     case EncryptOk:
+    case EncryptCancelled:
         return std::nullopt;
+    case EncryptCannotOpen:
+        return cannotOpen(failure);
     case EncryptWriteFailed:
         return fileText(kWriteFailed);
     case EncryptNotText:
         return StatusText{kNotTextUseAge, kNotText, kFileError};
-    default:
-        return cannotOpen(failure);
     }
+    return cannotOpen(failure);
 }
 
-std::optional<StatusText> decryptStatusText(uint8_t status, const FileFailure& failure) {
+std::optional<StatusText> decryptStatusText(DecryptStatus status, const FileFailure& failure) {
     switch (status) {
     case DecryptOk:
+    case DecryptCancelled:
         return std::nullopt;
+    case DecryptCannotOpen:
+        return cannotOpen(failure);
     case DecryptWrongKey:
         return kWrongPasswordText;
     case DecryptIncomplete:
         return fileText(kIncomplete);
     case DecryptWriteFailed:
         return fileText(kWriteFailed);
-    default:
-        return cannotOpen(failure);
     }
+    return cannotOpen(failure);
 }
 
-// The windows know one password message: a file made for a key is one
-// that this password does not open either.
-std::optional<StatusText> ageStatusText(uint8_t status, const FileFailure& failure) {
+// The windows open passphrase files only: a file made for a key gets the
+// way to open it; the statuses of identities are zuno-cli's alone.
+std::optional<StatusText> ageStatusText(age::AgeStatus status, const FileFailure& failure) {
     switch (status) {
     case age::AgeOk:
+    case age::AgeCancelled:
         return std::nullopt;
+    case age::AgeCannotOpen:
+        return cannotOpen(failure);
     case age::AgeWrongPassphrase:
         return kWrongPasswordText;
     case age::AgeNotPassphrase:
-        return StatusText{kMadeForKey, kWrongPassword, kPasswordError};
+        return StatusText{kMadeForKey, kMadeForKeyUseCli, kPasswordError};
+    case age::AgeNotForKeys:
+        return StatusText{kMadeForPassphrase, kWrongPassword, kPasswordError};
+    case age::AgeNoIdentityMatched:
+        return StatusText{kNoIdentityMatched, kWrongPassword, kPasswordError};
     case age::AgeWriteFailed:
         return fileText(kWriteFailed);
     case age::AgeDamaged:
@@ -69,9 +76,8 @@ std::optional<StatusText> ageStatusText(uint8_t status, const FileFailure& failu
         return StatusText{kTooCostly, kDamaged, kFileError};
     case age::AgeNoMemory:
         return StatusText{kNoMemory, kCannotOpen, kFileError};
-    default:
-        return cannotOpen(failure);
     }
+    return cannotOpen(failure);
 }
 
 } // namespace czech

@@ -4,7 +4,10 @@
 // cause more closely, the box keeps its plainer text.
 #pragma once
 
+#include "age/age_file.h"
 #include "czech/czech_text.h"
+#include "engine/decrypt.h"
+#include "engine/encrypt.h"
 #include "engine/file_failure.h"
 
 #include <cstdint>
@@ -29,6 +32,10 @@ inline constexpr auto kPasswordError = cz(u8" Chyba hesla!");
 // What only zuno-cli tells apart.
 inline constexpr auto kNotTextUseAge = cz(kNotText, u8" Použijte --format age.");
 inline constexpr auto kMadeForKey = cz(u8"Soubor je zašifrován pro klíč, ne heslem!");
+inline constexpr auto kMadeForKeyUseCli =
+    cz(u8"Soubor je zašifrován pro klíč. Dešifrujte jej příkazem zuno-cli decrypt -i.");
+inline constexpr auto kMadeForPassphrase = cz(u8"Soubor je zašifrován heslem, ne pro klíč!");
+inline constexpr auto kNoIdentityMatched = cz(u8"Soubor neotevře žádný ze zadaných klíčů!");
 inline constexpr auto kTooCostly =
     cz(u8"Soubor žádá vyšší pracovní faktor scrypt, než tato verze dovolí!");
 inline constexpr auto kNoMemory = cz(u8"Nedostatek paměti pro odvození klíče!");
@@ -39,12 +46,12 @@ struct StatusText {
     Text caption; // the box's caption
 };
 
-// Nothing for a run that went through. A file that cannot be opened is
-// the input or the output, as failure says; a status that no engine gives
-// counts as an input that cannot be opened.
-std::optional<StatusText> encryptStatusText(uint8_t status, const FileFailure& failure = {});
-std::optional<StatusText> decryptStatusText(uint8_t status, const FileFailure& failure = {});
+// Nothing for a run that went through, and for one the user stopped: he
+// knows. A file that cannot be opened is the input or the output, as
+// failure says.
+std::optional<StatusText> encryptStatusText(EncryptStatus status, const FileFailure& failure = {});
+std::optional<StatusText> decryptStatusText(DecryptStatus status, const FileFailure& failure = {});
 // For the age engines, both ways.
-std::optional<StatusText> ageStatusText(uint8_t status, const FileFailure& failure = {});
+std::optional<StatusText> ageStatusText(age::AgeStatus status, const FileFailure& failure = {});
 
 } // namespace czech

@@ -1,8 +1,8 @@
 #include "engine/decrypt.h"
 
 #include "engine/kry_format.h"
-#include "engine/open_run.h"
 #include "engine/os_file.h"
+#include "engine/run_ticker.h"
 #include "engine/text_mode.h"
 
 #include <algorithm>
@@ -37,39 +37,45 @@ bool writeBlocks(TextWriter& writer, const uint8_t* blocks, size_t size) {
 
 } // namespace
 
-CDecrypt::CDecrypt(ByteString key, ByteString fileName, Progress progress)
+CDecrypt::CDecrypt(ByteString key, ByteString fileName, RunHooks hooks)
     : fileName(std::move(fileName)), key(std::move(key)) {
-    outName = decryptedFileName(this->fileName);
-    run(progress);
+    run(RunEnds{this->fileName, false, decryptedFileName(this->fileName)}, hooks);
 }
 
-CDecrypt::CDecrypt(ByteString key, ByteString fileName, ByteString outName, Progress progress)
-    : fileName(std::move(fileName)), key(std::move(key)), outName(std::move(outName)) {
-    run(progress);
+CDecrypt::CDecrypt(ByteString key, ByteString fileName, ByteString outName, RunHooks hooks)
+    : fileName(std::move(fileName)), key(std::move(key)) {
+    run(RunEnds{this->fileName, false, std::move(outName)}, hooks);
 }
 
-void CDecrypt::run(const Progress& progress) {
-    status = DecryptOk;
-    InputFile input;
-    AtomicOutput output;
-    failure = openRun(input, fileName, output, outName);
-    if (failure) {
-        status = DecryptCannotOpen;
-        return;
+CDecrypt::CDecrypt(ByteString key, ByteString fileName, ByteSink& sink, RunHooks hooks)
+    : fileName(std::move(fileName)), key(std::move(key)) {
+    run(RunEnds{this->fileName, false, {}, false, &sink}, hooks);
+}
+
+void CDecrypt::run(const RunEnds& ends, const RunHooks& hooks) {
+    status = runEngine<DecryptStatus>(ends, hooks, failure, [&](InputFile& input, ByteSink& sink) {
+        return decryptKry(key, input, sink, hooks);
+    });
+}
+
+RunEnd runEndOf(DecryptStatus status) {
+    switch (status) {
+    case DecryptOk:
+    case DecryptIncomplete: // the whole blocks are worth keeping
+        return RunEnd::Keep;
+    case DecryptCannotOpen:
+        return RunEnd::InputFailed;
+    case DecryptWriteFailed:
+        return RunEnd::OutputFailed;
+    case DecryptWrongKey:
+    case DecryptCancelled:
+        return RunEnd::Drop;
     }
-    status = decryptKry(key, input, output, progress);
-    // The temporary file goes with the output object unless committed.
-    if (status == DecryptCannotOpen) {
-        failure = {FileFailure::Input, input.error()};
-    } else if (status == DecryptWriteFailed ||
-               ((status == DecryptOk || status == DecryptIncomplete) && !output.commit())) {
-        status = DecryptWriteFailed;
-        failure = {FileFailure::Output, output.error()};
-    }
+    return RunEnd::Drop;
 }
 
-uint8_t decryptKry(const ByteString& key, InputFile& input, ByteSink& sink,
-                   const EngineProgress& progress) {
+DecryptStatus decryptKry(const ByteString& key, InputFile& input, ByteSink& sink,
+                         const RunHooks& hooks) {
     CAesCipher cipher;
     cipher.setKeySize();
     uint8_t header[kry::kHeaderSize];
@@ -83,12 +89,13 @@ uint8_t decryptKry(const ByteString& key, InputFile& input, ByteSink& sink,
     }
     cipher.KeyExpansion(key);
 
-    uint8_t status = DecryptOk;
+    DecryptStatus status = DecryptOk;
     TextWriter writer(sink);
     std::unique_ptr<uint8_t[]> chunk(new uint8_t[kChunkSize]);
     bool written = true;
-    ProgressTicker ticker(progress);
-    for (;;) {
+    RunTicker ticker(hooks, input);
+    bool cancelled = ticker.cancelled();
+    while (!cancelled) {
         const size_t got = readUpTo(input, chunk.get(), kChunkSize);
         const size_t whole = got - got % kry::kBlockSize;
         cipher.InvCipherBlocks(chunk.get(), chunk.get(), whole / kry::kBlockSize);
@@ -99,10 +106,13 @@ uint8_t decryptKry(const ByteString& key, InputFile& input, ByteSink& sink,
         if (got < kChunkSize || !written) {
             break;
         }
-        ticker.tick(input.bytesRead(), input.size());
+        cancelled = !ticker.tick();
     }
-    ticker.finish(input.bytesRead(), input.size());
+    ticker.finish();
     input.close();
+    if (cancelled) {
+        return DecryptCancelled;
+    }
     // A read that fails leaves a shortened text: no output is better than
     // one that looks whole.
     if (input.readFailed()) {

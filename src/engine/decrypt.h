@@ -9,8 +9,9 @@
 #include "crypto/aes.h"
 #include "crypto/byte_string.h"
 #include "engine/byte_io.h"
-#include "engine/engine_progress.h"
 #include "engine/file_failure.h"
+#include "engine/file_run.h"
+#include "engine/run_hooks.h"
 
 #include <cstdint>
 
@@ -21,20 +22,34 @@ enum DecryptStatus : uint8_t {
     DecryptWrongKey = 2,    // header differs from the key, or file shorter than 16 bytes
     DecryptIncomplete = 3,  // body is not a whole number of blocks; whole blocks are kept
     DecryptWriteFailed = 4, // the output could not be written completely
+    DecryptCancelled = 5,   // the run was asked to stop; nothing written
+};
+
+// How the file run reads these.
+RunEnd runEndOf(DecryptStatus status);
+
+template <> struct RunStatuses<DecryptStatus> {
+    static constexpr DecryptStatus kCannotOpen = DecryptCannotOpen;
+    static constexpr DecryptStatus kWriteFailed = DecryptWriteFailed;
+    static constexpr DecryptStatus kCancelled = DecryptCancelled;
+    static constexpr DecryptStatus kLast =
+        DecryptCancelled; // a new status comes after it, and here
+    static RunEnd endOf(DecryptStatus status) { return runEndOf(status); }
 };
 
 class CDecrypt {
   public:
-    using Progress = EngineProgress;
-
     // key: the 16-byte PasswordDigest; fileName: the .kry file.
-    CDecrypt(ByteString key, ByteString fileName, Progress progress = {});
+    CDecrypt(ByteString key, ByteString fileName, RunHooks hooks = {});
     // The same into outName instead of decryptedFileName(fileName).
-    CDecrypt(ByteString key, ByteString fileName, ByteString outName, Progress progress = {});
+    CDecrypt(ByteString key, ByteString fileName, ByteString outName, RunHooks hooks = {});
+    // The same into the caller's sink (memory), which is to be dropped
+    // unless status is DecryptOk or DecryptIncomplete.
+    CDecrypt(ByteString key, ByteString fileName, ByteSink& sink, RunHooks hooks = {});
     CDecrypt(const CDecrypt&) = delete;
     CDecrypt& operator=(const CDecrypt&) = delete;
 
-    uint8_t status = DecryptOk;
+    DecryptStatus status = DecryptOk;
     // Set beside DecryptCannotOpen and DecryptWriteFailed: the input, the
     // output, or an output that would be the input, and the system's code.
     FileFailure failure;
@@ -42,9 +57,8 @@ class CDecrypt {
   private:
     ByteString fileName;
     ByteString key;
-    ByteString outName;
 
-    void run(const Progress& progress);
+    void run(const RunEnds& ends, const RunHooks& hooks);
 };
 
 class InputFile;
@@ -52,6 +66,7 @@ class InputFile;
 // The deciphering of an open .kry input into sink, in the same text mode
 // and with the same statuses as CDecrypt (DecryptWriteFailed when the sink
 // refuses). For moving a file into another format without the text ever
-// touching the disk.
-uint8_t decryptKry(const ByteString& key, InputFile& input, ByteSink& sink,
-                   const EngineProgress& progress = {});
+// touching the disk. DecryptCancelled when hooks ask it to stop between
+// pieces.
+DecryptStatus decryptKry(const ByteString& key, InputFile& input, ByteSink& sink,
+                         const RunHooks& hooks = {});

@@ -1,8 +1,8 @@
 #include "engine/encrypt.h"
 
 #include "engine/kry_format.h"
-#include "engine/open_run.h"
 #include "engine/os_file.h"
+#include "engine/run_ticker.h"
 #include "engine/text_mode.h"
 
 #include <cstring>
@@ -14,19 +14,18 @@ constexpr size_t kChunkSize = size_t{1} << 20;
 static_assert(kChunkSize % kry::kBlockSize == 0);
 } // namespace
 
-CEncrypt::CEncrypt(ByteString key, ByteString fileName, Progress progress)
+CEncrypt::CEncrypt(ByteString key, ByteString fileName, RunHooks hooks)
     : key(std::move(key)), fileName(std::move(fileName)) {
     outName = encryptedFileName(this->fileName);
-    run(progress);
+    run(hooks);
 }
 
-CEncrypt::CEncrypt(ByteString key, ByteString fileName, ByteString outName, Progress progress)
+CEncrypt::CEncrypt(ByteString key, ByteString fileName, ByteString outName, RunHooks hooks)
     : key(std::move(key)), fileName(std::move(fileName)), outName(std::move(outName)) {
-    run(progress);
+    run(hooks);
 }
 
-void CEncrypt::run(const Progress& progress) {
-    status = EncryptOk;
+void CEncrypt::run(const RunHooks& hooks) {
     failure = {};
     // A key that is not a whole digest could only make a file no copy of
     // the program can read.
@@ -34,25 +33,28 @@ void CEncrypt::run(const Progress& progress) {
         status = EncryptCannotOpen;
         return;
     }
-    InputFile input;
-    AtomicOutput output;
-    failure = openRun(input, fileName, output, outName);
-    if (failure) {
-        status = EncryptCannotOpen;
-        return;
-    }
-    // The temporary file goes with the output object unless committed.
-    status = encryptKry(key, input, output, progress);
-    if (status == EncryptCannotOpen) {
-        failure = {FileFailure::Input, input.error()};
-    } else if (status == EncryptWriteFailed || (status == EncryptOk && !output.commit())) {
-        status = EncryptWriteFailed;
-        failure = {FileFailure::Output, output.error()};
-    }
+    status = runEngine<EncryptStatus>(
+        RunEnds{fileName, false, outName}, hooks, failure,
+        [&](InputFile& input, ByteSink& sink) { return encryptKry(key, input, sink, hooks); });
 }
 
-uint8_t encryptKry(const ByteString& key, InputFile& input, ByteSink& sink,
-                   const EngineProgress& progress) {
+RunEnd runEndOf(EncryptStatus status) {
+    switch (status) {
+    case EncryptOk:
+        return RunEnd::Keep;
+    case EncryptCannotOpen:
+        return RunEnd::InputFailed;
+    case EncryptWriteFailed:
+        return RunEnd::OutputFailed;
+    case EncryptNotText:
+    case EncryptCancelled:
+        return RunEnd::Drop;
+    }
+    return RunEnd::Drop;
+}
+
+EncryptStatus encryptKry(const ByteString& key, InputFile& input, ByteSink& sink,
+                         const RunHooks& hooks) {
     if (key.size() < kry::kHeaderSize) {
         return EncryptCannotOpen;
     }
@@ -63,8 +65,9 @@ uint8_t encryptKry(const ByteString& key, InputFile& input, ByteSink& sink,
 
     TextReader reader(input);
     std::unique_ptr<uint8_t[]> chunk(new uint8_t[kChunkSize]);
-    ProgressTicker ticker(progress);
-    while (written) {
+    RunTicker ticker(hooks, input);
+    bool cancelled = ticker.cancelled();
+    while (written && !cancelled) {
         const size_t got = reader.read(chunk.get(), kChunkSize);
         if (reader.notText()) {
             break;
@@ -77,10 +80,13 @@ uint8_t encryptKry(const ByteString& key, InputFile& input, ByteSink& sink,
         if (got < kChunkSize) {
             break;
         }
-        ticker.tick(input.bytesRead(), input.size());
+        cancelled = !ticker.tick();
     }
-    ticker.finish(input.bytesRead(), input.size());
+    ticker.finish();
     input.close();
+    if (cancelled) {
+        return EncryptCancelled;
+    }
     // A read that fails leaves a shortened text: no output is better than
     // one that looks whole.
     if (input.readFailed()) {

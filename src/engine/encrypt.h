@@ -9,8 +9,9 @@
 #include "crypto/aes.h"
 #include "crypto/byte_string.h"
 #include "engine/byte_io.h"
-#include "engine/engine_progress.h"
 #include "engine/file_failure.h"
+#include "engine/file_run.h"
+#include "engine/run_hooks.h"
 
 #include <cstdint>
 
@@ -21,20 +22,31 @@ enum EncryptStatus : uint8_t {
     EncryptWriteFailed = 2, // the output could not be written completely
     EncryptNotText =
         3, // a zero byte in the text, or other bytes than 0x1A after it; nothing written
+    EncryptCancelled = 4, // the run was asked to stop; nothing written
+};
+
+// How the file run reads these.
+RunEnd runEndOf(EncryptStatus status);
+
+template <> struct RunStatuses<EncryptStatus> {
+    static constexpr EncryptStatus kCannotOpen = EncryptCannotOpen;
+    static constexpr EncryptStatus kWriteFailed = EncryptWriteFailed;
+    static constexpr EncryptStatus kCancelled = EncryptCancelled;
+    static constexpr EncryptStatus kLast =
+        EncryptCancelled; // a new status comes after it, and here
+    static RunEnd endOf(EncryptStatus status) { return runEndOf(status); }
 };
 
 class CEncrypt {
   public:
-    using Progress = EngineProgress;
-
     // key: the 16-byte PasswordDigest; fileName: the file to encrypt.
-    CEncrypt(ByteString key, ByteString fileName, Progress progress = {});
+    CEncrypt(ByteString key, ByteString fileName, RunHooks hooks = {});
     // The same into outName instead of encryptedFileName(fileName).
-    CEncrypt(ByteString key, ByteString fileName, ByteString outName, Progress progress = {});
+    CEncrypt(ByteString key, ByteString fileName, ByteString outName, RunHooks hooks = {});
     CEncrypt(const CEncrypt&) = delete;
     CEncrypt& operator=(const CEncrypt&) = delete;
 
-    uint8_t status = EncryptOk;
+    EncryptStatus status = EncryptOk;
     // Set beside EncryptCannotOpen and EncryptWriteFailed: the input, the
     // output, or an output that would be the input, and the system's code.
     FileFailure failure;
@@ -44,7 +56,7 @@ class CEncrypt {
     ByteString fileName;
     ByteString outName;
 
-    void run(const Progress& progress);
+    void run(const RunHooks& hooks);
 };
 
 class InputFile;
@@ -53,6 +65,7 @@ class InputFile;
 // in text mode, with the same statuses as CEncrypt (EncryptCannotOpen for
 // a failed read or a key that is no digest, EncryptWriteFailed when the
 // sink refuses). A sink that cannot take back what it was given (standard
-// output) keeps what came before a refusal.
-uint8_t encryptKry(const ByteString& key, InputFile& input, ByteSink& sink,
-                   const EngineProgress& progress = {});
+// output) keeps what came before a refusal. EncryptCancelled when hooks
+// ask it to stop between pieces.
+EncryptStatus encryptKry(const ByteString& key, InputFile& input, ByteSink& sink,
+                         const RunHooks& hooks = {});

@@ -47,6 +47,10 @@ class InputFile : public ByteSource {
 
   private:
     bool adopt(intptr_t handle, bool owned);
+    // The system's own read, past the look-ahead: as readSome; a failure
+    // sets readFailed_ and error_.
+    ptrdiff_t readRaw(uint8_t* buffer, size_t size);
+    void releaseHandle(); // closes handle_, which is open and owned
 
     intptr_t handle_ = -1;
     bool ownsHandle_ = true;
@@ -124,6 +128,14 @@ FileKind kindOf(const ByteString& name);
 std::optional<uint64_t> sizeOf(const ByteString& name);
 // Deletes the file; false with the system's reason in error.
 bool removeFile(const ByteString& name, int& error);
+
+// Writes bytes into a new file of that name that only its owner may read
+// (POSIX: mode 0600; Windows: the folder's rights, as for any new file)
+// and flushes it to disk: for a secret key, which must never replace a
+// file. False, with the system's reason in error, when the name exists or
+// the file cannot be made or filled; a file it made but could not fill
+// is removed again.
+bool writeNewPrivateFile(const ByteString& name, std::string_view bytes, int& error);
 
 #ifdef _WIN32
 // UTF-8 and the system's UTF-16, for the front ends' own calls to the wide

@@ -1,4 +1,5 @@
 #include "engine/os_file.h"
+#include "engine/os_file_common.h"
 
 #include <algorithm>
 #include <atomic>
@@ -68,48 +69,8 @@ mode_t currentUmask() {
     return mask;
 }
 
-// The temporary files a signal handler is to remove: each one's folder
-// and base name, in memory set aside before any output is opened. A slot
-// is armed only while its name and folder are set and the file exists.
-constexpr int kSlots = 8;
-constexpr size_t kSlotName = 256; // a base name of up to NAME_MAX bytes
-
-struct TemporarySlot {
-    std::atomic<bool> taken{false}; // owned by an output
-    std::atomic<bool> armed{false}; // folder and name are set
-    int folder = -1;
-    char name[kSlotName] = {};
-};
-
-static_assert(std::atomic<bool>::is_always_lock_free, "a signal handler reads these");
-TemporarySlot temporarySlots[kSlots];
-
-// -1 when every slot is taken or the name does not fit: that temporary
-// file then stays behind a signal, as after a kill -9.
-int armSlot(int folder, const ByteString& base) {
-    if (base.size() >= kSlotName) {
-        return -1;
-    }
-    for (int i = 0; i < kSlots; ++i) {
-        TemporarySlot& slot = temporarySlots[i];
-        bool free = false;
-        if (slot.taken.compare_exchange_strong(free, true)) {
-            memcpy(slot.name, base.c_str(), base.size() + 1);
-            slot.folder = folder;
-            slot.armed.store(true, std::memory_order_release);
-            return i;
-        }
-    }
-    return -1;
-}
-
-void disarmSlot(int& index) {
-    if (index >= 0) {
-        temporarySlots[index].armed.store(false, std::memory_order_release);
-        temporarySlots[index].taken.store(false, std::memory_order_release);
-        index = -1;
-    }
-}
+// A base name of up to NAME_MAX bytes fits a slot.
+static_assert(temporary_slots::kNameBytes >= 256);
 
 // Holds back the signals that end a program politely, in this thread,
 // while a temporary file exists but is not armed yet: a handler that ran
@@ -158,11 +119,9 @@ size_t writeFully(int file, const uint8_t* data, size_t size, int& error) {
 } // namespace
 
 void removeTemporaryOutputs() noexcept {
-    for (TemporarySlot& slot : temporarySlots) {
-        if (slot.armed.load(std::memory_order_acquire)) {
-            unlinkat(slot.folder, slot.name, 0);
-        }
-    }
+    temporary_slots::removeArmed([](intptr_t folder, const void* name) noexcept {
+        unlinkat(int(folder), static_cast<const char*>(name), 0);
+    });
 }
 
 namespace {
@@ -229,10 +188,6 @@ struct BackgroundFlush {
 
 } // namespace
 
-InputFile::~InputFile() {
-    close();
-}
-
 bool InputFile::open(const ByteString& name) {
     close();
     readFailed_ = false;
@@ -282,17 +237,7 @@ bool InputFile::adopt(intptr_t handle, bool owned) {
     return true;
 }
 
-ptrdiff_t InputFile::readSome(uint8_t* buffer, size_t size) {
-    if (aheadAt_ < ahead_.size()) {
-        const size_t take = std::min(size, ahead_.size() - aheadAt_);
-        memcpy(buffer, ahead_.data() + aheadAt_, take);
-        aheadAt_ += take;
-        if (aheadAt_ == ahead_.size()) {
-            ahead_.clear();
-            aheadAt_ = 0;
-        }
-        return ptrdiff_t(take);
-    }
+ptrdiff_t InputFile::readRaw(uint8_t* buffer, size_t size) {
     if (handle_ < 0) {
         return -1;
     }
@@ -310,37 +255,8 @@ ptrdiff_t InputFile::readSome(uint8_t* buffer, size_t size) {
     }
 }
 
-const std::string& InputFile::lookAhead(size_t size) {
-    if (aheadAt_ > 0) {
-        ahead_.erase(0, aheadAt_);
-        aheadAt_ = 0;
-    }
-    while (ahead_.size() < size && handle_ >= 0 && !readFailed_) {
-        const size_t had = ahead_.size();
-        ahead_.resize(size);
-        const ssize_t got = ::read(fd(handle_), ahead_.data() + had, size - had);
-        ahead_.resize(had + size_t(got > 0 ? got : 0));
-        if (got > 0) {
-            bytesRead_ += uint64_t(got);
-        } else if (got == 0) {
-            break;
-        } else if (errno != EINTR) {
-            readFailed_ = true;
-            error_ = errno;
-        }
-    }
-    return ahead_;
-}
-
-void InputFile::close() {
-    if (handle_ >= 0 && ownsHandle_) {
-        ::close(fd(handle_));
-    }
-    handle_ = -1;
-    ownsHandle_ = true;
-    ahead_.clear();
-    aheadAt_ = 0;
-    permissions_.reset();
+void InputFile::releaseHandle() {
+    ::close(fd(handle_));
 }
 
 struct AtomicOutput::State {
@@ -432,7 +348,8 @@ bool AtomicOutput::open(const ByteString& name, const InputFile* like) {
         ::close(folder);
         return false;
     }
-    s.slot = armSlot(folder, baseOf(s.tempName));
+    const ByteString base = baseOf(s.tempName);
+    s.slot = temporary_slots::arm(folder, base.c_str(), base.size() + 1);
     s.handle = made;
     s.folder = folder;
     s.target = target;
@@ -491,7 +408,7 @@ bool AtomicOutput::commit() {
         return false;
     }
     // A handler that still finds the slot only misses the renamed name.
-    disarmSlot(s.slot);
+    temporary_slots::disarm(s.slot);
     s.tempName.clear();
     fsync(s.folder); // makes the rename durable; failing here loses nothing
     ::close(s.folder);
@@ -510,7 +427,7 @@ void AtomicOutput::abort() {
         ::unlinkat(s.folder, baseOf(s.tempName).c_str(), 0);
         s.tempName.clear();
     }
-    disarmSlot(s.slot); // before the folder's handle can be another's
+    temporary_slots::disarm(s.slot); // before the folder's handle can be another's
     if (s.folder >= 0) {
         ::close(s.folder);
         s.folder = -1;
@@ -563,4 +480,31 @@ bool removeFile(const ByteString& name, int& error) {
         return false;
     }
     return true;
+}
+
+bool writeNewPrivateFile(const ByteString& name, std::string_view bytes, int& error) {
+    if (hasZeroByte(name)) {
+        error = ENOENT;
+        return false;
+    }
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = errno;
+        return false;
+    }
+    error = 0;
+    bool ok = writeFully(fd, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), error) ==
+              bytes.size();
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
+        ::unlink(name.c_str());
+    }
+    return ok;
 }

@@ -1,6 +1,7 @@
 // The Windows side of the file seam, through the wide API: names are UTF-8,
 // as on POSIX, and reach the system as UTF-16; a long one in the \\?\ form.
 #include "engine/os_file.h"
+#include "engine/os_file_common.h"
 
 #include "codec/utf16.h"
 #include "codec/windows1250.h"
@@ -63,45 +64,6 @@ ByteString tempSuffix(unsigned attempt) {
     return suffix;
 }
 
-// The temporary files a console event is to remove, by their full names,
-// in memory set aside before any output is opened. The handler runs on a
-// thread of its own while the program goes on; a slot is armed only while
-// its name is set and the file exists.
-constexpr int kSlots = 8;
-constexpr size_t kSlotName = 2048; // wide characters, a long name included
-
-struct TemporarySlot {
-    std::atomic<bool> taken{false};
-    std::atomic<bool> armed{false};
-    wchar_t name[kSlotName] = {};
-};
-
-TemporarySlot temporarySlots[kSlots];
-
-int armSlot(const std::wstring& name) {
-    if (name.size() >= kSlotName) {
-        return -1;
-    }
-    for (int i = 0; i < kSlots; ++i) {
-        TemporarySlot& slot = temporarySlots[i];
-        bool free = false;
-        if (slot.taken.compare_exchange_strong(free, true)) {
-            memcpy(slot.name, name.c_str(), (name.size() + 1) * sizeof(wchar_t));
-            slot.armed.store(true, std::memory_order_release);
-            return i;
-        }
-    }
-    return -1;
-}
-
-void disarmSlot(int& index) {
-    if (index >= 0) {
-        temporarySlots[index].armed.store(false, std::memory_order_release);
-        temporarySlots[index].taken.store(false, std::memory_order_release);
-        index = -1;
-    }
-}
-
 // A folder is refused by CreateFileW as access denied; say what it is.
 int openError(const std::wstring& name) {
     const DWORD error = GetLastError();
@@ -130,10 +92,6 @@ bool writeFully(HANDLE file, const uint8_t* data, size_t size, int& error) {
 }
 
 } // namespace
-
-InputFile::~InputFile() {
-    close();
-}
 
 bool InputFile::open(const ByteString& name) {
     close();
@@ -189,17 +147,7 @@ bool InputFile::adopt(intptr_t handle, bool owned) {
     return true;
 }
 
-ptrdiff_t InputFile::readSome(uint8_t* buffer, size_t size) {
-    if (aheadAt_ < ahead_.size()) {
-        const size_t take = std::min(size, ahead_.size() - aheadAt_);
-        memcpy(buffer, ahead_.data() + aheadAt_, take);
-        aheadAt_ += take;
-        if (aheadAt_ == ahead_.size()) {
-            ahead_.clear();
-            aheadAt_ = 0;
-        }
-        return static_cast<ptrdiff_t>(take);
-    }
+ptrdiff_t InputFile::readRaw(uint8_t* buffer, size_t size) {
     if (handle_ == -1) {
         return -1;
     }
@@ -218,31 +166,8 @@ ptrdiff_t InputFile::readSome(uint8_t* buffer, size_t size) {
     return static_cast<ptrdiff_t>(got);
 }
 
-const std::string& InputFile::lookAhead(size_t size) {
-    std::string kept = ahead_.substr(aheadAt_);
-    ahead_.clear();
-    aheadAt_ = 0;
-    while (kept.size() < size && !readFailed_) {
-        const size_t had = kept.size();
-        kept.resize(size);
-        const ptrdiff_t got = readSome(reinterpret_cast<uint8_t*>(kept.data() + had), size - had);
-        kept.resize(had + size_t(got > 0 ? got : 0));
-        if (got <= 0) {
-            break;
-        }
-    }
-    ahead_ = std::move(kept);
-    return ahead_;
-}
-
-void InputFile::close() {
-    if (handle_ != -1 && ownsHandle_) {
-        CloseHandle(handleOf(handle_));
-    }
-    handle_ = -1;
-    ownsHandle_ = true;
-    ahead_.clear();
-    aheadAt_ = 0;
+void InputFile::releaseHandle() {
+    CloseHandle(handleOf(handle_));
 }
 
 // Windows writes behind on its own; nothing flushes in the background.
@@ -303,7 +228,7 @@ bool AtomicOutput::open(const ByteString& target, const InputFile* /*like*/) {
             s.handle = made;
             s.tempName = name;
             s.target = *wide;
-            s.slot = armSlot(name);
+            s.slot = temporary_slots::arm(-1, name.c_str(), (name.size() + 1) * sizeof(wchar_t));
             return true;
         }
         if (GetLastError() != ERROR_FILE_EXISTS) {
@@ -346,7 +271,7 @@ bool AtomicOutput::commit() {
         abort();
         return false;
     }
-    disarmSlot(s.slot);
+    temporary_slots::disarm(s.slot);
     s.tempName.clear();
     return true;
 }
@@ -362,16 +287,14 @@ void AtomicOutput::abort() {
         DeleteFileW(s.tempName.c_str());
         s.tempName.clear();
     }
-    disarmSlot(s.slot);
+    temporary_slots::disarm(s.slot);
 }
 
 void removeTemporaryOutputs() noexcept {
-    for (TemporarySlot& slot : temporarySlots) {
-        if (slot.armed.load(std::memory_order_acquire)) {
-            // Still open: the name goes once the program's handle closes.
-            DeleteFileW(slot.name);
-        }
-    }
+    // Still open: the name goes once the program's handle closes.
+    temporary_slots::removeArmed([](intptr_t, const void* name) noexcept {
+        DeleteFileW(static_cast<const wchar_t*>(name));
+    });
 }
 
 bool StandardOutput::writeAll(const uint8_t* data, size_t size) {
@@ -442,6 +365,30 @@ bool removeFile(const ByteString& name, int& error) {
         return false;
     }
     return true;
+}
+
+bool writeNewPrivateFile(const ByteString& name, std::string_view bytes, int& error) {
+    const auto wide = systemName(name);
+    if (!wide) {
+        error = ERROR_INVALID_NAME;
+        return false;
+    }
+    HANDLE file = CreateFileW(wide->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        error = static_cast<int>(GetLastError());
+        return false;
+    }
+    DWORD put = 0;
+    bool ok = bytes.size() <= MAXDWORD &&
+              WriteFile(file, bytes.data(), DWORD(bytes.size()), &put, nullptr) &&
+              put == bytes.size() && FlushFileBuffers(file);
+    error = ok ? 0 : static_cast<int>(GetLastError());
+    ok = CloseHandle(file) && ok;
+    if (!ok) {
+        DeleteFileW(wide->c_str());
+    }
+    return ok;
 }
 
 std::optional<std::wstring> toWide(std::string_view utf8) {

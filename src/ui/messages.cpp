@@ -15,15 +15,15 @@ std::optional<Message> boxOf(const std::optional<czech::StatusText>& text) {
 
 } // namespace
 
-std::optional<Message> encryptMessage(uint8_t status, const FileFailure& failure) {
+std::optional<Message> encryptMessage(EncryptStatus status, const FileFailure& failure) {
     return boxOf(czech::encryptStatusText(status, failure));
 }
 
-std::optional<Message> decryptMessage(uint8_t status, const FileFailure& failure) {
+std::optional<Message> decryptMessage(DecryptStatus status, const FileFailure& failure) {
     return boxOf(czech::decryptStatusText(status, failure));
 }
 
-std::optional<Message> ageDecryptMessage(uint8_t status, const FileFailure& failure) {
+std::optional<Message> ageDecryptMessage(age::AgeStatus status, const FileFailure& failure) {
     return boxOf(czech::ageStatusText(status, failure));
 }
 

@@ -3,10 +3,12 @@
 // status table (czech/status_texts.h) that zuno-cli reads too.
 #pragma once
 
+#include "age/age_file.h"
+#include "engine/decrypt.h"
+#include "engine/encrypt.h"
 #include "engine/file_failure.h"
 #include "vcl/sysutils.h"
 
-#include <cstdint>
 #include <optional>
 
 namespace ui {
@@ -16,8 +18,8 @@ struct Message {
     vcl::String caption;
 };
 
-std::optional<Message> encryptMessage(uint8_t status, const FileFailure& failure = {});
-std::optional<Message> decryptMessage(uint8_t status, const FileFailure& failure = {});
-std::optional<Message> ageDecryptMessage(uint8_t status, const FileFailure& failure = {});
+std::optional<Message> encryptMessage(EncryptStatus status, const FileFailure& failure = {});
+std::optional<Message> decryptMessage(DecryptStatus status, const FileFailure& failure = {});
+std::optional<Message> ageDecryptMessage(age::AgeStatus status, const FileFailure& failure = {});
 
 } // namespace ui

@@ -28,12 +28,17 @@ struct StatusCase {
 
 Lookup lookupFor(const std::string& engine) {
     if (engine == "encrypt") {
-        return czech::encryptStatusText;
+        return [](uint8_t s, const FileFailure& f) {
+            return czech::encryptStatusText(EncryptStatus(s), f);
+        };
     }
     if (engine == "decrypt") {
-        return czech::decryptStatusText;
+        return [](uint8_t s, const FileFailure& f) {
+            return czech::decryptStatusText(DecryptStatus(s), f);
+        };
     }
-    return czech::ageStatusText;
+    return
+        [](uint8_t s, const FileFailure& f) { return czech::ageStatusText(age::AgeStatus(s), f); };
 }
 
 class StatusTable : public ::testing::TestWithParam<StatusCase> {};
@@ -91,7 +96,14 @@ INSTANTIATE_TEST_SUITE_P(
                       StatusCase{"age", age::AgeCannotOpen, kOutput, kCreate, kCreate, kFile},
                       StatusCase{"age", age::AgeWrongPassphrase, kNone, kWrong, kWrong, kPassword},
                       StatusCase{"age", age::AgeNotPassphrase, kNone,
-                                 "Soubor je zašifrován pro klíč, ne heslem!", kWrong, kPassword},
+                                 "Soubor je zašifrován pro klíč, ne heslem!",
+                                 "Soubor je zašifrován pro klíč. Dešifrujte jej příkazem "
+                                 "zuno-cli decrypt -i.",
+                                 kPassword},
+                      StatusCase{"age", age::AgeNotForKeys, kNone,
+                                 "Soubor je zašifrován heslem, ne pro klíč!", kWrong, kPassword},
+                      StatusCase{"age", age::AgeNoIdentityMatched, kNone,
+                                 "Soubor neotevře žádný ze zadaných klíčů!", kWrong, kPassword},
                       StatusCase{"age", age::AgeWriteFailed, kOutput, kWrite, kWrite, kFile},
                       StatusCase{"age", age::AgeDamaged, kNone, kDamaged, kDamaged, kFile},
                       StatusCase{"age", age::AgeNoMemory, kNone,

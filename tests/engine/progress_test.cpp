@@ -16,12 +16,16 @@ namespace {
 using Call = std::pair<uint64_t, uint64_t>; // done, total
 using Hook = std::function<void(uint64_t, uint64_t)>;
 
+RunHooks hooksOf(const Hook& hook) {
+    return {[hook](const RunProgress& p) { hook(p.done, p.total); }};
+}
+
 uint8_t encrypt(const ByteString& key, const std::string& file, const Hook& hook) {
-    return CEncrypt(key, file, hook).status;
+    return CEncrypt(key, file, hooksOf(hook)).status;
 }
 
 uint8_t decrypt(const ByteString& key, const std::string& file, const Hook& hook) {
-    return CDecrypt(key, file, hook).status;
+    return CDecrypt(key, file, hooksOf(hook)).status;
 }
 
 struct Engine {

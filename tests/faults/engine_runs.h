@@ -32,7 +32,7 @@ inline const EngineRun kEncryptRun{
     EncryptCannotOpen,
     EncryptWriteFailed,
     [](const ByteString& text) { return text; },
-    [](const std::string& input) { return CEncrypt(kKey, input).status; },
+    [](const std::string& input) { return uint8_t(CEncrypt(kKey, input).status); },
     [](const std::string& input) { return encryptedFileName(input); },
     [](const ByteString& input) { return model::encryptFile(kKey, input); },
 };
@@ -43,7 +43,7 @@ inline const EngineRun kDecryptRun{
     DecryptCannotOpen,
     DecryptWriteFailed,
     [](const ByteString& text) { return model::encryptFile(kKey, text); },
-    [](const std::string& input) { return CDecrypt(kKey, input).status; },
+    [](const std::string& input) { return uint8_t(CDecrypt(kKey, input).status); },
     [](const std::string& input) { return decryptedFileName(input); },
     [](const ByteString& input) { return model::decryptFile(kKey, input); },
 };

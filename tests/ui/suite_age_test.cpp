@@ -49,6 +49,20 @@ TEST_F(UiSuite, AgeFileWithAnotherPasswordIsRefused) {
     EXPECT_EQ(read("a.dec"), "older");
 }
 
+// The window opens passphrase files only, and says where a key's file opens.
+TEST_F(UiSuite, AgeFileForAKeyPointsToTheCommandLine) {
+    StringSink sink;
+    age::AgeWriter writer(sink, {age::X25519Identity::generate().recipient()}, {});
+    writer.finish();
+    write("a.age", sink.bytes);
+    choose("a.age");
+    passwords("kůň", "kůň");
+    ui->click("Form1", "DecryptBtn");
+    expectOnlyMessage("Soubor je zašifrován pro klíč. Dešifrujte jej příkazem zuno-cli decrypt -i.",
+                      " Chyba hesla!");
+    EXPECT_FALSE(exists("a.dec"));
+}
+
 TEST_F(UiSuite, AlteredAgeFileIsTold) {
     std::string file = ageFile(kPlain, "abc", false);
     file[file.size() - 30] ^= 0x20;

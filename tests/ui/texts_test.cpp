@@ -47,7 +47,8 @@ class StatusMessage : public ::testing::TestWithParam<StatusCase> {};
 
 TEST_P(StatusMessage, MatchesTheRun) {
     const StatusCase& c = GetParam();
-    const auto message = c.decrypt ? decryptMessage(c.status) : encryptMessage(c.status);
+    const auto message = c.decrypt ? decryptMessage(DecryptStatus(c.status))
+                                   : encryptMessage(EncryptStatus(c.status));
     if (!c.text) {
         EXPECT_FALSE(message.has_value());
         return;

@@ -1,0 +1,181 @@
+#include "cli/key_sources.h"
+
+#include "age/age_file.h"
+#include "age/gcrypt_primitives.h"
+#include "age/key_files.h"
+#include "cli/causes.h"
+#include "cli/exit_codes.h"
+#include "cli/outcome.h"
+#include "cli/password.h"
+#include "cli/report.h"
+#include "cli/terminal.h"
+#include "engine/os_file.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr std::string_view kBadRecipient = "Chybný veřejný klíč!";
+constexpr std::string_view kBadIdentity = "Chybný soukromý klíč!";
+constexpr std::string_view kNoKey = "Soubor neobsahuje žádný klíč!";
+
+// Why, in the words that follow the message.
+std::string_view reasonOf(age::KeyError error, bool identity) {
+    switch (error) {
+    case age::KeyError::BadCharacter:
+        return "nepovolený znak";
+    case age::KeyError::MixedCase:
+        return "smíšená velká a malá písmena";
+    case age::KeyError::WrongCase:
+        return identity ? "píše se velkými písmeny" : "píše se malými písmeny";
+    case age::KeyError::WrongPrefix:
+        return identity ? "nezačíná AGE-SECRET-KEY-1" : "nezačíná age1";
+    case age::KeyError::WrongLength:
+        return "nesprávná délka";
+    case age::KeyError::BadChecksum:
+        return "chybný kontrolní součet";
+    case age::KeyError::LowOrder:
+        return "bod malého řádu, nepoužitelný";
+    case age::KeyError::None:
+    case age::KeyError::NoKey:
+        break;
+    }
+    return {};
+}
+
+bool refused(const std::string& name, const age::KeyFileError& error, bool identity,
+             int& exitCode) {
+    if (error.reason == age::KeyError::NoKey) {
+        reportError(name, kNoKey);
+    } else {
+        reportError(name + ":" + std::to_string(error.line),
+                    identity ? kBadIdentity : kBadRecipient, reasonOf(error.reason, identity));
+    }
+    exitCode = exitUsage;
+    return false;
+}
+
+class StringSink : public ByteSink {
+  public:
+    ~StringSink() override { age::wipe(bytes.data(), bytes.size()); }
+    bool writeAll(const uint8_t* data, size_t size) override {
+        bytes.append(reinterpret_cast<const char*>(data), size);
+        return true;
+    }
+    std::string bytes;
+};
+
+class StringSource : public ByteSource {
+  public:
+    explicit StringSource(const std::string& bytes) : bytes_(bytes) {}
+    ptrdiff_t readSome(uint8_t* buffer, size_t size) override {
+        const size_t take = std::min(size, bytes_.size() - at_);
+        memcpy(buffer, bytes_.data() + at_, take);
+        at_ += take;
+        return ptrdiff_t(take);
+    }
+
+  private:
+    const std::string& bytes_;
+    size_t at_ = 0;
+};
+
+// The whole file, or nothing (told) when it cannot be read.
+bool readWhole(const std::string& name, StringSink& text, int& exitCode) {
+    InputFile file;
+    const bool opened = name == "-" ? file.openStandardInput() : file.open(name);
+    uint8_t buffer[4096];
+    ptrdiff_t got = opened ? 1 : -1;
+    while (got > 0) {
+        got = file.readSome(buffer, sizeof buffer);
+        if (got > 0) {
+            text.writeAll(buffer, size_t(got));
+        }
+    }
+    age::wipe(buffer, sizeof buffer);
+    if (got < 0) {
+        reportError(name, msg::kCannotOpen, causeOf({FileFailure::Input, file.error()}));
+        exitCode = exitCannotOpen;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool addRecipient(const std::string& text, std::vector<age::X25519Recipient>& out, int& exitCode) {
+    age::KeyError error = age::KeyError::None;
+    const auto recipient = age::X25519Recipient::parse(text, &error);
+    if (!recipient) {
+        reportError(text, kBadRecipient, reasonOf(error, false));
+        exitCode = exitUsage;
+        return false;
+    }
+    out.push_back(*recipient);
+    return true;
+}
+
+bool addRecipientsFile(const std::string& name, std::vector<age::X25519Recipient>& out,
+                       int& exitCode) {
+    StringSink text;
+    if (!readWhole(name, text, exitCode)) {
+        return false;
+    }
+    const age::RecipientsFile file = age::parseRecipientsFile(text.bytes);
+    if (file.error.reason != age::KeyError::None) {
+        return refused(name, file.error, false, exitCode);
+    }
+    out.insert(out.end(), file.recipients.begin(), file.recipients.end());
+    return true;
+}
+
+IdentityReader::~IdentityReader() {
+    if (passphrase_) {
+        age::wipe(passphrase_->data(), passphrase_->size());
+    }
+}
+
+const std::string* IdentityReader::passphrase(const std::string& name, int& exitCode) {
+    if (!passphrase_) {
+        const SecretResult secret =
+            obtainSecret(passwordFile_, PasswordUse::Decrypt,
+                         "Heslo k souboru klíčů " + displayName(name) + ": ");
+        if (!secret.secret) {
+            exitCode = secret.exitCode;
+            return nullptr;
+        }
+        passphrase_ = secret.secret->agePassphrase;
+    }
+    return &*passphrase_;
+}
+
+bool IdentityReader::add(const std::string& name, std::vector<age::X25519Identity>& out,
+                         int& exitCode) {
+    StringSink text;
+    if (!readWhole(name, text, exitCode)) {
+        return false;
+    }
+    StringSink opened;
+    const StringSink* keys = &text;
+    if (age::looksLikeAge(text.bytes)) {
+        const std::string* passphrase = this->passphrase(name, exitCode);
+        if (passphrase == nullptr) {
+            return false;
+        }
+        StringSource source(text.bytes);
+        const Outcome outcome = outcomeOf(age::decryptAge(source, *passphrase, opened));
+        if (outcome.exitCode != exitOk) {
+            reportError(name, outcome.message);
+            exitCode = outcome.exitCode;
+            return false;
+        }
+        keys = &opened;
+    }
+    const age::IdentityFile file = age::parseIdentityFile(keys->bytes);
+    if (file.error.reason != age::KeyError::None) {
+        return refused(name, file.error, true, exitCode);
+    }
+    out.insert(out.end(), file.identities.begin(), file.identities.end());
+    return true;
+}

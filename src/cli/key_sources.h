@@ -1,0 +1,37 @@
+// The keys zuno-cli reads: recipients from -r and -R, identities from -i
+// and keygen -y. A malformed key is told with its file and line (exit
+// 64), a file that cannot be read with its reason (exit 1), each before
+// anything is written.
+#pragma once
+
+#include "age/keys.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// "-" as a file's name reads standard input. Each returns false with
+// exitCode set once the failure has been told.
+bool addRecipient(const std::string& text, std::vector<age::X25519Recipient>& out, int& exitCode);
+bool addRecipientsFile(const std::string& name, std::vector<age::X25519Recipient>& out,
+                       int& exitCode);
+
+// Identity files, of which any may itself be an age file made for a
+// passphrase: that passphrase comes from passwordFile (empty: the
+// terminal), asked for once and kept for the others.
+class IdentityReader {
+  public:
+    explicit IdentityReader(std::string passwordFile) : passwordFile_(std::move(passwordFile)) {}
+    ~IdentityReader();
+    IdentityReader(const IdentityReader&) = delete;
+    IdentityReader& operator=(const IdentityReader&) = delete;
+
+    bool add(const std::string& name, std::vector<age::X25519Identity>& out, int& exitCode);
+
+  private:
+    // The identity file's own passphrase; empty when it could not be had.
+    const std::string* passphrase(const std::string& name, int& exitCode);
+
+    std::string passwordFile_;
+    std::optional<std::string> passphrase_;
+};

@@ -1,0 +1,152 @@
+#include "cli/keygen.h"
+
+#include "age/gcrypt_primitives.h"
+#include "age/key_files.h"
+#include "cli/causes.h"
+#include "cli/exit_codes.h"
+#include "cli/key_sources.h"
+#include "cli/report.h"
+#include "engine/os_file.h"
+
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+namespace {
+
+constexpr std::string_view kUsageHint = "Neznámá volba! Nápověda: zuno-cli --help";
+
+struct KeygenArguments {
+    bool publicKeys = false; // -y
+    std::string output;      // -o; empty or "-" for standard output
+    std::string passwordFile;
+    std::vector<std::string> files;
+};
+
+// Days since 1970-01-01 of a civil date (proleptic Gregorian).
+long long daysFromCivil(long long y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const long long era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = unsigned(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+// The local time as RFC 3339 gives it, "Z" for UTC, as age-keygen writes it.
+std::string rfc3339Now() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &now);
+#else
+    localtime_r(&now, &local);
+#endif
+    const long long asUtc =
+        daysFromCivil(local.tm_year + 1900LL, unsigned(local.tm_mon + 1), unsigned(local.tm_mday)) *
+            86400 +
+        local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+    const long long offset = (asUtc - static_cast<long long>(now)) / 60;
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", local.tm_year + 1900,
+                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    std::string stamp = text;
+    if (offset == 0) {
+        return stamp + "Z";
+    }
+    const long long minutes = offset < 0 ? -offset : offset;
+    std::snprintf(text, sizeof text, "%c%02lld:%02lld", offset < 0 ? '-' : '+', minutes / 60,
+                  minutes % 60);
+    return stamp + text;
+}
+
+bool usage(std::string_view subject, std::string_view message, int& exitCode) {
+    reportError(subject, message);
+    exitCode = exitUsage;
+    return false;
+}
+
+bool parse(const std::vector<Argument>& argv, KeygenArguments& args, int& exitCode) {
+    bool optionsEnded = false;
+    for (size_t i = 1; i < argv.size(); ++i) {
+        const std::string& arg = argv[i].text;
+        if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
+            args.files.push_back(arg);
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "-y") {
+            args.publicKeys = true;
+        } else if (arg == "-o" || arg == "--output" || arg == "--password-file") {
+            if (i + 1 == argv.size() || argv[i + 1].text.empty()) {
+                return usage(arg, msg::kNoOutputName, exitCode);
+            }
+            (arg == "--password-file" ? args.passwordFile : args.output) = argv[++i].text;
+        } else if (arg.starts_with("-o") || arg.starts_with("--output=")) {
+            args.output = arg.substr(arg[1] == 'o' ? 2 : 9);
+        } else if (arg.starts_with("--password-file=")) {
+            args.passwordFile = arg.substr(16);
+        } else {
+            return usage(arg, kUsageHint, exitCode);
+        }
+    }
+    if (args.files.size() > (args.publicKeys ? 1u : 0u)) {
+        return usage(args.files.back(), kUsageHint, exitCode);
+    }
+    return true;
+}
+
+// To standard output, or into a new file only its owner can read.
+int writeOut(const std::string& output, const std::string& text) {
+    if (output.empty() || output == "-") {
+        StandardOutput out;
+        if (!out.writeAll(reinterpret_cast<const uint8_t*>(text.data()), text.size())) {
+            reportError("standardní výstup", msg::kWriteFailed,
+                        causeOf({FileFailure::Output, out.error()}));
+            return exitWriteFailed;
+        }
+        return exitOk;
+    }
+    if (int error = 0; !writeNewPrivateFile(output, text, error)) {
+        reportError(output, msg::kCannotCreate, causeOf({FileFailure::Output, error}));
+        return exitCannotOpen;
+    }
+    return exitOk;
+}
+
+int generate(const KeygenArguments& args) {
+    const age::X25519Identity identity = age::X25519Identity::generate();
+    std::string text = age::identityFileText(identity, rfc3339Now());
+    const int exitCode = writeOut(args.output, text);
+    age::wipe(text.data(), text.size());
+    if (exitCode == exitOk) {
+        const std::string line = "Public key: " + identity.recipient().text() + "\n";
+        std::fwrite(line.data(), 1, line.size(), stderr);
+    }
+    return exitCode;
+}
+
+int publicKeys(const KeygenArguments& args) {
+    const std::string input = args.files.empty() ? "-" : args.files[0];
+    IdentityReader reader(args.passwordFile);
+    std::vector<age::X25519Identity> identities;
+    int exitCode = exitOk;
+    if (!reader.add(input, identities, exitCode)) {
+        return exitCode;
+    }
+    std::string text;
+    for (const age::X25519Identity& identity : identities) {
+        text += identity.recipient().text() + "\n";
+    }
+    return writeOut(args.output, text);
+}
+
+} // namespace
+
+int runKeygen(const std::vector<Argument>& argv) {
+    KeygenArguments args;
+    int exitCode = exitOk;
+    if (!parse(argv, args, exitCode)) {
+        return exitCode;
+    }
+    return args.publicKeys ? publicKeys(args) : generate(args);
+}

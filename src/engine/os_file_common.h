@@ -1,0 +1,26 @@
+// What the two sides of the file seam share, kept out of os_file.h: the
+// slots where the temporary files' names wait for a program that ends on
+// a signal or a console event. Each platform file stores what its own
+// removal needs (POSIX: the folder's handle and the base name; Windows:
+// the full wide name) and removes by it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace temporary_slots {
+
+inline constexpr size_t kNameBytes = 4096; // the terminating zero included
+
+// The slot's index; -1 when every slot is taken or the name does not fit:
+// that temporary file then stays behind a signal, as after a kill -9.
+int arm(intptr_t folder, const void* name, size_t bytes);
+// Frees the slot (index -1 does nothing) and sets index to -1.
+void disarm(int& index);
+
+using Remove = void (*)(intptr_t folder, const void* name) noexcept;
+// Calls remove for each armed slot; neither allocates nor locks, so it is
+// as safe in a signal handler as remove is.
+void removeArmed(Remove remove) noexcept;
+
+} // namespace temporary_slots
