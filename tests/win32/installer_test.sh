@@ -14,6 +14,8 @@ failures=0
 fail() { echo "installer_test: $*" >&2; failures=$((failures + 1)); }
 step() { printf '+ %s\n' "$*"; }
 
+# A run stopped half-way may have left its prefix's server behind.
+[[ -d $work/wine ]] && { WINEPREFIX=$work/wine wineserver -k 2>/dev/null || true; }
 rm -rf "$work"
 mkdir -p "$work/home" "$work/reg"
 # Wine links the prefix's Documents and Desktop into HOME: a scratch one.
@@ -179,5 +181,6 @@ if ((failures)); then
   echo "installer_test: $failures problem(s)" >&2
   exit 1
 fi
+settle # the server writes the registry out as it ends
 rm -rf "$work"
 echo "installer_test: the installer installs, opens, upgrades and uninstalls cleanly"
