@@ -10,6 +10,13 @@ function(zuno_add_test name)
     ZUNO_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}")
   add_test(NAME ${name} COMMAND ${ZUNO_TEST_LAUNCHER} $<TARGET_FILE:${name}>)
   set_tests_properties(${name} PROPERTIES LABELS "${T_LABEL}" TIMEOUT 600)
+  # No test reads or writes the user's own home or settings (Qt keeps its
+  # file dialog's history there); under Wine they live in the prefix.
+  if(NOT WIN32)
+    set(_home ${CMAKE_CURRENT_BINARY_DIR}/home-${name})
+    file(MAKE_DIRECTORY ${_home})
+    list(PREPEND T_ENV HOME=${_home} XDG_CONFIG_HOME=${_home}/.config)
+  endif()
   if(T_ENV)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${T_ENV}")
   endif()

@@ -10,7 +10,8 @@ add_library(zuno_app_assets STATIC qt_assets.cpp ${ZUNO_QT_ASSETS})
 target_include_directories(zuno_app_assets PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(zuno_app_assets PUBLIC zuno_vcl Qt6::Core)
 
-add_executable(zuno qt_main.cpp)
+add_executable(zuno qt_main.cpp program_info.cpp)
+target_compile_definitions(zuno PRIVATE ZUNO_VERSION="${PROJECT_VERSION}")
 target_link_libraries(zuno PRIVATE zuno_ui zuno_vcl_qt zuno_app_assets)
 
 # The desktop integration: entry, icons, the .kry file type, the software

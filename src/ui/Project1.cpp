@@ -21,6 +21,13 @@ void takeFileFromCommandLine() {
     nazevSouboru = ByteString(aktualniSoubor.data(), aktualniSoubor.size());
 }
 
+// The user's settings; the open dialog starts in the last chosen file's
+// folder until a file is chosen in this run.
+void takeSettings() {
+    nastaveni = loadSettings();
+    Form1->OpenFileDialog->InitialDir = nastaveni.lastFolder;
+}
+
 } // namespace
 
 int zunoMain() {
@@ -29,6 +36,7 @@ int zunoMain() {
         Application->CreateForm(Form1);
         Application->CreateForm(Form2);
         Application->CreateForm(Form3);
+        takeSettings();
         takeFileFromCommandLine();
         Application->Run();
     } catch (Exception& exception) {

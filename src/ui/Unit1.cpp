@@ -21,14 +21,24 @@ ByteString hesloStr;
 ByteString potvrzeniStr;
 ByteString nazevSouboru;
 ByteString overeneHeslo;
+Settings nastaveni;
 
 void TForm1::otevri(TObject* /*Sender*/) {
     Form2->Visible = false;
     if (OpenFileDialog->Execute()) {
         aktualniSoubor = OpenFileDialog->FileName;
+        zapamatujSlozku();
     }
     FileLabel->Caption = aktualniSoubor;
     nazevSouboru = ByteString(aktualniSoubor.data(), aktualniSoubor.size());
+}
+
+void TForm1::zapamatujSlozku() {
+    const String folder = ExtractFileDir(aktualniSoubor);
+    if (folder != nastaveni.lastFolder) {
+        nastaveni.lastFolder = folder;
+        saveSettings(nastaveni);
+    }
 }
 
 void TForm1::konec(TObject* /*Sender*/) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "crypto/byte_string.h"
+#include "ui/settings.h"
 #include "vcl/vcl.h"
 
 class TForm1 : public vcl::TForm {
@@ -47,6 +48,8 @@ class TForm1 : public vcl::TForm {
     // No file chosen yet: says so and returns false.
     bool souborVybran();
     void chyba(const vcl::String& text, const vcl::String& caption);
+    // The chosen file's folder is where the open dialog starts next run.
+    void zapamatujSlozku();
 
   public:
     explicit TForm1(vcl::TComponent* Owner);
@@ -61,3 +64,5 @@ extern ByteString hesloStr;
 extern ByteString potvrzeniStr;
 extern ByteString nazevSouboru;
 extern ByteString overeneHeslo;
+// Loaded at start-up; saved when the user changes what it holds.
+extern Settings nastaveni;

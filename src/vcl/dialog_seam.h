@@ -32,10 +32,11 @@ struct FileDialogAnswer {
     int filterIndex = 0; // 0 keeps the dialog's index
 };
 
-// How a file dialog was opened: with which name and filter index.
+// How a file dialog was opened: with which name, filter index and folder.
 struct FileDialogRun {
     String initialFileName;
     int initialFilterIndex = 0;
+    String initialDir = {};
 };
 
 class DialogSeam {

@@ -19,7 +19,7 @@ bool take(TOpenDialog& dialog, const FileDialogAnswer& answer) {
 } // namespace
 
 bool TOpenDialog::Execute() {
-    DialogSeam::recordFileDialog({FileName, FilterIndex});
+    DialogSeam::recordFileDialog({FileName, FilterIndex, InitialDir});
     Backend* attached = backend();
     // Without a real dialog the model answers; a backend answering inside
     // its own takes the queued answer (or cancels when unattended) itself.

@@ -1,6 +1,9 @@
 #include "vcl/sysutils.h"
 
+#include "codec/utf16.h"
 #include "codec/windows1250.h"
+
+#include <cstdlib>
 
 #include <filesystem>
 #include <string_view>
@@ -68,6 +71,33 @@ String ExpandFileName(const String& fileName) {
     return String(text.begin(), text.end());
 #else
     return normal.string();
+#endif
+}
+
+String ExtractFileDir(const String& fileName) {
+#ifdef _WIN32
+    const size_t slash = fileName.find_last_of("\\/:");
+    // "C:\\" and "C:" keep their root.
+    const bool root =
+        slash != String::npos && (fileName[slash] == ':' || (slash == 2 && fileName[1] == ':'));
+#else
+    const size_t slash = fileName.rfind('/');
+    const bool root = slash == 0;
+#endif
+    if (slash == String::npos) {
+        return "";
+    }
+    return fileName.substr(0, root ? slash + 1 : slash);
+}
+
+String environmentVariable(const String& name) {
+#ifdef _WIN32
+    const std::u16string wideName = utf16FromUtf8(name);
+    const wchar_t* value = _wgetenv(reinterpret_cast<const wchar_t*>(wideName.c_str()));
+    return value ? utf8FromUtf16(reinterpret_cast<const char16_t*>(value)) : "";
+#else
+    const char* value = std::getenv(name.c_str());
+    return value ? value : "";
 #endif
 }
 

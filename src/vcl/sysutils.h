@@ -52,4 +52,12 @@ String ParamStr(int index);
 // folder cannot be found.
 String ExpandFileName(const String& fileName);
 
+// The folder part of a file name, without a trailing separator (but the
+// root's): "/home/jana/dopis.txt" -> "/home/jana"; "" for a bare name.
+String ExtractFileDir(const String& fileName);
+
+// An environment variable's value as UTF-8 (read wide on Windows); "" when
+// it is not set.
+String environmentVariable(const String& name);
+
 } // namespace vcl

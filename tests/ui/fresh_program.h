@@ -20,4 +20,5 @@ inline void resetProgram() {
     potvrzeniStr.clear();
     nazevSouboru.clear();
     overeneHeslo.clear();
+    nastaveni = Settings{};
 }

@@ -117,6 +117,10 @@ class ModelDriver : public UiDriver {
         const auto& runs = DialogSeam::fileDialogRuns();
         return runs.empty() ? 0 : runs.back().initialFilterIndex;
     }
+    std::string lastDialogInitialFolder() override {
+        const auto& runs = DialogSeam::fileDialogRuns();
+        return runs.empty() ? "" : displayUtf8(runs.back().initialDir);
+    }
 
     std::vector<ShownMessage> messages() override {
         std::vector<ShownMessage> shown;

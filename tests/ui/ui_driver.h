@@ -48,6 +48,8 @@ class UiDriver {
     // The name and filter index the last file dialog opened with.
     virtual std::string lastDialogInitialName() = 0;
     virtual int lastDialogInitialFilterIndex() = 0;
+    // The folder the last file dialog was told to start in ("" for none).
+    virtual std::string lastDialogInitialFolder() = 0;
 
     // Message boxes and error boxes since start(), oldest first.
     virtual std::vector<ShownMessage> messages() = 0;

@@ -2,6 +2,7 @@
 
 #include "crypto/md5.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -14,12 +15,23 @@ namespace {
 fs::path utf8Path(const std::string& name) {
     return fs::path(std::u8string(name.begin(), name.end()));
 }
+
+void setEnvironment(const char* name, const fs::path& value) {
+#ifdef _WIN32
+    const std::wstring wideName(name, name + std::char_traits<char>::length(name));
+    _wputenv_s(wideName.c_str(), value.wstring().c_str());
+#else
+    setenv(name, value.c_str(), 1);
+#endif
+}
 } // namespace
 
 void UiSuite::SetUp() {
     std::random_device random;
     folder = fs::temp_directory_path() / ("zuno-ui-" + std::to_string(random()));
     fs::create_directories(folder);
+    // The program's settings go to the test's own folder, never the user's.
+    setEnvironment(kConfigVariable, folder / "config");
     ui = makeUiDriver();
     ui->start();
 }
@@ -44,6 +56,14 @@ std::string UiSuite::read(const std::string& name) const {
     std::ostringstream bytes;
     bytes << file.rdbuf();
     return bytes.str();
+}
+
+std::string UiSuite::settingsName() {
+#ifdef _WIN32
+    return "config/ZUNO/zuno.ini";
+#else
+    return "config/zuno/zuno.ini";
+#endif
 }
 
 bool UiSuite::exists(const std::string& name) const {

@@ -9,6 +9,13 @@
 #include <filesystem>
 #include <string>
 
+// The variable that names the settings' base folder on this system.
+#ifdef _WIN32
+inline constexpr const char* kConfigVariable = "APPDATA";
+#else
+inline constexpr const char* kConfigVariable = "XDG_CONFIG_HOME";
+#endif
+
 class UiSuite : public ::testing::Test {
   protected:
     void SetUp() override;
@@ -18,6 +25,8 @@ class UiSuite : public ::testing::Test {
     void write(const std::string& name, const std::string& bytes) const;
     std::string read(const std::string& name) const;
     bool exists(const std::string& name) const;
+    // Where the program keeps its settings in this test, within folder.
+    static std::string settingsName();
 
     // Chooses a file of the temporary folder with "&Procházet ...".
     void choose(const std::string& name);

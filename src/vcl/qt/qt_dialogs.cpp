@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
@@ -78,6 +80,22 @@ void answerFromSeam(QFileDialog& box, const QStringList& filters) {
         box.reject();
     }
 }
+// The window manager elides a title wider than its window (" Chyba
+// souboru!" read "Chyb… uboru!"): the box is made as wide as its caption
+// in a bold face, with room for the title bar's icon and buttons.
+constexpr int kTitleBarAllowance = 150;
+
+void fitCaption(QMessageBox& box, const QString& caption) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) {
+        return;
+    }
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    const int width = QFontMetrics(titleFont).horizontalAdvance(caption) + kTitleBarAllowance;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
 } // namespace
 
 // Once the box is on screen the seam learns what it shows.
@@ -85,6 +103,7 @@ void runMessageBox(QWidget* parent, const String& text, const String& caption, u
                    Qt::WindowModality modality) {
     QMessageBox box(iconOf(flags), toQt(caption), toQt(text), QMessageBox::Ok, parent);
     box.setWindowModality(modality);
+    fitCaption(box, box.windowTitle());
     QTimer::singleShot(0, &box, [&box] {
         DialogSeam::noteOnScreen(box.text().toStdString(), box.windowTitle().toStdString());
         if (DialogSeam::unattended()) {

@@ -236,6 +236,11 @@ int QtDriver::lastDialogInitialFilterIndex() {
     return runs.empty() ? 0 : runs.back().initialFilterIndex;
 }
 
+std::string QtDriver::lastDialogInitialFolder() {
+    const auto& runs = DialogSeam::fileDialogRuns();
+    return runs.empty() ? "" : displayUtf8(runs.back().initialDir);
+}
+
 // Text and caption as the real box showed them.
 std::vector<ShownMessage> QtDriver::messages() {
     std::vector<ShownMessage> shown;

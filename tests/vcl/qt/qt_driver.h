@@ -52,6 +52,7 @@ class QtDriver : public UiDriver {
     void cancelFileDialog() override;
     std::string lastDialogInitialName() override;
     int lastDialogInitialFilterIndex() override;
+    std::string lastDialogInitialFolder() override;
     std::vector<ShownMessage> messages() override;
     bool visible(const std::string& form) override;
     std::string caption(const std::string& form, const std::string& control = "") override;

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "ui/Unit1.h"
+
 #include <filesystem>
 #include <fstream>
 
@@ -186,6 +188,25 @@ TEST_F(QtModal, ErrorBoxIsCaptionedWithTheApplicationTitle) {
     EXPECT_EQ(box.onScreenCaption, "vcl_qt_test");
     EXPECT_EQ(box.onScreenText, "Cannot open file /nonexistent/zuno/neni.txt");
     EXPECT_EQ(box.flags, 0x10u);
+}
+
+// A title bar elides a caption wider than its window.
+TEST_F(QtModal, MessageBoxIsWideEnoughForItsCaption) {
+    const QString caption = QStringLiteral(" Chyba souboru! Soubor je příliš velký k zobrazení");
+    int width = 0;
+    const OnNextModal user([&width](QWidget& shown) {
+        width = shown.width();
+        QTest::mouseClick(messageBox(shown).button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    // The caption as designed texts are stored, in Windows-1250.
+    vcl::Application->deliver([] {
+        vcl::MessageBox(Form1, "x",
+                        " Chyba souboru! Soubor je p\xf8\xedli\x9a velk\xfd k zobrazen\xed", 0x10);
+    });
+    ASSERT_TRUE(user.acted());
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    EXPECT_GT(width, QFontMetrics(bold).horizontalAdvance(caption) + 100);
 }
 
 // Unattended, the backend closes the box once it has noted what it showed.

@@ -193,6 +193,11 @@ int Win32Driver::lastDialogInitialFilterIndex() {
     return runs.empty() ? 0 : runs.back().initialFilterIndex;
 }
 
+std::string Win32Driver::lastDialogInitialFolder() {
+    const auto& runs = DialogSeam::fileDialogRuns();
+    return runs.empty() ? "" : runs.back().initialDir;
+}
+
 // Text and caption as the real box showed them, when it was closed.
 std::vector<ShownMessage> Win32Driver::messages() {
     std::vector<ShownMessage> shown;

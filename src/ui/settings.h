@@ -1,0 +1,21 @@
+// What the program remembers for its user between runs: the format the
+// window encrypts to and the folder of the last chosen file. Kept in
+// $XDG_CONFIG_HOME/zuno/zuno.ini (~/.config when unset) on Linux and in
+// %APPDATA%\ZUNO\zuno.ini on Windows; a missing or damaged file gives the
+// defaults, a new user's: .kry, no folder.
+#pragma once
+
+#include "vcl/sysutils.h"
+
+enum class EncryptFormat { Kry, Age };
+
+struct Settings {
+    EncryptFormat format = EncryptFormat::Kry;
+    vcl::String lastFolder;
+};
+
+// The settings file's name; "" when the system names no place for it.
+vcl::String settingsFileName();
+Settings loadSettings();
+// Silent: a file that cannot be written keeps what it held.
+void saveSettings(const Settings& settings);

@@ -1,0 +1,48 @@
+// The settings' file name from the environment, and the format read back.
+#include "engine/temp_dir.h"
+#include "ui/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+#ifndef _WIN32
+class SettingsFile : public ::testing::Test {
+  protected:
+    void SetUp() override { setenv("XDG_CONFIG_HOME", (dir / "cfg").c_str(), 1); }
+    TempDir dir;
+};
+
+TEST_F(SettingsFile, FollowsTheBaseDirectoryRules) {
+    EXPECT_EQ(settingsFileName(), dir / "cfg/zuno/zuno.ini");
+    setenv("XDG_CONFIG_HOME", "relativni", 1);
+    setenv("HOME", (dir / "home").c_str(), 1);
+    EXPECT_EQ(settingsFileName(), dir / "home/.config/zuno/zuno.ini");
+    unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(settingsFileName(), dir / "home/.config/zuno/zuno.ini");
+    unsetenv("HOME");
+    EXPECT_EQ(settingsFileName(), "");
+    EXPECT_EQ(loadSettings().format, EncryptFormat::Kry);
+}
+
+TEST_F(SettingsFile, FormatAndFolderSurvive) {
+    EXPECT_EQ(loadSettings().format, EncryptFormat::Kry);
+    saveSettings({EncryptFormat::Age, "/home/jana/Dopisy"});
+    EXPECT_EQ(loadSettings().format, EncryptFormat::Age);
+    EXPECT_EQ(loadSettings().lastFolder, "/home/jana/Dopisy");
+    saveSettings({EncryptFormat::Kry, ""});
+    EXPECT_EQ(loadSettings().format, EncryptFormat::Kry);
+}
+
+TEST_F(SettingsFile, AnUnknownFormatIsKry) {
+    for (const char* value : {"AGE", "age ", "1", ""}) {
+        std::filesystem::create_directories(dir / "cfg/zuno");
+        writeFile(dir / "cfg/zuno/zuno.ini", std::string("[ZUNO]\nFormat=") + value + "\n");
+        EXPECT_EQ(loadSettings().format, EncryptFormat::Kry) << value;
+    }
+}
+#endif
+
+} // namespace

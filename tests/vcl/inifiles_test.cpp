@@ -1,0 +1,82 @@
+// The settings file: what it reads back, what it makes of a damaged file,
+// and that a failed write keeps the old one.
+#include "engine/temp_dir.h"
+#include "vcl/inifiles.h"
+
+#include <gtest/gtest.h>
+
+namespace vcl {
+namespace {
+
+TEST(IniFile, WrittenValuesReadBackInANewObject) {
+    TempDir dir;
+    const std::string name = dir / "nova/slozka/zuno.ini";
+    {
+        TIniFile file(name);
+        EXPECT_TRUE(file.WriteString("A", "Slozka", " /home/jana/Dopisy ze školy "));
+        EXPECT_TRUE(file.WriteInteger("B", "N", -42));
+        EXPECT_TRUE(file.WriteString("A", "Format", "age"));
+        EXPECT_TRUE(file.WriteString("A", "Slozka", "a\r\nb"));
+    }
+    EXPECT_EQ(readFile(name), "[A]\nSlozka=a  b\nFormat=age\n\n[B]\nN=-42\n");
+    const TIniFile file(name);
+    EXPECT_EQ(file.ReadString("A", "Slozka", "x"), "a  b");
+    EXPECT_EQ(file.ReadString("A", "Format", "x"), "age");
+    EXPECT_EQ(file.ReadInteger("B", "N", 7), -42);
+    EXPECT_EQ(file.ReadString("B", "Format", "x"), "x");
+    EXPECT_EQ(dir.entries(), std::set<std::string>{"nova"});
+}
+
+TEST(IniFile, ValuesKeepTheirBlanks) {
+    TempDir dir;
+    writeFile(dir / "a.ini", "[S]\r\n  Slozka = /tmp/konci mezerou \r\n");
+    EXPECT_EQ(TIniFile(dir / "a.ini").ReadString("S", "Slozka", ""), " /tmp/konci mezerou ");
+}
+
+struct Damaged {
+    const char* name;
+    std::string bytes;
+};
+
+class DamagedIniFile : public ::testing::TestWithParam<Damaged> {};
+
+// Each gives the defaults, and writing replaces it with a good file.
+TEST_P(DamagedIniFile, ReadsAsEmpty) {
+    TempDir dir;
+    writeFile(dir / "zuno.ini", GetParam().bytes);
+    TIniFile file(dir / "zuno.ini");
+    EXPECT_EQ(file.ReadString("S", "K", "vychozi"), "vychozi");
+    EXPECT_EQ(file.ReadInteger("S", "N", 5), 5);
+    EXPECT_TRUE(file.WriteString("S", "K", "v"));
+    EXPECT_EQ(TIniFile(dir / "zuno.ini").ReadString("S", "K", ""), "v");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedIniFile,
+    ::testing::Values(Damaged{"Empty", ""}, Damaged{"KeysWithoutSection", "K=x\nN=1\n"},
+                      Damaged{"ZeroByte", std::string("[S]\nK=x\0\nN=1\n", 13)},
+                      Damaged{"NotUtf8", "[S]\nK=\xff\xfe\nN=1\n"},
+                      Damaged{"TooLarge", "[S]\nK=x\nN=1\n" + std::string(kIniFileLimit, ';')},
+                      Damaged{"NumberWithJunk", "[S]\nN=12abc\n"},
+                      Damaged{"NumberTooLarge", "[S]\nN=99999999999999999999\n"},
+                      Damaged{"EmptyNumber", "[S]\nN=\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(IniFile, MissingFileReadsAsEmpty) {
+    TempDir dir;
+    EXPECT_EQ(TIniFile(dir / "neni.ini").ReadString("S", "K", "d"), "d");
+    EXPECT_EQ(TIniFile(dir / "").ReadInteger("S", "K", 3), 3); // a folder
+}
+
+// The folder cannot be made: nothing written, no temporary file left.
+TEST(IniFile, FailedWriteKeepsTheOldFile) {
+    TempDir dir;
+    writeFile(dir / "soubor", "stare");
+    TIniFile file(dir / "soubor/zuno.ini");
+    EXPECT_FALSE(file.WriteString("S", "K", "v"));
+    EXPECT_EQ(readFile(dir / "soubor"), "stare");
+    EXPECT_EQ(dir.entries(), std::set<std::string>{"soubor"});
+}
+
+} // namespace
+} // namespace vcl
