@@ -1,5 +1,6 @@
 #include "engine/os_file.h"
 #include "engine/os_file_common.h"
+#include "engine/read_gate.h"
 
 #include <algorithm>
 #include <atomic>
@@ -241,6 +242,7 @@ ptrdiff_t InputFile::readRaw(uint8_t* buffer, size_t size) {
     if (handle_ < 0) {
         return -1;
     }
+    passReadGate(bytesRead_);
     for (;;) {
         const ssize_t got = ::read(fd(handle_), buffer, size);
         if (got >= 0) {

@@ -3,6 +3,7 @@
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
+#include "ui/Unit4.h"
 
 using namespace vcl;
 
@@ -36,6 +37,7 @@ int zunoMain() {
         Application->CreateForm(Form1);
         Application->CreateForm(Form2);
         Application->CreateForm(Form3);
+        Application->CreateForm(Form4);
         takeSettings();
         takeFileFromCommandLine();
         Application->Run();

@@ -6,6 +6,7 @@
 #include "engine/password_digest.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
+#include "ui/Unit4.h"
 #include "ui/messages.h"
 #include "ui/texts.h"
 
@@ -88,8 +89,9 @@ void TForm1::sifruj(TObject* /*Sender*/) {
     if (!overHesla() || !souborVybran()) {
         return;
     }
-    CEncrypt encrypt(vytvorKlic(overeneHeslo), nazevSouboru);
-    if (const auto message = encryptMessage(encrypt.status, encrypt.failure)) {
+    const auto encrypt =
+        Form4->proved<CEncrypt>(texts::encryptingCaption, vytvorKlic(overeneHeslo), nazevSouboru);
+    if (const auto message = encryptMessage(encrypt->status, encrypt->failure)) {
         chyba(message->text, message->caption);
     }
 }
@@ -101,14 +103,16 @@ void TForm1::desifruj(TObject* /*Sender*/) {
     // An age file is told by its first bytes; its passphrase is the typed
     // text as it is, UTF-8, the way the age tool takes it.
     if (age::isAgeFile(nazevSouboru)) {
-        age::CAgeDecrypt decrypt(heslo, nazevSouboru);
-        if (const auto message = ageDecryptMessage(decrypt.status, decrypt.failure)) {
+        const auto decrypt =
+            Form4->proved<age::CAgeDecrypt>(texts::decryptingCaption, heslo, nazevSouboru);
+        if (const auto message = ageDecryptMessage(decrypt->status, decrypt->failure)) {
             chyba(message->text, message->caption);
         }
         return;
     }
-    CDecrypt decrypt(vytvorKlic(overeneHeslo), nazevSouboru);
-    if (const auto message = decryptMessage(decrypt.status, decrypt.failure)) {
+    const auto decrypt =
+        Form4->proved<CDecrypt>(texts::decryptingCaption, vytvorKlic(overeneHeslo), nazevSouboru);
+    if (const auto message = decryptMessage(decrypt->status, decrypt->failure)) {
         chyba(message->text, message->caption);
     }
 }

@@ -42,6 +42,12 @@ inline constexpr auto memo1 = cz(u8"Memo1");
 inline constexpr auto closeWindow = cz(u8"Zavřít");
 inline constexpr auto form3Caption = cz(u8" O programu");
 
+// Progress window
+inline constexpr auto encryptingCaption = cz(u8" Probíhá šifrování");
+inline constexpr auto decryptingCaption = cz(u8" Probíhá dešifrování");
+inline constexpr auto derivingKey = cz(u8"Odvozuji klíč z hesla…");
+inline constexpr auto cancelBtn = cz(u8"&Zrušit");
+
 // Messages and their captions; those that zuno-cli shows as well come
 // from czech/status_texts.h.
 inline constexpr auto passwordsDiffer = cz(czech::kPasswordsDiffer);

@@ -1,6 +1,7 @@
 #include "vcl/forms.h"
 
 #include "vcl/backend.h"
+#include "vcl/background.h"
 #include "vcl/dialog_seam.h"
 #include "vcl/dialogs.h"
 
@@ -16,6 +17,9 @@ TForm::TForm(TComponent* owner) : TControl(owner) {
 }
 
 void TForm::Close() {
+    if (closeDuringRun(*this)) {
+        return;
+    }
     if (Application && Application->MainForm == this) {
         Application->Terminate();
     } else {
@@ -25,7 +29,7 @@ void TForm::Close() {
 
 bool TForm::IsShortCut(TShortCut shortCut) {
     TMenuItem* item = Menu ? Menu->Items->findShortCut(shortCut) : nullptr;
-    if (!item) {
+    if (!item || !item->Enabled) {
         return false;
     }
     item->Click();

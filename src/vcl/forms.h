@@ -25,7 +25,9 @@ class TForm : public TControl {
     TBorderIcons BorderIcons = biSystemMenu | biMinimize | biMaximize;
     TMainMenu* Menu = nullptr;
 
-    // On the main form terminates the application; on others hides.
+    // On the main form terminates the application; on others hides. The
+    // owner or window of a background run asks the run to stop instead,
+    // and the owner closes when it has (vcl/background.h).
     void Close();
     // Clicks the menu item with that shortcut; false when there is none.
     bool IsShortCut(TShortCut shortCut);

@@ -20,6 +20,8 @@ class TMenuItem : public TComponent {
 
     Property<String> Caption{this, Prop::Caption}; // "-" is a separator line
     TShortCut ShortCut = 0;
+    // A disabled item shows greyed, and neither it nor its shortcut clicks.
+    Property<bool> Enabled{this, Prop::Enabled, true};
     TNotifyEvent OnClick;
 
     void Add(TMenuItem* item);

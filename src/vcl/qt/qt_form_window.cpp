@@ -1,8 +1,10 @@
 #include "vcl/qt/qt_form_window.h"
 
 #include "vcl/qt/qt_text.h"
+#include "vcl/stdctrls.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
 
@@ -141,6 +143,19 @@ void FormWindow::applyTabOrder() {
     if (!stops.empty()) {
         stops.front().second->setFocus();
     }
+}
+
+void FormWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        for (TControl* control : form_.controls()) {
+            auto* button = dynamic_cast<TButton*>(control);
+            if (button && button->Cancel && button->Visible && button->Enabled) {
+                Application->deliver([button] { button->Click(); });
+                return;
+            }
+        }
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 // The model decides: the main form terminates the program, others hide.

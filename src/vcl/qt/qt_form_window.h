@@ -34,6 +34,8 @@ class FormWindow : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    // Esc clicks the form's cancel button, if it has one.
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void formChanged(Prop property);

@@ -54,8 +54,13 @@ QAction* MenuBar::action(const TComponent& item) const {
 
 void MenuBar::changed(const TComponent& item, Prop property) {
     const auto found = entries_.find(&item);
-    if (found != entries_.end() && found->second.action && property == Prop::Caption) {
+    if (found == entries_.end() || !found->second.action) {
+        return;
+    }
+    if (property == Prop::Caption) {
         found->second.action->setText(toQt(found->second.item->Caption));
+    } else if (property == Prop::Enabled) {
+        found->second.action->setEnabled(found->second.item->Enabled);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "vcl/win32/win32_controls.h"
 
 #include "vcl/assets.h"
+#include "vcl/comctrls.h"
 #include "vcl/extctrls.h"
 #include "vcl/forms.h"
 #include "vcl/stdctrls.h"
@@ -18,6 +19,7 @@ ChildControl::ChildControl(TControl& control, const Native& native, HWND parent,
     : control_(control), id_(id), font_(font), dpi_(dpiOf(parent)) {
     DWORD style = WS_CHILD | WS_CLIPSIBLINGS | native.style;
     style |= control.Visible ? WS_VISIBLE : 0;
+    style |= control.Enabled ? 0 : WS_DISABLED;
     style |= control.TabOrder >= 0 ? WS_TABSTOP : 0;
     hwnd_ = CreateWindowExW(native.exStyle, native.className, native.text.c_str(), style,
                             control.Left, control.Top, control.Width, control.Height, parent,
@@ -52,6 +54,12 @@ void ChildControl::changed(Prop property) {
         SetWindowLongA(hwnd_, GWL_STYLE, style);
         break;
     }
+    case Prop::Enabled:
+        EnableWindow(hwnd_, control_.Enabled);
+        break;
+    case Prop::Position:
+        positionChanged();
+        break;
     case Prop::Hint:
         break;
     }
@@ -87,6 +95,7 @@ class Button : public ChildControl {
           button_(button) {}
 
     bool isButton() const override { return true; }
+    bool isCancel() const override { return button_.Cancel; }
     void click() override {
         TButton* button = &button_;
         Application->deliver([button] { button->Click(); });
@@ -371,6 +380,21 @@ void Image::showPicture() {
 }
 
 // A kind the program does not use shows as an empty static.
+// The common controls' bar, from Min to Max.
+class ProgressBar : public ChildControl {
+  public:
+    ProgressBar(TProgressBar& bar, HWND parent, unsigned id, HFONT font)
+        : ChildControl(bar, {PROGRESS_CLASSW, 0, 0, L""}, parent, id, font), bar_(bar) {
+        SendMessageW(hwnd(), PBM_SETRANGE32, WPARAM(bar.Min), LPARAM(bar.Max));
+        positionChanged();
+    }
+
+  private:
+    void positionChanged() override { SendMessageW(hwnd(), PBM_SETPOS, WPARAM(bar_.Position), 0); }
+
+    TProgressBar& bar_;
+};
+
 class Plain : public ChildControl {
   public:
     Plain(TControl& control, HWND parent, unsigned id, HFONT font)
@@ -392,6 +416,9 @@ std::unique_ptr<ChildControl> ChildControl::make(TControl& control, HWND parent,
     }
     if (auto* memo = dynamic_cast<TMemo*>(&control)) {
         return std::make_unique<Memo>(*memo, parent, id, font);
+    }
+    if (auto* bar = dynamic_cast<TProgressBar*>(&control)) {
+        return std::make_unique<ProgressBar>(*bar, parent, id, font);
     }
     if (auto* bevel = dynamic_cast<TBevel*>(&control)) {
         return std::make_unique<Bevel>(*bevel, parent, id, font);

@@ -3,6 +3,7 @@
 #include "vcl/assets.h"
 #include "vcl/win32/command_ids.h"
 #include "vcl/win32/win32_access_keys.h"
+#include "vcl/win32/win32_backend.h"
 #include "vcl/win32/win32_dpi.h"
 #include "vcl/win32/win32_text.h"
 
@@ -199,6 +200,13 @@ LRESULT FormWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DPICHANGED:
         onDpiChanged(wParam, lParam);
         return 0;
+    case WM_SETCURSOR:
+        // The busy cursor stays while a run's modal loop handles the mouse.
+        if (busyCursorShown() && LOWORD(lParam) == HTCLIENT) {
+            SetCursor(LoadCursor(nullptr, IDC_WAIT));
+            return TRUE;
+        }
+        return DefWindowProcW(hwnd_, message, wParam, lParam);
     default:
         return DefWindowProcW(hwnd_, message, wParam, lParam);
     }
@@ -217,15 +225,27 @@ void FormWindow::onCommand(WPARAM wParam, LPARAM lParam) {
         }
         return;
     }
+    if (id == IDCANCEL && lParam == 0) {
+        // Esc, from the dialog keys: the cancel button, if there is one.
+        for (const auto& each : controls_) {
+            if (each->isCancel() && IsWindowVisible(each->hwnd()) &&
+                IsWindowEnabled(each->hwnd())) {
+                each->click();
+                return;
+            }
+        }
+        return;
+    }
     if (lParam == 0) {
-        if (TMenuItem* item = menu_ ? menu_->item(id) : nullptr) {
+        TMenuItem* item = menu_ ? menu_->item(id) : nullptr;
+        if (item && item->Enabled) {
             Application->deliver([item] { item->Click(); });
         }
         return;
     }
     if (ChildControl* control = childById(id)) {
         control->notified(code);
-    } // else IDCANCEL of the dialog keys: no cancel button here
+    }
 }
 
 LRESULT FormWindow::onCtlColorStatic(HDC dc, HWND control) {
@@ -324,6 +344,8 @@ void FormWindow::changed(TComponent& component, Prop property) {
     } else if (auto* item = dynamic_cast<TMenuItem*>(&component)) {
         if (menu_ && property == Prop::Caption) {
             menu_->captionChanged(*item, hwnd_);
+        } else if (menu_ && property == Prop::Enabled) {
+            menu_->enabledChanged(*item, hwnd_);
         }
     } else if (ChildControl* found = child(component)) {
         found->changed(property);

@@ -76,7 +76,8 @@ void MenuBar::append(HMENU parent, UINT position, TMenuItem& item) {
                     menuText(item).c_str());
         return;
     }
-    AppendMenuW(parent, MF_STRING, id, menuText(item).c_str());
+    AppendMenuW(parent, MF_STRING | (item.Enabled ? MF_ENABLED : MF_GRAYED), id,
+                menuText(item).c_str());
     if (item.ShortCut != 0) {
         BYTE flags = FVIRTKEY;
         flags |= (item.ShortCut & scShift) ? FSHIFT : 0;
@@ -102,6 +103,18 @@ unsigned MenuBar::id(const TMenuItem& item) const {
         }
     }
     return 0;
+}
+
+// Greyed, a disabled item's accelerator sends nothing either.
+void MenuBar::enabledChanged(const TMenuItem& item, HWND window) {
+    for (const Entry& entry : entries_) {
+        if (entry.item == &item) {
+            EnableMenuItem(entry.parent, entry.position,
+                           MF_BYPOSITION | (item.Enabled ? MF_ENABLED : MF_GRAYED));
+            DrawMenuBar(window);
+            return;
+        }
+    }
 }
 
 void MenuBar::captionChanged(const TMenuItem& item, HWND window) {

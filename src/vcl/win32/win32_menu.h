@@ -23,6 +23,7 @@ class MenuBar {
     TMenuItem* item(unsigned id) const;
     unsigned id(const TMenuItem& item) const; // 0 if not in this menu
     void captionChanged(const TMenuItem& item, HWND window);
+    void enabledChanged(const TMenuItem& item, HWND window);
 
   private:
     struct Entry {

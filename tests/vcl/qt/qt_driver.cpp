@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -204,7 +205,10 @@ void QtDriver::pressKey(const std::string& form, const std::string& control, Key
     QWidget* target = widget(form, control);
     activate(window(form));
     target->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(target, key == Key::Tab ? Qt::Key_Tab : Qt::Key_Return);
+    const Qt::Key pressed = key == Key::Tab     ? Qt::Key_Tab
+                            : key == Key::Enter ? Qt::Key_Return
+                                                : Qt::Key_Escape;
+    QTest::keyClick(target, pressed);
 }
 
 std::string QtDriver::focusedControl(const std::string& form) {
@@ -279,6 +283,53 @@ std::string QtDriver::text(const std::string& form, const std::string& control) 
         return utf8(line->text());
     }
     throw std::invalid_argument("no text on " + control);
+}
+
+bool QtDriver::enabled(const std::string& form, const std::string& control) {
+    TComponent* component = modelForm(form)->FindComponent(control);
+    if (dynamic_cast<TMenuItem*>(component)) {
+        return action(control)->isEnabled();
+    }
+    return widget(form, control)->isEnabled();
+}
+
+int QtDriver::position(const std::string& form, const std::string& control) {
+    auto* bar = qobject_cast<QProgressBar*>(widget(form, control));
+    if (!bar) {
+        throw std::invalid_argument("not a progress bar: " + control);
+    }
+    return bar->value();
+}
+
+void QtDriver::duringNextRun(std::function<void()> act) {
+    DialogSeam::actDuringNextRun(std::move(act));
+}
+
+namespace {
+// Notes the window's next paint.
+class PaintWatch : public QObject {
+  public:
+    bool painted = false;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        painted = painted || event->type() == QEvent::Paint;
+        return QObject::eventFilter(watched, event);
+    }
+};
+} // namespace
+
+void QtDriver::invalidate(const std::string& form) {
+    auto watch = std::make_unique<PaintWatch>();
+    QWidget* client = window(form)->centralWidget();
+    client->installEventFilter(watch.get());
+    paintWatch_ = std::move(watch);
+    client->update();
+}
+
+bool QtDriver::awaitsPaint(const std::string& /*form*/) {
+    const auto* watch = static_cast<const PaintWatch*>(paintWatch_.get());
+    return watch && !watch->painted;
 }
 
 bool QtDriver::terminated() {

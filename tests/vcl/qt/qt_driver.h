@@ -57,6 +57,11 @@ class QtDriver : public UiDriver {
     bool visible(const std::string& form) override;
     std::string caption(const std::string& form, const std::string& control = "") override;
     std::string text(const std::string& form, const std::string& control) override;
+    bool enabled(const std::string& form, const std::string& control) override;
+    int position(const std::string& form, const std::string& control) override;
+    void duringNextRun(std::function<void()> act) override;
+    void invalidate(const std::string& form) override;
+    bool awaitsPaint(const std::string& form) override;
     bool terminated() override;
     std::string applicationTitle() override;
 
@@ -68,6 +73,7 @@ class QtDriver : public UiDriver {
     void activate(QMainWindow* window);
 
     QtBackend& backend_;
+    std::unique_ptr<QObject> paintWatch_;
 };
 
 // The one backend of the test program, on its QApplication.

@@ -157,7 +157,7 @@ void Win32Driver::pressKey(const std::string& form, const std::string& control, 
     HWND target = hwnd(form, control);
     SetFocus(target);
     testBackend().processMessages();
-    const WPARAM code = key == Key::Tab ? VK_TAB : VK_RETURN;
+    const WPARAM code = key == Key::Tab ? VK_TAB : key == Key::Enter ? VK_RETURN : VK_ESCAPE;
     PostMessageA(target, WM_KEYDOWN, code, 1);
     testBackend().processMessages();
     PostMessageA(target, WM_KEYUP, code, 1 | (3u << 30));
@@ -218,6 +218,31 @@ std::string Win32Driver::caption(const std::string& form, const std::string& con
 
 std::string Win32Driver::text(const std::string& form, const std::string& control) {
     return windowTextUtf8(hwnd(form, control));
+}
+
+bool Win32Driver::enabled(const std::string& form, const std::string& control) {
+    if (auto* item = dynamic_cast<TMenuItem*>(component(form, control))) {
+        const UINT state =
+            GetMenuState(GetMenu(hwnd(form)), testBackend().commandId(*item), MF_BYCOMMAND);
+        return state != UINT(-1) && (state & (MF_GRAYED | MF_DISABLED)) == 0;
+    }
+    return IsWindowEnabled(hwnd(form, control));
+}
+
+int Win32Driver::position(const std::string& form, const std::string& control) {
+    return static_cast<int>(SendMessageW(hwnd(form, control), PBM_GETPOS, 0, 0));
+}
+
+void Win32Driver::duringNextRun(std::function<void()> act) {
+    DialogSeam::actDuringNextRun(std::move(act));
+}
+
+void Win32Driver::invalidate(const std::string& form) {
+    InvalidateRect(hwnd(form), nullptr, TRUE);
+}
+
+bool Win32Driver::awaitsPaint(const std::string& form) {
+    return GetUpdateRect(hwnd(form), nullptr, FALSE) != 0;
 }
 
 bool Win32Driver::terminated() {

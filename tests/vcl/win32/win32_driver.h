@@ -40,6 +40,11 @@ class Win32Driver : public UiDriver {
     bool visible(const std::string& form) override;
     std::string caption(const std::string& form, const std::string& control = "") override;
     std::string text(const std::string& form, const std::string& control) override;
+    bool enabled(const std::string& form, const std::string& control) override;
+    int position(const std::string& form, const std::string& control) override;
+    void duringNextRun(std::function<void()> act) override;
+    void invalidate(const std::string& form) override;
+    bool awaitsPaint(const std::string& form) override;
     bool terminated() override;
     std::string applicationTitle() override;
 
