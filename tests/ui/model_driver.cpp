@@ -177,6 +177,10 @@ class ModelDriver : public UiDriver {
         return component<TControl>(formName, control)->Enabled;
     }
 
+    bool checked(const std::string& item) override {
+        return component<TMenuItem>("Form1", item)->Checked;
+    }
+
     int position(const std::string& formName, const std::string& control) override {
         return component<TProgressBar>(formName, control)->Position;
     }

@@ -62,6 +62,8 @@ class UiDriver {
     virtual std::string text(const std::string& form, const std::string& control) = 0;
     // A control or a main menu item (form "Form1") takes input.
     virtual bool enabled(const std::string& form, const std::string& control) = 0;
+    // A main menu item shows its check mark (a radio item its dot).
+    virtual bool checked(const std::string& item) = 0;
     // A progress bar's position as shown.
     virtual int position(const std::string& form, const std::string& control) = 0;
     // Runs act on the window thread inside the next long run, once its

@@ -11,6 +11,7 @@
 // [x] buttons, labels, one-line and password edits ('*'), a word-wrapping
 //     memo with a vertical scroll bar, sunken bevels, bitmap pictures
 // [x] fonts by name and height, label colours through WM_CTLCOLORSTATIC
+// [x] menu items checked, radio items in groups (a dot)
 // [x] main menu with "&" access keys, shortcut text after a tab, an
 //     accelerator table translated in the loop
 // [x] tab order as z-order with WS_TABSTOP, IsDialogMessage for Tab;

@@ -61,6 +61,7 @@ void ChildControl::changed(Prop property) {
         positionChanged();
         break;
     case Prop::Hint:
+    case Prop::Checked:
         break;
     }
 }

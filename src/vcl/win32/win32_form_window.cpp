@@ -346,6 +346,8 @@ void FormWindow::changed(TComponent& component, Prop property) {
             menu_->captionChanged(*item, hwnd_);
         } else if (menu_ && property == Prop::Enabled) {
             menu_->enabledChanged(*item, hwnd_);
+        } else if (menu_ && property == Prop::Checked) {
+            menu_->checkedChanged(*item);
         }
     } else if (ChildControl* found = child(component)) {
         found->changed(property);

@@ -293,6 +293,10 @@ bool QtDriver::enabled(const std::string& form, const std::string& control) {
     return widget(form, control)->isEnabled();
 }
 
+bool QtDriver::checked(const std::string& item) {
+    return action(item)->isChecked();
+}
+
 int QtDriver::position(const std::string& form, const std::string& control) {
     auto* bar = qobject_cast<QProgressBar*>(widget(form, control));
     if (!bar) {

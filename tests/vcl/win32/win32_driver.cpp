@@ -229,6 +229,13 @@ bool Win32Driver::enabled(const std::string& form, const std::string& control) {
     return IsWindowEnabled(hwnd(form, control));
 }
 
+bool Win32Driver::checked(const std::string& item) {
+    auto* menuItem = dynamic_cast<TMenuItem*>(component("Form1", item));
+    const UINT state =
+        GetMenuState(GetMenu(hwnd("Form1")), testBackend().commandId(*menuItem), MF_BYCOMMAND);
+    return state != UINT(-1) && (state & MF_CHECKED) != 0;
+}
+
 int Win32Driver::position(const std::string& form, const std::string& control) {
     return static_cast<int>(SendMessageW(hwnd(form, control), PBM_GETPOS, 0, 0));
 }

@@ -41,6 +41,7 @@ class Win32Driver : public UiDriver {
     std::string caption(const std::string& form, const std::string& control = "") override;
     std::string text(const std::string& form, const std::string& control) override;
     bool enabled(const std::string& form, const std::string& control) override;
+    bool checked(const std::string& item) override;
     int position(const std::string& form, const std::string& control) override;
     void duringNextRun(std::function<void()> act) override;
     void invalidate(const std::string& form) override;
