@@ -1,19 +1,32 @@
 # Shared by the comparison scripts: their options, the release build of
-# zuno-cli, the scratch folder, timed runs with the input cached first,
-# zuno-cli's peak resident set, and medians.
+# zuno-cli, the scratch folder, and the timing. Every round runs the
+# commands in a new random order, each with its input in the page cache,
+# so that no command gains or loses by its place (on a shared machine the
+# place alone moved one command by 3 x). Reports give each command's
+# minimum and median and the ratio of two commands within each round, and
+# the machine's load, which the figures depend on.
+#
+#   bench_add NAME INPUT COMMAND...   a command to time, INPUT cached first
+#   bench_before_round                the script's own, if defined: run
+#                                     before each round, untimed
+#   bench_run                         $rounds rounds
+#   bench_rows WIDTH NAME:LABEL...    min, median and rate per command
+#   bench_ratio LABEL A B OP GOAL     A / B per round, its median against
+#                                     the goal (OP is <= or >=)
 
 me=$(basename -- "$0")
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-# bench_options "$@": --quick, --rounds N, --keep, --help (the script's
-# opening comment up to its `set` line).
+# bench_options "$@": --quick, --size MIB, --rounds N, --keep, --help (the
+# script's opening comment up to its `set` line). The script sets
+# size_mib (its full size) and quick_mib first.
 bench_options() {
-    size_mib=1024
     rounds=
     keep=0
     while [[ $# -gt 0 ]]; do
         case $1 in
-        --quick) size_mib=100 ;;
+        --quick) size_mib=$quick_mib ;;
+        --size) size_mib=$2; shift ;;
         --rounds) rounds=$2; shift ;;
         --keep) keep=1 ;;
         -h | --help) sed -n '2,/^set /p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
@@ -21,7 +34,8 @@ bench_options() {
         esac
         shift
     done
-    [[ -n $rounds ]] || rounds=$([[ $size_mib == 100 ]] && echo 3 || echo 5)
+    [[ $size_mib =~ ^[1-9][0-9]*$ ]] || { echo "$me: --size takes a number of MiB" >&2; exit 64; }
+    [[ -n $rounds ]] || rounds=$([[ $size_mib == "$quick_mib" ]] && echo 3 || echo 5)
 }
 
 # bench_build [CMAKE_ARGS...]: zuno-cli in the release preset, as $cli.
@@ -41,31 +55,88 @@ bench_build() {
 }
 
 # bench_scratch: $scratch on the file system the build lives on, not a
-# tmpfs; removed at the end unless --keep.
+# tmpfs; removed at any end (a signal too) unless --keep.
 bench_scratch() {
+    mkdir -p "$root/build"
     scratch=$(mktemp -d "$root/build/bench-scratch.XXXXXX")
     if [[ $keep == 0 ]]; then
-        trap 'rm -rf "$scratch"' EXIT
+        trap 'bench_cleanup; rm -rf "$scratch"' EXIT
     else
+        trap 'bench_cleanup' EXIT
         echo "scratch: $scratch"
     fi
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+    trap 'exit 129' HUP
+}
+
+# The script's own, if defined (a helper daemon to stop).
+bench_cleanup() {
+    if declare -F bench_at_exit >/dev/null; then bench_at_exit || true; fi
 }
 
 warm() { cat "$@" >/dev/null; }
-now() { date +%s.%N; }
-declare -A times
+
+# The busy share of all processors since the last call, from /proc/stat.
+cpu_busy_since() {
+    local cpu user nice system idle iowait irq softirq steal rest
+    read -r cpu user nice system idle iowait irq softirq steal rest </proc/stat
+    local busy=$((user + nice + system + irq + softirq + steal)) total
+    total=$((busy + idle + iowait))
+    if [[ -n ${_busy0:-} ]]; then
+        awk -v b=$((busy - _busy0)) -v t=$((total - _total0)) \
+            'BEGIN { printf "%.0f %%", (t > 0) ? 100 * b / t : 0 }'
+    fi
+    _busy0=$busy _total0=$total
+}
+
+# The machine's load: the same file and the same build run at different
+# speeds as others use it.
+bench_load() {
+    local label=$1
+    printf '%s: load average %s on %s processors (%s usable here)' \
+        "$label" "$(cut -d' ' -f1-3 /proc/loadavg)" "$(grep -c ^processor /proc/cpuinfo)" "$(nproc)"
+    local busy
+    busy=$(cpu_busy_since)
+    [[ -z $busy ]] || printf '; processors busy during the rounds: %s, these runs included' "$busy"
+    printf '\n'
+}
+
+declare -a bench_names=()
+declare -A bench_inputs=() bench_commands=() times=()
 peak_kib=0
 
-# time_it NAME INPUT COMMAND...: one timed run, input cached first.
-time_it() {
+bench_add() {
     local name=$1 input=$2
     shift 2
-    warm "$input"
-    local t0 t1
-    t0=$(now)
-    "$@"
-    t1=$(now)
+    bench_names+=("$name")
+    bench_inputs[$name]=$input
+    bench_commands[$name]=$(printf '%q ' "$@")
+}
+
+# time_it NAME: one timed run of the command, its input cached first.
+time_it() {
+    local name=$1
+    warm "${bench_inputs[$name]}"
+    local t0=$EPOCHREALTIME
+    eval "${bench_commands[$name]}"
+    local t1=$EPOCHREALTIME
     times[$name]+="$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.4f", b - a }') "
+}
+
+bench_run() {
+    bench_load "before"
+    cpu_busy_since >/dev/null
+    local r name order
+    for ((r = 1; r <= rounds; r++)); do
+        if declare -F bench_before_round >/dev/null; then bench_before_round; fi
+        order=$(printf '%s\n' "${bench_names[@]}" | shuf)
+        echo "== round $r of $rounds:" $order
+        for name in $order; do
+            time_it "$name"
+        done
+    done
+    bench_load "after"
 }
 
 # zuno-cli under /usr/bin/time for its peak resident set.
@@ -77,16 +148,34 @@ zuno() {
     return 0
 }
 
+# The n-th (1-based) time of a command: the same round for every command.
+nth() { awk -v n="$2" '{ print $n }' <<<"${times[$1]}"; }
 median() { tr ' ' '\n' <<<"$1" | grep . | sort -g | awk '{ v[NR] = $1 } END {
     print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+minimum() { tr ' ' '\n' <<<"$1" | grep . | sort -g | head -n1; }
 
-# print_rows WIDTH "NAME:SECONDS"...: one line each, with the rate for the
-# file of $size_mib MiB.
-print_rows() {
+# bench_rows WIDTH NAME:LABEL...: min and median of each, the rate of the
+# median for the file of $size_mib MiB.
+bench_rows() {
     local width=$1 row
     shift
+    printf "  %-${width}s %8s %8s  %s\n" "" "min s" "median s" "(MB/s at the median)"
     for row in "$@"; do
-        awk -v n="${row%%:*}" -v t="${row##*:}" -v mib="$size_mib" -v w="$width" \
-            'BEGIN { printf "  %-" w "s %8.3f  (%7.1f MB/s)\n", n, t, mib * 1048576 / t / 1e6 }'
+        local name=${row%%:*}
+        awk -v n="${row#*:}" -v lo="$(minimum "${times[$name]}")" -v t="$(median "${times[$name]}")" \
+            -v mib="$size_mib" -v w="$width" \
+            'BEGIN { printf "  %-" w "s %8.3f %8.3f  (%7.1f MB/s)\n", n, lo, t, mib * 1048576 / t / 1e6 }'
     done
+}
+
+# bench_ratio LABEL A B OP GOAL: A's time over B's in each round, where the
+# two ran side by side; the median of these against the goal.
+bench_ratio() {
+    local label=$1 a=$2 b=$3 op=$4 goal=$5 r per=""
+    for ((r = 1; r <= rounds; r++)); do
+        per+="$(awk -v x="$(nth "$a" $r)" -v y="$(nth "$b" $r)" 'BEGIN { printf "%.2f", x / y }') "
+    done
+    awk -v l="$label" -v m="$(median "$per")" -v op="$op" -v g="$goal" -v per="$per" 'BEGIN {
+        ok = (op == "<=") ? (m <= g) : (m >= g)
+        printf "  %-34s %5.2f  (%s %s) %-6s per round: %s\n", l, m, op, g, ok ? "ok" : "MISSED", per }'
 }

@@ -9,6 +9,7 @@
 #include "ui/Unit2.h"
 #include "vcl/dialog_seam.h"
 #include "vcl/qt/qt_backend.h"
+#include "vcl/stdctrls.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -18,6 +19,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,6 +29,9 @@
 #include <random>
 #include <stdexcept>
 
+#include <stdlib.h>
+#include <unistd.h>
+
 using namespace vcl;
 
 namespace {
@@ -33,14 +39,65 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// 50 MiB; ZUNO_VIEWER_BENCH_MIB chooses another size (profiling).
+// 50 MiB; ZUNO_VIEWER_BENCH_MIB chooses another size (profiling), up to
+// what the memo takes: a larger file would only show the modal box that
+// says so, which nobody closes here.
 size_t textSize() {
     static const size_t size = [] {
         const char* mib = std::getenv("ZUNO_VIEWER_BENCH_MIB");
-        return (mib ? std::strtoul(mib, nullptr, 10) : 50ul) << 20;
+        char* end = nullptr;
+        const unsigned long value = mib ? std::strtoul(mib, &end, 10) : 50ul;
+        const auto capacity = static_cast<unsigned long>(TMemo::kMemoCapacity);
+        if ((mib && (end == mib || *end != '\0')) || value == 0 || value > (capacity >> 20)) {
+            fprintf(stderr,
+                    "viewer_bench: ZUNO_VIEWER_BENCH_MIB takes 1 to %lu (the memo's capacity)\n",
+                    capacity >> 20);
+            std::exit(64);
+        }
+        return value << 20;
     }();
     return size;
 }
+
+// The texts' folder and files, removed at every end: a normal one, exit()
+// from the benchmark library, an exception, or SIGINT, SIGTERM or SIGHUP
+// (through names kept ready, as a signal handler may only unlink).
+namespace scratch {
+
+char folder[PATH_MAX];
+char files[2][PATH_MAX];
+
+void removeAll() {
+    for (const char* file : files) {
+        if (file[0] != '\0') {
+            unlink(file);
+        }
+    }
+    if (folder[0] != '\0') {
+        rmdir(folder);
+    }
+}
+
+void onSignal(int signal) {
+    removeAll();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+fs::path make() {
+    snprintf(folder, sizeof folder, "%s/zuno-viewer-bench-XXXXXX",
+             fs::temp_directory_path().c_str());
+    if (mkdtemp(folder) == nullptr) {
+        throw std::runtime_error("cannot make a folder in " + fs::temp_directory_path().string());
+    }
+    std::atexit(removeAll);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        std::signal(signal, onSignal);
+    }
+    return folder;
+}
+
+} // namespace scratch
 
 // Czech prose-like lines of 40 to 100 bytes ending in CR LF, in UTF-8 or
 // in Windows-1250, exactly size bytes of whole characters.
@@ -76,8 +133,10 @@ struct TextFile {
     fs::path path;
 };
 
-fs::path writeFile(const std::string& name, const std::string& bytes) {
-    const fs::path path = fs::temp_directory_path() / name;
+fs::path writeFile(const fs::path& folder, const std::string& name, const std::string& bytes,
+                   char (&kept)[PATH_MAX]) {
+    const fs::path path = folder / name;
+    snprintf(kept, sizeof kept, "%s", path.c_str()); // before the file exists
     std::ofstream file(path, std::ios::binary);
     file << bytes;
     if (!file.flush()) {
@@ -86,20 +145,17 @@ fs::path writeFile(const std::string& name, const std::string& bytes) {
     return path;
 }
 
-const std::vector<TextFile>* madeFiles = nullptr;
-
 // The two texts the viewer meets: UTF-8 (a Linux file) and Windows-1250 (a
 // file from the Windows program), made at first use.
 const std::vector<TextFile>& textFiles() {
     static const std::vector<TextFile> files = [] {
-        const std::string suffix = std::to_string(std::random_device()());
+        const fs::path folder = scratch::make();
         return std::vector<TextFile>{
             {"utf8",
-             writeFile("zuno-viewer-bench-utf8-" + suffix + ".txt", czechText(textSize(), false))},
-            {"cp1250", writeFile("zuno-viewer-bench-cp1250-" + suffix + ".txt",
-                                 czechText(textSize(), true))}};
+             writeFile(folder, "utf8.txt", czechText(textSize(), false), scratch::files[0])},
+            {"cp1250",
+             writeFile(folder, "cp1250.txt", czechText(textSize(), true), scratch::files[1])}};
     }();
-    madeFiles = &files;
     return files;
 }
 
@@ -222,6 +278,7 @@ void quietOffscreen(QtMsgType type, const QMessageLogContext& context, const QSt
 } // namespace
 
 int main(int argc, char** argv) {
+    textSize(); // a size refused before anything starts
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
@@ -243,12 +300,7 @@ int main(int argc, char** argv) {
         Application->reset();
         vcl::setBackend(nullptr);
     }
-    if (madeFiles) {
-        for (const TextFile& file : *madeFiles) {
-            std::error_code ignored;
-            fs::remove(file.path, ignored);
-        }
-    }
+    scratch::removeAll();
     benchmark::Shutdown();
     return status;
 }

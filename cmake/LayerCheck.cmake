@@ -11,7 +11,7 @@ set(_zuno_layer_arrows
   "engine: crypto codec"
   "vcl/qt: vcl"
   "vcl/win32: vcl"
-  "vcl: codec"
+  "vcl: codec engine"
   "crypto:"
   "codec:")
 

@@ -39,13 +39,21 @@ check() { # line expected...
 }
 
 all_files=(dopis.txt dopis.txt.kry notes obrazek.png stary.kry)
-check 'zuno-cli ' encrypt decrypt upgrade --help --version
+check 'zuno-cli ' encrypt decrypt upgrade keygen --help --version
 check 'zuno-cli de' decrypt
 check 'zuno-cli --v' --version
-check 'zuno-cli encrypt --' --password-file --output --quiet --help --format --work-factor --armor
-check 'zuno-cli decrypt --' --password-file --output --quiet --help
-check 'zuno-cli upgrade --r' --remove
-check 'zuno-cli encrypt -' --password-file --output -o --quiet -q --help --format --work-factor --armor
+check 'zuno-cli encrypt --' --password-file --output --quiet --help --format --work-factor --armor \
+  --recipient --recipients-file
+check 'zuno-cli decrypt --' --password-file --output --quiet --help --identity
+check 'zuno-cli upgrade --rem' --remove
+check 'zuno-cli upgrade --r' --remove --recipient --recipients-file
+check 'zuno-cli encrypt -' --password-file --output -o --quiet -q --help --format --work-factor --armor \
+  --recipient -r --recipients-file -R
+check 'zuno-cli keygen -' --output -o -y --password-file --help
+check 'zuno-cli decrypt -i st' stary.kry
+check 'zuno-cli encrypt -R do' dopis.txt dopis.txt.kry
+check 'zuno-cli encrypt -r '
+check 'zuno-cli keygen -y ' "${all_files[@]}"
 check 'zuno-cli encrypt --format ' kry age
 check 'zuno-cli encrypt --format a' age
 check 'zuno-cli encrypt --format=k' kry

@@ -17,7 +17,6 @@ namespace age {
 
 namespace {
 
-constexpr size_t kReadSize = size_t{4} << 20;
 // Enough to see past the whitespace that may come before an armor.
 constexpr size_t kSniffSize = 1024;
 
@@ -143,7 +142,7 @@ AgeStatus decryptBinary(ByteSource& in, const FindKey& findKey, ByteSink& out,
     headerMac(fileKey, header->macInput, mac);
     PayloadStatus payload = PayloadStatus::Damaged;
     if (memcmp(mac, header->mac.data(), kMacSize) == 0) {
-        payload = openPayload(fileKey, std::move(rest), in, out, watch.goOn);
+        payload = openPayload(fileKey, std::move(rest), in, out, watch.goOn, text.size());
     }
     wipe(fileKey, sizeof fileKey);
     switch (payload) {
@@ -238,12 +237,31 @@ bool AgeWriter::start() {
         status_ = AgeWriteFailed;
     }
     payload_ = std::make_unique<PayloadWriter>(*sink, fileKey);
+    fileKey_ = SecretBytes(fileKey, sizeof fileKey);
     wipe(fileKey, sizeof fileKey);
     return status_ == AgeOk;
 }
 
 bool AgeWriter::writeAll(const uint8_t* data, size_t size) {
     if (start() && !payload_->writeAll(data, size)) {
+        status_ = AgeWriteFailed;
+    }
+    return status_ == AgeOk;
+}
+
+std::span<uint8_t> AgeWriter::room() {
+    if (!start()) {
+        return {};
+    }
+    const std::span<uint8_t> room = payload_->room();
+    if (room.empty()) {
+        status_ = AgeWriteFailed;
+    }
+    return room;
+}
+
+bool AgeWriter::filled(size_t size) {
+    if (!payload_->filled(size)) {
         status_ = AgeWriteFailed;
     }
     return status_ == AgeOk;
@@ -306,6 +324,17 @@ AgeStatus decryptAge(ByteSource& in, const std::vector<X25519Identity>& identiti
     return decryptFile(in, findKey, out, watch);
 }
 
+AgeStatus decryptAge(ByteSource& in, const SecretBytes& fileKey, ByteSink& out) {
+    const FindKey findKey = [&](const std::vector<Stanza>&, uint8_t* found) {
+        if (fileKey.size() != kFileKeySize) {
+            return Unwrap::NoMatch;
+        }
+        memcpy(found, fileKey.bytes(), kFileKeySize);
+        return Unwrap::Ok;
+    };
+    return decryptFile(in, findKey, out, {});
+}
+
 AgeStatus decryptAge(InputFile& input, std::string_view passphrase, ByteSink& out,
                      const RunHooks& hooks) {
     return decryptTold(input, hooks, [&](const DecryptWatch& watch) {
@@ -324,12 +353,12 @@ namespace {
 
 // An open input into writer, told to hooks.
 AgeStatus encryptInto(AgeWriter& writer, InputFile& input, RunTicker& ticker) {
-    std::unique_ptr<uint8_t[]> buffer(new uint8_t[kReadSize]);
     bool cancelled = ticker.cancelled();
     while (!cancelled) {
-        const ptrdiff_t got =
-            writer.status() == AgeOk ? input.readSome(buffer.get(), kReadSize) : 0;
-        if (got <= 0 || !writer.writeAll(buffer.get(), size_t(got))) {
+        // Read straight into the batch, which is sealed while the next is read.
+        const std::span<uint8_t> room = writer.room();
+        const ptrdiff_t got = room.empty() ? 0 : input.readSome(room.data(), room.size());
+        if (got <= 0 || !writer.filled(size_t(got))) {
             break;
         }
         cancelled = !ticker.tick();

@@ -6,6 +6,7 @@
 #include "age/keys.h"
 #include "age/passphrase.h"
 #include "crypto/byte_string.h"
+#include "crypto/secret_bytes.h"
 #include "engine/byte_io.h"
 #include "engine/file_failure.h"
 #include "engine/file_run.h"
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -77,8 +79,15 @@ class AgeWriter : public ByteSink {
     // AgeOk, AgeNoMemory or AgeWriteFailed.
     AgeStatus status() const { return status_; }
     bool writeAll(const uint8_t* data, size_t size) override;
+    // For reading straight into the payload's batch: room() (empty once
+    // anything failed) and then how much of it was filled.
+    std::span<uint8_t> room();
+    bool filled(size_t size);
     // Seals the last chunk and ends the armor; false if anything failed.
     bool finish();
+    // The file key, once the header is out: for reading the output back
+    // where no identity is at hand.
+    const SecretBytes& fileKey() const { return fileKey_; }
 
   private:
     bool start();
@@ -90,6 +99,7 @@ class AgeWriter : public ByteSink {
     std::function<void()> derivingKey_;
     std::unique_ptr<ArmorWriter> armor_;
     std::unique_ptr<PayloadWriter> payload_;
+    SecretBytes fileKey_;
     AgeStatus status_ = AgeOk;
 };
 
@@ -114,6 +124,9 @@ AgeStatus decryptAge(ByteSource& in, const std::vector<X25519Identity>& identiti
                      const DecryptWatch& watch = {});
 AgeStatus decryptAge(InputFile& input, const std::vector<X25519Identity>& identities, ByteSink& out,
                      const RunHooks& hooks);
+// The same under the file key it was written with, whatever its stanzas:
+// its header MAC and every chunk are checked as for any reader.
+AgeStatus decryptAge(ByteSource& in, const SecretBytes& fileKey, ByteSink& out);
 
 // An open input into out as an age file: AgeOk, AgeCannotOpen (a read
 // failed), AgeNoMemory, AgeWriteFailed or AgeCancelled. Whatever out took

@@ -1,22 +1,47 @@
 #include "age/chunk_pool.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#if defined(_WIN32)
+#include <windows.h>
+#elif defined(__linux__)
+#include <sched.h>
+#endif
 
 namespace age {
 
 namespace {
 
-// More threads than this gain nothing on the disks they wait for.
-constexpr unsigned kMaxThreads = 8;
+// A batch of 64 chunks still gives each of 16 threads four; past that the
+// reading thread sets the pace anyway.
+constexpr unsigned kMaxThreads = 16;
 
 } // namespace
+
+unsigned usableProcessors() {
+#if defined(_WIN32)
+    DWORD_PTR process = 0;
+    DWORD_PTR system = 0;
+    if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system) && process != 0) {
+        return unsigned(std::popcount(process));
+    }
+#elif defined(__linux__)
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) {
+        return unsigned(CPU_COUNT(&set));
+    }
+#endif
+    return std::max(std::thread::hardware_concurrency(), 1u);
+}
 
 ChunkPool::ChunkPool(const uint8_t key[kKeySize]) : own_(key) {
     memcpy(key_, key, kKeySize);
 }
 
 ChunkPool::~ChunkPool() {
+    finish();
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -28,20 +53,21 @@ ChunkPool::~ChunkPool() {
     wipe(key_, sizeof key_);
 }
 
-// Threads start on the first payload of more than one chunk.
+// Threads start on the first batch of more than one chunk; the calling
+// thread counts as one of the processors.
 void ChunkPool::startThreads() {
-    const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads);
-    for (unsigned i = 1; i < cores; ++i) {
+    const unsigned processors = std::min(usableProcessors(), kMaxThreads);
+    for (unsigned i = 1; i < processors; ++i) {
         threads_.emplace_back([this] { serve(); });
     }
 }
 
-// Takes indexes off the current round until none is left.
+// Takes indexes off the current batch until none is left.
 void ChunkPool::share(std::unique_lock<std::mutex>& lock, ChaChaPoly& cipher) {
     while (next_ < count_) {
         const size_t index = next_++;
         lock.unlock();
-        (*work_)(index, cipher);
+        work_(index, cipher);
         lock.lock();
         ++finished_;
     }
@@ -66,25 +92,39 @@ void ChunkPool::serve() {
     }
 }
 
-void ChunkPool::run(size_t count, const Work& work) {
-    if (count <= 1) {
-        for (size_t i = 0; i < count; ++i) {
-            work(i, own_);
-        }
-        return;
-    }
-    if (threads_.empty()) {
+void ChunkPool::start(size_t count, Work work) {
+    finish();
+    if (count > 1 && threads_.empty()) {
         startThreads();
     }
+    {
+        std::lock_guard lock(mutex_);
+        work_ = std::move(work);
+        count_ = count;
+        next_ = 0;
+        finished_ = 0;
+        ++round_;
+    }
+    if (threads_.empty() || count <= 1) {
+        std::unique_lock lock(mutex_);
+        share(lock, own_);
+    } else {
+        wake_.notify_all();
+    }
+}
+
+bool ChunkPool::idle() {
+    std::lock_guard lock(mutex_);
+    return finished_ == count_ && busy_ == 0;
+}
+
+void ChunkPool::finish() {
     std::unique_lock lock(mutex_);
-    work_ = &work;
-    count_ = count;
-    next_ = 0;
-    finished_ = 0;
-    ++round_;
-    wake_.notify_all();
+    if (!work_) {
+        return;
+    }
     share(lock, own_);
-    // A thread still inside the round may hold the work's address.
+    // A thread still inside the batch may be calling the work.
     done_.wait(lock, [&] { return finished_ == count_ && busy_ == 0; });
     work_ = nullptr;
 }

@@ -1,6 +1,7 @@
 // Threads that seal or open the chunks of one payload side by side. Each
-// thread keeps its own cipher under the payload key; the calling thread
-// takes a share of the work too, so one processor costs no extra thread.
+// thread keeps its own cipher under the payload key. A batch is started
+// and finished apart, so the calling thread can read the next batch while
+// the others work on this one; finishing, it takes a share of what is left.
 #pragma once
 
 #include "age/gcrypt_primitives.h"
@@ -8,24 +9,36 @@
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
-#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 namespace age {
 
+// The processors this process may run on (its affinity), at least 1.
+unsigned usableProcessors();
+
 class ChunkPool {
   public:
     using Work = std::function<void(size_t index, ChaChaPoly& cipher)>;
 
     explicit ChunkPool(const uint8_t key[kKeySize]);
-    ~ChunkPool();
+    ~ChunkPool(); // finishes a started batch first
     ChunkPool(const ChunkPool&) = delete;
     ChunkPool& operator=(const ChunkPool&) = delete;
 
-    // Calls work for every index below count and returns when all are done.
-    void run(size_t count, const Work& work);
+    // Hands work for every index below count to the threads and returns at
+    // once (for a single chunk, or with no threads, once it is done); one
+    // batch at a time. work must stay valid until finish().
+    void start(size_t count, Work work);
+    // Does what no thread has taken yet and returns when the batch is done.
+    void finish();
+    // True when no batch is started or the one started is done.
+    bool idle();
+    void run(size_t count, Work work) {
+        start(count, std::move(work));
+        finish();
+    }
 
   private:
     void startThreads();
@@ -38,7 +51,7 @@ class ChunkPool {
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable done_;
-    const Work* work_ = nullptr;
+    Work work_;
     size_t count_ = 0;
     size_t next_ = 0;
     size_t finished_ = 0;

@@ -105,20 +105,7 @@ std::string X25519Recipient::text() const {
                                                    publicKey_.size())));
 }
 
-X25519Identity::X25519Identity(const uint8_t* secret) {
-    memcpy(secret_, secret, kX25519Size);
-}
-
-X25519Identity::X25519Identity(const X25519Identity& other) : X25519Identity(other.secret_) {}
-
-X25519Identity& X25519Identity::operator=(const X25519Identity& other) {
-    memcpy(secret_, other.secret_, kX25519Size);
-    return *this;
-}
-
-X25519Identity::~X25519Identity() {
-    wipe(secret_, sizeof secret_);
-}
+X25519Identity::X25519Identity(const uint8_t* secret) : secret_(secret, kX25519Size) {}
 
 X25519Identity X25519Identity::generate() {
     uint8_t secret[kX25519Size];
@@ -147,13 +134,12 @@ std::optional<X25519Identity> X25519Identity::parse(std::string_view text, KeyEr
 
 X25519Recipient X25519Identity::recipient() const {
     X25519Recipient recipient;
-    x25519Base(secret_, recipient.publicKey_.data());
+    x25519Base(secret(), recipient.publicKey_.data());
     return recipient;
 }
 
 std::string X25519Identity::text() const {
-    std::vector<uint8_t> values =
-        toFiveBits(std::string_view(reinterpret_cast<const char*>(secret_), kX25519Size));
+    std::vector<uint8_t> values = toFiveBits(secret_.view());
     std::string text = bech32Encode(kIdentityHrp, values);
     wipe(values.data(), values.size());
     std::transform(text.begin(), text.end(), text.begin(),

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "age/x25519.h"
+#include "crypto/secret_bytes.h"
 
 #include <array>
 #include <optional>
@@ -50,18 +51,14 @@ class X25519Identity {
     // Empty, with error set, unless text is one whole identity.
     static std::optional<X25519Identity> parse(std::string_view text, KeyError* error = nullptr);
 
-    X25519Identity(const X25519Identity& other);
-    X25519Identity& operator=(const X25519Identity& other);
-    ~X25519Identity();
-
-    const uint8_t* secret() const { return secret_; }
+    const uint8_t* secret() const { return secret_.bytes(); }
     X25519Recipient recipient() const;
     std::string text() const;
 
   private:
     explicit X25519Identity(const uint8_t* secret);
 
-    uint8_t secret_[kX25519Size];
+    SecretBytes secret_; // kX25519Size bytes
 };
 
 } // namespace age

@@ -1,8 +1,8 @@
 #include "age/payload.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
-#include <vector>
 
 namespace age {
 
@@ -10,6 +10,8 @@ namespace {
 
 // Chunks per batch: 4 MiB of plaintext, enough to keep every thread busy.
 constexpr size_t kBatch = 64;
+constexpr size_t kBatchSize = kBatch * kChunkSize;
+constexpr size_t kSealedBatchSize = kBatch * kSealedChunkSize;
 
 // An 11-byte big-endian counter, then the last-chunk flag.
 void chunkNonce(uint64_t counter, bool last, uint8_t nonce[kNonceSize]) {
@@ -20,6 +22,189 @@ void chunkNonce(uint64_t counter, bool last, uint8_t nonce[kNonceSize]) {
     nonce[11] = last ? 1 : 0;
 }
 
+// Memory that reads fill, starting at the offset within a cache line that
+// the stream's bytes have in the page cache: where the two differ by a
+// little, the kernel's copy out of the cache runs at a quarter of its
+// speed on some processors.
+class ReadBuffer {
+  public:
+    static constexpr size_t kLine = 64;
+
+    ReadBuffer(size_t size, uint64_t streamOffset) : storage_(new uint8_t[size + 2 * kLine]) {
+        const auto address = reinterpret_cast<uintptr_t>(storage_.get());
+        data_ = storage_.get() + (kLine - address % kLine) + streamOffset % kLine;
+    }
+    uint8_t* get() const { return data_; }
+    uint8_t& operator[](size_t at) const { return data_[at]; }
+
+  private:
+    std::unique_ptr<uint8_t[]> storage_;
+    uint8_t* data_;
+};
+
+// Gives back the payload bytes read with the header, then the source's own.
+class PrefixedSource : public ByteSource {
+  public:
+    PrefixedSource(std::string prefix, ByteSource& in) : prefix_(std::move(prefix)), in_(in) {}
+
+    ptrdiff_t readSome(uint8_t* buffer, size_t size) override {
+        if (at_ == prefix_.size()) {
+            return in_.readSome(buffer, size);
+        }
+        const size_t take = std::min(size, prefix_.size() - at_);
+        memcpy(buffer, prefix_.data() + at_, take);
+        at_ += take;
+        return ptrdiff_t(take);
+    }
+
+  private:
+    std::string prefix_;
+    size_t at_ = 0;
+    ByteSource& in_;
+};
+
+// One batch of sealed chunks as read, and what opening it gave. The byte
+// beyond the batch tells whether its last chunk is the file's.
+// Every batch is as long, and that a whole number of cache lines.
+static_assert(kSealedBatchSize % ReadBuffer::kLine == 0);
+
+struct SealedBatch {
+    explicit SealedBatch(uint64_t streamOffset) : sealed(kSealedBatchSize + 1, streamOffset) {}
+
+    ReadBuffer sealed;
+    std::unique_ptr<uint8_t[]> plain{new uint8_t[kBatchSize]};
+    std::array<bool, kBatch> opened{};
+    size_t have = 0; // sealed bytes read
+    size_t size = 0; // of them, this batch's
+    size_t chunks = 0;
+    bool more = false;
+};
+
+// Opens batch after batch: the next one is read while the pool opens the
+// one before, and each goes out only once all its chunks verified.
+class PayloadOpener {
+  public:
+    // batchOffset: where the first batch begins in the stream.
+    PayloadOpener(ByteSource& in, ByteSink& out, const std::function<bool()>& afterBatch,
+                  const uint8_t key[kKeySize], uint64_t batchOffset)
+        : in_(in), out_(out),
+          afterBatch_(afterBatch), batches_{SealedBatch(batchOffset), SealedBatch(batchOffset)},
+          pool_(key) {}
+
+    PayloadStatus run();
+
+  private:
+    bool fill(SealedBatch& batch, SealedBatch*& previous, PayloadStatus& before);
+    PayloadStatus measure(SealedBatch& batch) const;
+    void open(SealedBatch& batch);
+    PayloadStatus drain(SealedBatch& batch);
+
+    ByteSource& in_;
+    ByteSink& out_;
+    const std::function<bool()>& afterBatch_;
+    SealedBatch batches_[2];
+    ChunkPool pool_; // after the batches: it finishes its work before they go
+    uint64_t counter_ = 0;
+};
+
+PayloadStatus PayloadOpener::run() {
+    SealedBatch* previous = nullptr;
+    for (size_t k = 0;; k ^= 1) {
+        SealedBatch& batch = batches_[k];
+        PayloadStatus before = PayloadStatus::Ok;
+        const bool read = fill(batch, previous, before);
+        // The one before settles first, so a run ends as it would in order.
+        if (before == PayloadStatus::Ok && previous) {
+            before = drain(*previous);
+        }
+        if (before != PayloadStatus::Ok) {
+            return before;
+        }
+        if (!read) {
+            return PayloadStatus::ReadFailed;
+        }
+        const PayloadStatus measured = measure(batch);
+        if (measured != PayloadStatus::Ok) {
+            return measured;
+        }
+        open(batch);
+        if (!batch.more) {
+            return drain(batch);
+        }
+        SealedBatch& next = batches_[k ^ 1];
+        next.sealed[0] = batch.sealed[kSealedBatchSize];
+        next.have = 1;
+        previous = &batch;
+    }
+}
+
+// Reads the batch to its end or the stream's; false when a read fails.
+// The batch before goes out (into before, and previous is cleared) as
+// soon as it is open, so output from a slow pipe moves on as it comes.
+bool PayloadOpener::fill(SealedBatch& batch, SealedBatch*& previous, PayloadStatus& before) {
+    while (batch.have < kSealedBatchSize + 1) {
+        const ptrdiff_t got =
+            in_.readSome(batch.sealed.get() + batch.have, kSealedBatchSize + 1 - batch.have);
+        if (got <= 0) {
+            return got == 0;
+        }
+        batch.have += size_t(got);
+        if (previous && pool_.idle()) {
+            before = drain(*previous);
+            previous = nullptr;
+            if (before != PayloadStatus::Ok) {
+                return true;
+            }
+        }
+    }
+    return true;
+}
+
+PayloadStatus PayloadOpener::measure(SealedBatch& batch) const {
+    batch.more = batch.have == kSealedBatchSize + 1;
+    batch.size = batch.more ? kSealedBatchSize : batch.have;
+    if (batch.size == 0) {
+        return PayloadStatus::Damaged; // the data ends without a last chunk
+    }
+    batch.chunks = (batch.size + kSealedChunkSize - 1) / kSealedChunkSize;
+    const size_t lastSize = batch.size - (batch.chunks - 1) * kSealedChunkSize;
+    if (!batch.more &&
+        (lastSize < kTagSize || (lastSize == kTagSize && counter_ + batch.chunks > 1))) {
+        return PayloadStatus::Damaged; // cut short, or an empty last chunk after data
+    }
+    return PayloadStatus::Ok;
+}
+
+void PayloadOpener::open(SealedBatch& batch) {
+    const uint64_t first = counter_;
+    counter_ += batch.chunks;
+    pool_.start(batch.chunks, [&batch, first](size_t i, ChaChaPoly& cipher) {
+        const bool last = i + 1 == batch.chunks;
+        uint8_t nonce[kNonceSize];
+        chunkNonce(first + i, !batch.more && last, nonce);
+        const size_t sealedSize =
+            last ? batch.size - (batch.chunks - 1) * kSealedChunkSize : kSealedChunkSize;
+        batch.opened[i] = cipher.open(nonce, batch.sealed.get() + i * kSealedChunkSize,
+                                      sealedSize - kTagSize, batch.plain.get() + i * kChunkSize);
+    });
+}
+
+// Waits for the batch, then hands on its plaintext if every chunk verified.
+PayloadStatus PayloadOpener::drain(SealedBatch& batch) {
+    pool_.finish();
+    const auto opened = batch.opened.begin() + ptrdiff_t(batch.chunks);
+    if (std::find(batch.opened.begin(), opened, false) != opened) {
+        return PayloadStatus::Damaged;
+    }
+    if (!out_.writeAll(batch.plain.get(), batch.size - batch.chunks * kTagSize)) {
+        return PayloadStatus::WriteFailed;
+    }
+    if (afterBatch_ && !afterBatch_()) {
+        return PayloadStatus::Stopped;
+    }
+    return PayloadStatus::Ok;
+}
+
 } // namespace
 
 void payloadKey(const uint8_t fileKey[kFileKeySize], const uint8_t nonce[kPayloadNonceSize],
@@ -27,51 +212,113 @@ void payloadKey(const uint8_t fileKey[kFileKeySize], const uint8_t nonce[kPayloa
     hkdfSha256(fileKey, kFileKeySize, nonce, kPayloadNonceSize, "payload", key);
 }
 
+// Plaintext being gathered, or chunks being sealed and waiting to go out.
+struct PayloadWriter::Batch {
+    // A file is read from its start in whole batches.
+    ReadBuffer plain{kBatchSize, 0};
+    std::unique_ptr<uint8_t[]> sealed{new uint8_t[kSealedBatchSize]};
+    size_t held = 0;
+    size_t chunks = 0;
+    uint64_t first = 0; // the counter of its first chunk
+    bool sealing = false;
+    // Whether the last chunk of a full batch is the file's shows only with
+    // a byte more; that one chunk waits, the others are sealed meanwhile.
+    bool tailWaits = false;
+
+    void sealChunk(size_t i, bool lastOfFile, ChaChaPoly& cipher) {
+        uint8_t nonce[kNonceSize];
+        chunkNonce(first + i, lastOfFile, nonce);
+        const size_t size = std::min(kChunkSize, held - std::min(held, i * kChunkSize));
+        cipher.seal(nonce, plain.get() + i * kChunkSize, size, sealed.get() + i * kSealedChunkSize);
+    }
+};
+
 PayloadWriter::PayloadWriter(ByteSink& out, const uint8_t fileKey[kFileKeySize])
-    : out_(out), plain_(new uint8_t[kBatch * kChunkSize]),
-      sealed_(new uint8_t[kBatch * kSealedChunkSize]) {
+    : out_(out), batches_(new Batch[2]) {
     uint8_t nonce[kPayloadNonceSize];
     randomBytes(nonce, sizeof nonce);
     Key key;
     payloadKey(fileKey, nonce, key);
     pool_ = std::make_unique<ChunkPool>(key);
+    tail_ = std::make_unique<ChaChaPoly>(key);
     wipe(key, sizeof key);
     failed_ = !out_.writeAll(nonce, sizeof nonce);
 }
 
-PayloadWriter::~PayloadWriter() = default;
+PayloadWriter::~PayloadWriter() {
+    pool_->finish(); // a batch being sealed still uses its buffers
+}
 
-// Seals the held plaintext; with last, its final chunk (perhaps empty)
-// carries the flag.
-bool PayloadWriter::sealHeld(bool last) {
-    const size_t chunks = std::max<size_t>(1, (held_ + kChunkSize - 1) / kChunkSize);
-    const uint64_t first = counter_;
-    const size_t held = held_;
-    pool_->run(chunks, [&](size_t i, ChaChaPoly& cipher) {
-        uint8_t nonce[kNonceSize];
-        chunkNonce(first + i, last && i + 1 == chunks, nonce);
-        const size_t size = std::min(kChunkSize, held - std::min(held, i * kChunkSize));
-        cipher.seal(nonce, plain_.get() + i * kChunkSize, size,
-                    sealed_.get() + i * kSealedChunkSize);
+PayloadWriter::Batch& PayloadWriter::other() {
+    return batches_[1 - filling_];
+}
+
+// Starts sealing the batch on the pool. With last, its final chunk
+// (perhaps empty) carries the flag; without, that chunk waits for
+// sealTail.
+void PayloadWriter::seal(Batch& batch, bool last) {
+    batch.chunks = std::max<size_t>(1, (batch.held + kChunkSize - 1) / kChunkSize);
+    batch.first = counter_;
+    counter_ += batch.chunks;
+    batch.sealing = true;
+    batch.tailWaits = !last;
+    const size_t now = last ? batch.chunks : batch.chunks - 1;
+    pool_->start(now, [&batch, now, last](size_t i, ChaChaPoly& cipher) {
+        batch.sealChunk(i, last && i + 1 == now, cipher);
     });
-    counter_ += chunks;
-    held_ = 0;
-    // Sealed chunks lie kSealedChunkSize apart, so only the last may be short.
-    const size_t sealedSize = held + chunks * kTagSize;
-    failed_ = failed_ || !out_.writeAll(sealed_.get(), sealedSize);
+}
+
+void PayloadWriter::sealTail(Batch& batch, bool lastOfFile) {
+    batch.sealChunk(batch.chunks - 1, lastOfFile, *tail_);
+    batch.tailWaits = false;
+}
+
+// Waits for a batch being sealed and writes it out, which empties it.
+bool PayloadWriter::drain(Batch& batch) {
+    if (batch.sealing) {
+        pool_->finish();
+        // Sealed chunks lie kSealedChunkSize apart, so only the last may be short.
+        const size_t size = batch.held + batch.chunks * kTagSize;
+        failed_ = failed_ || !out_.writeAll(batch.sealed.get(), size);
+        batch.held = 0;
+        batch.sealing = false;
+    }
+    return !failed_;
+}
+
+std::span<uint8_t> PayloadWriter::room() {
+    Batch* batch = &batches_[filling_];
+    if (batch->held == kBatchSize) {
+        if (!drain(other())) {
+            return {};
+        }
+        seal(*batch, false);
+        filling_ = 1 - filling_;
+        batch = &batches_[filling_];
+    }
+    if (failed_) {
+        return {};
+    }
+    return {batch->plain.get() + batch->held, kBatchSize - batch->held};
+}
+
+bool PayloadWriter::filled(size_t size) {
+    batches_[filling_].held += size;
+    if (size > 0 && other().tailWaits) {
+        sealTail(other(), false);
+    }
     return !failed_;
 }
 
 bool PayloadWriter::writeAll(const uint8_t* data, size_t size) {
-    while (size > 0 && !failed_) {
-        // A full batch goes out only once more follows: its last chunk is
-        // not the file's last.
-        if (held_ == kBatch * kChunkSize && !sealHeld(false)) {
-            break;
+    while (size > 0) {
+        const std::span<uint8_t> space = room();
+        if (space.empty()) {
+            return false;
         }
-        const size_t take = std::min(size, kBatch * kChunkSize - held_);
-        memcpy(plain_.get() + held_, data, take);
-        held_ += take;
+        const size_t take = std::min(size, space.size());
+        memcpy(space.data(), data, take);
+        filled(take);
         data += take;
         size -= take;
     }
@@ -79,78 +326,37 @@ bool PayloadWriter::writeAll(const uint8_t* data, size_t size) {
 }
 
 bool PayloadWriter::finish() {
-    return sealHeld(true) && !failed_;
+    Batch& before = other();
+    if (before.tailWaits) {
+        // Nothing followed the full batch: its last chunk is the file's.
+        sealTail(before, true);
+        return drain(before);
+    }
+    if (!drain(before)) {
+        return false;
+    }
+    Batch& last = batches_[filling_];
+    seal(last, true);
+    return drain(last);
 }
 
 PayloadStatus openPayload(const uint8_t fileKey[kFileKeySize], std::string prefix, ByteSource& in,
-                          ByteSink& out, const std::function<bool()>& afterBatch) {
-    // One byte beyond the batch tells whether its last chunk is the file's.
-    const size_t capacity = kBatch * kSealedChunkSize + 1;
-    std::vector<uint8_t> sealed(std::max(capacity, prefix.size()));
-    std::vector<uint8_t> plain(kBatch * kChunkSize);
-    memcpy(sealed.data(), prefix.data(), prefix.size());
-    size_t have = prefix.size();
-
-    auto fill = [&](size_t want) {
-        if (have >= want) {
-            return true;
-        }
-        const ptrdiff_t got = readFull(in, sealed.data() + have, want - have);
-        have += size_t(std::max<ptrdiff_t>(got, 0));
-        return got >= 0;
-    };
-    if (!fill(kPayloadNonceSize)) {
+                          ByteSink& out, const std::function<bool()>& afterBatch,
+                          uint64_t streamOffset) {
+    PrefixedSource source(std::move(prefix), in);
+    uint8_t nonce[kPayloadNonceSize];
+    const ptrdiff_t got = readFull(source, nonce, sizeof nonce);
+    if (got < 0) {
         return PayloadStatus::ReadFailed;
     }
-    if (have < kPayloadNonceSize) {
+    if (size_t(got) < sizeof nonce) {
         return PayloadStatus::Damaged;
     }
     Key key;
-    payloadKey(fileKey, sealed.data(), key);
-    ChunkPool pool(key);
+    payloadKey(fileKey, nonce, key);
+    PayloadOpener opener(source, out, afterBatch, key, streamOffset + kPayloadNonceSize);
     wipe(key, sizeof key);
-    have -= kPayloadNonceSize;
-    memmove(sealed.data(), sealed.data() + kPayloadNonceSize, have);
-
-    uint64_t counter = 0;
-    for (;;) {
-        if (!fill(capacity)) {
-            return PayloadStatus::ReadFailed;
-        }
-        const bool more = have == capacity;
-        const size_t size = more ? capacity - 1 : have;
-        if (size == 0) {
-            return PayloadStatus::Damaged; // the data ends without a last chunk
-        }
-        const size_t chunks = (size + kSealedChunkSize - 1) / kSealedChunkSize;
-        const size_t lastSize = size - (chunks - 1) * kSealedChunkSize;
-        if (!more && (lastSize < kTagSize || (lastSize == kTagSize && counter + chunks > 1))) {
-            return PayloadStatus::Damaged; // cut short, or an empty last chunk after data
-        }
-        std::vector<uint8_t> opened(chunks, 0);
-        pool.run(chunks, [&](size_t i, ChaChaPoly& cipher) {
-            uint8_t nonce[kNonceSize];
-            chunkNonce(counter + i, !more && i + 1 == chunks, nonce);
-            const size_t sealedSize = i + 1 == chunks ? lastSize : kSealedChunkSize;
-            opened[i] = cipher.open(nonce, sealed.data() + i * kSealedChunkSize,
-                                    sealedSize - kTagSize, plain.data() + i * kChunkSize);
-        });
-        if (std::find(opened.begin(), opened.end(), 0) != opened.end()) {
-            return PayloadStatus::Damaged;
-        }
-        if (!out.writeAll(plain.data(), size - chunks * kTagSize)) {
-            return PayloadStatus::WriteFailed;
-        }
-        counter += chunks;
-        if (afterBatch && !afterBatch()) {
-            return PayloadStatus::Stopped;
-        }
-        if (!more) {
-            return PayloadStatus::Ok;
-        }
-        sealed[0] = sealed[capacity - 1];
-        have = 1;
-    }
+    return opener.run();
 }
 
 } // namespace age

@@ -1,8 +1,9 @@
 // The payload of an age file: a 16-byte nonce, then the plaintext in
 // chunks of 64 KiB, each sealed with ChaCha20-Poly1305 under a key drawn
 // from the file key and that nonce. Chunks are independent given their
-// counter, so a batch of them is sealed or opened on several threads; the
-// bytes go out in order and memory stays bounded by the batch.
+// counter, so a batch of them is sealed or opened on several threads while
+// the next batch is read; the bytes go out in order, and two batches are
+// all that is held.
 #pragma once
 
 #include "age/chunk_pool.h"
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 namespace age {
@@ -31,19 +33,29 @@ class PayloadWriter : public ByteSink {
     PayloadWriter(ByteSink& out, const uint8_t fileKey[kFileKeySize]);
     ~PayloadWriter() override;
 
+    // Room at the end of the batch being filled, for a caller that reads
+    // straight into it; empty once a write to out has failed.
+    std::span<uint8_t> room();
+    // The first size bytes of room() hold plaintext now.
+    bool filled(size_t size);
+    // Copies into room(), for plaintext that is already in memory.
     bool writeAll(const uint8_t* data, size_t size) override;
     // Seals what is held, the last chunk marked as such; false if any
     // write to out failed.
     bool finish();
 
   private:
-    bool sealHeld(bool last);
+    struct Batch;
+    void seal(Batch& batch, bool last);
+    void sealTail(Batch& batch, bool lastOfFile);
+    bool drain(Batch& batch);
+    Batch& other();
 
     ByteSink& out_;
     std::unique_ptr<ChunkPool> pool_;
-    std::unique_ptr<uint8_t[]> plain_;
-    std::unique_ptr<uint8_t[]> sealed_;
-    size_t held_ = 0;
+    std::unique_ptr<ChaChaPoly> tail_; // this thread's, for a batch's waiting chunk
+    std::unique_ptr<Batch[]> batches_;
+    size_t filling_ = 0;
     uint64_t counter_ = 0;
     bool failed_ = false;
 };
@@ -54,9 +66,11 @@ enum class PayloadStatus { Ok, Damaged, ReadFailed, WriteFailed, Stopped };
 // already read with the header. Plaintext reaches out only from chunks
 // that verified; a damaged payload may have sent some before it is found
 // out, so out must be dropped unless the result is Ok. afterBatch is
-// called after each batch (for progress); false from it stops the run
-// (Stopped).
+// called after each batch has gone out (for progress); false from it
+// stops the run as Stopped. streamOffset: where the payload begins in
+// in's file (the header's size), which places the reads in memory.
 PayloadStatus openPayload(const uint8_t fileKey[kFileKeySize], std::string prefix, ByteSource& in,
-                          ByteSink& out, const std::function<bool()>& afterBatch = {});
+                          ByteSink& out, const std::function<bool()>& afterBatch = {},
+                          uint64_t streamOffset = 0);
 
 } // namespace age

@@ -27,15 +27,22 @@ class HashingSink : public ByteSink {
 
 } // namespace
 
-bool readsBackAs(const Secret& secret, const std::string& name, const uint8_t digest[32]) {
+bool readsBackAs(const Secret& secret, const std::string& name, const UpgradeCheck& check) {
     InputFile input;
     HashingSink back;
     uint8_t again[32];
-    if (!input.open(name) || age::decryptAge(input, secret.agePassphrase, back) != age::AgeOk) {
+    if (!input.open(name)) {
+        return false;
+    }
+    ByteSource& source = input;
+    const age::AgeStatus status = check.fileKey.empty()
+                                      ? age::decryptAge(source, secret.agePassphrase, back)
+                                      : age::decryptAge(source, check.fileKey, back);
+    if (status != age::AgeOk) {
         return false;
     }
     back.digest(again);
-    return memcmp(again, digest, sizeof again) == 0;
+    return memcmp(again, check.digest, sizeof again) == 0;
 }
 
 std::string upgradedFileName(const std::string& name) {
@@ -50,12 +57,13 @@ std::string upgradedFileName(const std::string& name) {
     return age::ageFileName(name);
 }
 
-Outcome upgradeInto(const Secret& secret, InputFile& input, ByteSink& sink, const RunHooks& hooks,
-                    uint8_t digest[32]) {
+Outcome upgradeInto(const Secret& secret, const std::vector<age::X25519Recipient>& recipients,
+                    InputFile& input, ByteSink& sink, const RunHooks& hooks, UpgradeCheck& check) {
     if (!secret.kryKey) {
         return {exitUsage, msg::kBadCharacters};
     }
-    age::AgeWriter writer(sink, secret.agePassphrase, {});
+    age::AgeWriter writer = recipients.empty() ? age::AgeWriter(sink, secret.agePassphrase, {})
+                                               : age::AgeWriter(sink, recipients, {});
     HashingSink text(&writer);
     Outcome outcome = outcomeOf(decryptKry(*secret.kryKey, input, text, hooks));
     if (writer.status() != age::AgeOk) {
@@ -68,6 +76,9 @@ Outcome upgradeInto(const Secret& secret, InputFile& input, ByteSink& sink, cons
     if (!writer.finish()) {
         return outcomeOf(writer.status());
     }
-    text.digest(digest);
+    text.digest(check.digest);
+    if (!recipients.empty()) {
+        check.fileKey = writer.fileKey();
+    }
     return outcome;
 }

@@ -8,16 +8,25 @@
 #include "engine/run_hooks.h"
 
 #include <string>
+#include <vector>
 
 // dopis.txt.kry -> dopis.txt.age; a name without .kry gets .age added.
 std::string upgradedFileName(const std::string& name);
 
+// What an upgrade keeps for reading its age file back: the text's
+// SHA-256, and for a file made for recipients, whose identities are not
+// at hand, its file key.
+struct UpgradeCheck {
+    uint8_t digest[32] = {};
+    SecretBytes fileKey;
+};
+
 // Checks the password against the .kry header, deciphers the input and
 // seals the text into sink as an age file in one pass, the text never on
-// disk. digest: the text's SHA-256, for verifying what was written.
-Outcome upgradeInto(const Secret& secret, InputFile& input, ByteSink& sink, const RunHooks& hooks,
-                    uint8_t digest[32]);
+// disk: for the recipients, or without any for the password.
+Outcome upgradeInto(const Secret& secret, const std::vector<age::X25519Recipient>& recipients,
+                    InputFile& input, ByteSink& sink, const RunHooks& hooks, UpgradeCheck& check);
 
-// Reads the age file back: the whole of it must open to the text whose
-// SHA-256 is digest.
-bool readsBackAs(const Secret& secret, const std::string& name, const uint8_t digest[32]);
+// Reads the age file back, with the passphrase or the kept file key: the
+// whole of it must open to the text whose SHA-256 the check holds.
+bool readsBackAs(const Secret& secret, const std::string& name, const UpgradeCheck& check);

@@ -57,17 +57,33 @@ std::string outputFor(Command command, const RunOptions& options, const std::str
     return {};
 }
 
+// With -i: every file is opened with the identities alone.
+Outcome decryptWithKeys(const RunOptions& options, InputFile& input, ByteSink& sink,
+                        const RunHooks& hooks) {
+    // A .kry is made for a password as much as a passphrase file is.
+    if (!age::startsLikeAge(input)) {
+        return outcomeOf(age::AgeNotForKeys);
+    }
+    return outcomeOf(age::decryptAge(input, options.identities, sink, hooks));
+}
+
 // The engine's work from an open input into a sink.
 Outcome transform(Command command, const RunOptions& options, const Secret& secret,
-                  InputFile& input, ByteSink& sink, const RunHooks& hooks, uint8_t digest[32]) {
+                  InputFile& input, ByteSink& sink, const RunHooks& hooks, UpgradeCheck& check) {
     switch (command) {
     case Command::Encrypt:
+        if (!options.recipients.empty()) {
+            return outcomeOf(age::encryptAge(options.recipients, input, sink, options.age, hooks));
+        }
         if (options.format == Format::Age) {
             return outcomeOf(
                 age::encryptAge(secret.agePassphrase, input, sink, options.age, hooks));
         }
         return outcomeOf(encryptKry(*secret.kryKey, input, sink, hooks));
     case Command::Decrypt:
+        if (!options.identities.empty()) {
+            return decryptWithKeys(options, input, sink, hooks);
+        }
         // The format is told by the file's first bytes, not by its name.
         if (age::startsLikeAge(input)) {
             return outcomeOf(age::decryptAge(input, secret.agePassphrase, sink, hooks));
@@ -78,7 +94,7 @@ Outcome transform(Command command, const RunOptions& options, const Secret& secr
         }
         return outcomeOf(decryptKry(*secret.kryKey, input, sink, hooks));
     case Command::Upgrade:
-        return upgradeInto(secret, input, sink, hooks, digest);
+        return upgradeInto(secret, options.recipients, input, sink, hooks, check);
     }
     return {};
 }
@@ -112,16 +128,16 @@ Outcome runOne(Command command, const RunOptions& options, const Secret& secret,
         return {exitUsage, msg::kBadCharacters};
     }
     const RunEnds ends{job.input, isStandard(job.input), job.output, isStandard(job.output)};
-    uint8_t digest[32] = {};
+    UpgradeCheck check;
     Outcome outcome;
     const FileRunResult run = runFile(ends, hooks, [&](InputFile& input, ByteSink& sink) {
-        outcome = transform(command, options, secret, input, sink, hooks, digest);
+        outcome = transform(command, options, secret, input, sink, hooks, check);
         return outcome.end;
     });
     outcome = finished(run, outcome);
 
     if (command == Command::Upgrade && options.remove && outcome.exitCode == exitOk) {
-        if (!readsBackAs(secret, job.output, digest)) {
+        if (!readsBackAs(secret, job.output, check)) {
             outcome = {exitDamaged, msg::kNotVerified};
             outcome.wrote = true;
         } else if (int error = 0; !removeFile(job.input, error)) {

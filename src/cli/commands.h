@@ -21,6 +21,11 @@ struct RunOptions {
     bool remove = false; // upgrade: drop each .kry once its age file verifies
     std::string output;  // -o: the one file's output instead of the rule's; "-" for stdout
     bool quiet = false;  // no progress line
+    // -r, -R: encrypt and upgrade write age files for these keys; encrypt
+    // then asks no password.
+    std::vector<age::X25519Recipient> recipients;
+    // -i: decrypt opens files with these alone, asking no password.
+    std::vector<age::X25519Identity> identities;
 };
 
 // Exit status: 0 when every file went through, else the first failure's.

@@ -1,7 +1,6 @@
 #include "cli/key_sources.h"
 
 #include "age/age_file.h"
-#include "age/gcrypt_primitives.h"
 #include "age/key_files.h"
 #include "cli/causes.h"
 #include "cli/exit_codes.h"
@@ -9,6 +8,7 @@
 #include "cli/password.h"
 #include "cli/report.h"
 #include "cli/terminal.h"
+#include "crypto/secret_bytes.h"
 #include "engine/os_file.h"
 
 #include <algorithm>
@@ -56,19 +56,19 @@ bool refused(const std::string& name, const age::KeyFileError& error, bool ident
     return false;
 }
 
-class StringSink : public ByteSink {
+// A key file's text is secret: it grows in memory that is wiped.
+class SecretSink : public ByteSink {
   public:
-    ~StringSink() override { age::wipe(bytes.data(), bytes.size()); }
     bool writeAll(const uint8_t* data, size_t size) override {
-        bytes.append(reinterpret_cast<const char*>(data), size);
+        bytes.append(std::string_view(reinterpret_cast<const char*>(data), size));
         return true;
     }
-    std::string bytes;
+    SecretBytes bytes;
 };
 
-class StringSource : public ByteSource {
+class SecretSource : public ByteSource {
   public:
-    explicit StringSource(const std::string& bytes) : bytes_(bytes) {}
+    explicit SecretSource(const SecretBytes& bytes) : bytes_(bytes) {}
     ptrdiff_t readSome(uint8_t* buffer, size_t size) override {
         const size_t take = std::min(size, bytes_.size() - at_);
         memcpy(buffer, bytes_.data() + at_, take);
@@ -77,12 +77,12 @@ class StringSource : public ByteSource {
     }
 
   private:
-    const std::string& bytes_;
+    const SecretBytes& bytes_;
     size_t at_ = 0;
 };
 
 // The whole file, or nothing (told) when it cannot be read.
-bool readWhole(const std::string& name, StringSink& text, int& exitCode) {
+bool readWhole(const std::string& name, SecretSink& text, int& exitCode) {
     InputFile file;
     const bool opened = name == "-" ? file.openStandardInput() : file.open(name);
     uint8_t buffer[4096];
@@ -93,7 +93,7 @@ bool readWhole(const std::string& name, StringSink& text, int& exitCode) {
             text.writeAll(buffer, size_t(got));
         }
     }
-    age::wipe(buffer, sizeof buffer);
+    wipeBytes(buffer, sizeof buffer);
     if (got < 0) {
         reportError(name, msg::kCannotOpen, causeOf({FileFailure::Input, file.error()}));
         exitCode = exitCannotOpen;
@@ -118,11 +118,11 @@ bool addRecipient(const std::string& text, std::vector<age::X25519Recipient>& ou
 
 bool addRecipientsFile(const std::string& name, std::vector<age::X25519Recipient>& out,
                        int& exitCode) {
-    StringSink text;
+    SecretSink text;
     if (!readWhole(name, text, exitCode)) {
         return false;
     }
-    const age::RecipientsFile file = age::parseRecipientsFile(text.bytes);
+    const age::RecipientsFile file = age::parseRecipientsFile(text.bytes.view());
     if (file.error.reason != age::KeyError::None) {
         return refused(name, file.error, false, exitCode);
     }
@@ -132,7 +132,7 @@ bool addRecipientsFile(const std::string& name, std::vector<age::X25519Recipient
 
 IdentityReader::~IdentityReader() {
     if (passphrase_) {
-        age::wipe(passphrase_->data(), passphrase_->size());
+        wipeString(*passphrase_);
     }
 }
 
@@ -152,18 +152,18 @@ const std::string* IdentityReader::passphrase(const std::string& name, int& exit
 
 bool IdentityReader::add(const std::string& name, std::vector<age::X25519Identity>& out,
                          int& exitCode) {
-    StringSink text;
+    SecretSink text;
     if (!readWhole(name, text, exitCode)) {
         return false;
     }
-    StringSink opened;
-    const StringSink* keys = &text;
-    if (age::looksLikeAge(text.bytes)) {
+    SecretSink opened;
+    const SecretSink* keys = &text;
+    if (age::looksLikeAge(text.bytes.view())) {
         const std::string* passphrase = this->passphrase(name, exitCode);
         if (passphrase == nullptr) {
             return false;
         }
-        StringSource source(text.bytes);
+        SecretSource source(text.bytes);
         const Outcome outcome = outcomeOf(age::decryptAge(source, *passphrase, opened));
         if (outcome.exitCode != exitOk) {
             reportError(name, outcome.message);
@@ -172,10 +172,37 @@ bool IdentityReader::add(const std::string& name, std::vector<age::X25519Identit
         }
         keys = &opened;
     }
-    const age::IdentityFile file = age::parseIdentityFile(keys->bytes);
+    const age::IdentityFile file = age::parseIdentityFile(keys->bytes.view());
     if (file.error.reason != age::KeyError::None) {
         return refused(name, file.error, true, exitCode);
     }
     out.insert(out.end(), file.identities.begin(), file.identities.end());
+    return true;
+}
+
+size_t KeyArguments::standardInputs() const {
+    return size_t(std::count(recipientFiles.begin(), recipientFiles.end(), "-") +
+                  std::count(identityFiles.begin(), identityFiles.end(), "-"));
+}
+
+bool readKeys(const KeyArguments& args, const std::string& passwordFile,
+              std::vector<age::X25519Recipient>& recipients,
+              std::vector<age::X25519Identity>& identities, int& exitCode) {
+    for (const std::string& text : args.recipients) {
+        if (!addRecipient(text, recipients, exitCode)) {
+            return false;
+        }
+    }
+    for (const std::string& name : args.recipientFiles) {
+        if (!addRecipientsFile(name, recipients, exitCode)) {
+            return false;
+        }
+    }
+    IdentityReader reader(passwordFile);
+    for (const std::string& name : args.identityFiles) {
+        if (!reader.add(name, identities, exitCode)) {
+            return false;
+        }
+    }
     return true;
 }

@@ -10,6 +10,24 @@
 #include <string>
 #include <vector>
 
+// The keys as the command line names them.
+struct KeyArguments {
+    std::vector<std::string> recipients;     // -r
+    std::vector<std::string> recipientFiles; // -R
+    std::vector<std::string> identityFiles;  // -i
+
+    bool anyRecipient() const { return !recipients.empty() || !recipientFiles.empty(); }
+    // How many of the files are standard input.
+    size_t standardInputs() const;
+};
+
+// Every key the arguments name, in their order; false with exitCode set
+// once the first failure has been told. passwordFile: for identity files
+// made for a passphrase.
+bool readKeys(const KeyArguments& args, const std::string& passwordFile,
+              std::vector<age::X25519Recipient>& recipients,
+              std::vector<age::X25519Identity>& identities, int& exitCode);
+
 // "-" as a file's name reads standard input. Each returns false with
 // exitCode set once the failure has been told.
 bool addRecipient(const std::string& text, std::vector<age::X25519Recipient>& out, int& exitCode);

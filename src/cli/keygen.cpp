@@ -1,11 +1,11 @@
 #include "cli/keygen.h"
 
-#include "age/gcrypt_primitives.h"
 #include "age/key_files.h"
 #include "cli/causes.h"
 #include "cli/exit_codes.h"
 #include "cli/key_sources.h"
 #include "cli/report.h"
+#include "crypto/secret_bytes.h"
 #include "engine/os_file.h"
 
 #include <cstdio>
@@ -15,6 +15,8 @@
 namespace {
 
 constexpr std::string_view kUsageHint = "Neznámá volba! Nápověda: zuno-cli --help";
+constexpr std::string_view kNoPasswordFile =
+    "Chybí jméno souboru s heslem! Nápověda: zuno-cli --help";
 
 struct KeygenArguments {
     bool publicKeys = false; // -y
@@ -78,7 +80,8 @@ bool parse(const std::vector<Argument>& argv, KeygenArguments& args, int& exitCo
             args.publicKeys = true;
         } else if (arg == "-o" || arg == "--output" || arg == "--password-file") {
             if (i + 1 == argv.size() || argv[i + 1].text.empty()) {
-                return usage(arg, msg::kNoOutputName, exitCode);
+                return usage(arg, arg == "--password-file" ? kNoPasswordFile : msg::kNoOutputName,
+                             exitCode);
             }
             (arg == "--password-file" ? args.passwordFile : args.output) = argv[++i].text;
         } else if (arg.starts_with("-o") || arg.starts_with("--output=")) {
@@ -91,6 +94,14 @@ bool parse(const std::vector<Argument>& argv, KeygenArguments& args, int& exitCo
     }
     if (args.files.size() > (args.publicKeys ? 1u : 0u)) {
         return usage(args.files.back(), kUsageHint, exitCode);
+    }
+    // The password only opens an identity file that -y reads.
+    if (!args.passwordFile.empty() && !args.publicKeys) {
+        return usage("--password-file", kUsageHint, exitCode);
+    }
+    const bool readsStdin = args.files.empty() || args.files[0] == "-";
+    if (args.publicKeys && readsStdin && args.passwordFile == "-") {
+        return usage({}, msg::kStdinTwice, exitCode);
     }
     return true;
 }
@@ -117,7 +128,7 @@ int generate(const KeygenArguments& args) {
     const age::X25519Identity identity = age::X25519Identity::generate();
     std::string text = age::identityFileText(identity, rfc3339Now());
     const int exitCode = writeOut(args.output, text);
-    age::wipe(text.data(), text.size());
+    wipeString(text);
     if (exitCode == exitOk) {
         const std::string line = "Public key: " + identity.recipient().text() + "\n";
         std::fwrite(line.data(), 1, line.size(), stderr);

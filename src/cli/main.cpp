@@ -3,6 +3,7 @@
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
+#include "cli/key_sources.h"
 #include "cli/keygen.h"
 #include "cli/password.h"
 #include "cli/report.h"
@@ -20,8 +21,12 @@ namespace {
 constexpr std::string_view kUsage = R"(Použití (usage):
   zuno-cli encrypt [--format kry|age] [--work-factor N] [--armor]
                    [--password-file SOUBOR] [-o VÝSTUP] [-q] SOUBOR...
-  zuno-cli decrypt [--password-file SOUBOR] [-o VÝSTUP] [-q] SOUBOR...
-  zuno-cli upgrade [--remove] [--password-file SOUBOR] [-o VÝSTUP] [-q] SOUBOR.kry...
+  zuno-cli encrypt (-r KLÍČ | -R SOUBOR-KLÍČŮ)... [--armor] [-o VÝSTUP] [-q]
+                   SOUBOR...
+  zuno-cli decrypt [-i SOUBOR-KLÍČŮ]... [--password-file SOUBOR] [-o VÝSTUP] [-q]
+                   SOUBOR...
+  zuno-cli upgrade [--remove] [-r KLÍČ | -R SOUBOR-KLÍČŮ]... [--password-file SOUBOR]
+                   [-o VÝSTUP] [-q] SOUBOR.kry...
   zuno-cli keygen [-o SOUBOR]
   zuno-cli keygen -y [--password-file SOUBOR] [-o VÝSTUP] [SOUBOR]
   zuno-cli --help | --version
@@ -31,14 +36,29 @@ constexpr std::string_view kUsage = R"(Použití (usage):
             --work-factor N   scrypt 2^N, 10 až 22 (32bitová verze do 20), výchozí 18
                               (10 to 22, the 32-bit build up to 20; default 18)
             --armor           age jako text PEM (age as PEM text)
+            -r, --recipient KLÍČ    pro veřejný klíč age1... místo hesla, i víckrát
+                                    (for the public key instead of a password)
+            -R, --recipients-file SOUBOR
+                                    pro každý klíč ze souboru, "-" = standardní
+                                    vstup (for every key in the file)
+            s -r/-R se heslo neptá, píše se age; --password-file, --format kry a
+            --work-factor k tomu nepatří (no password is asked, age is written)
   decrypt   dešifruje každý soubor .kry nebo age vedle něj (formát se pozná
             podle začátku souboru): dopis.txt.kry -> dopis.txt.dec,
             dopis.kry -> dopis.dec, dopis -> dopis.enk.dec
             (decrypts each .kry or age file into a .dec file beside it)
+            -i, --identity SOUBOR   soukromé klíče (jako od age-keygen), i víckrát;
+                                    otevře jen soubory age pro klíč, heslo se
+                                    neptá; soubor klíčů zašifrovaný heslem (age -p)
+                                    se otevře heslem z terminálu či --password-file
+                                    (identity files, also several; only files for
+                                    a key open; one under a passphrase asks it)
   upgrade   převede soubor .kry do formátu age: dopis.txt.kry -> dopis.txt.age;
             text se nikdy nezapíše na disk; --remove smaže .kry po ověření
             (moves a .kry file into an age file; --remove deletes the .kry
             once the age file has been read back and verified)
+            -r, -R   soubor age pro klíče; heslo .kry se stále ověří
+                     (an age file for the keys; the .kry password still checks)
   keygen    vytvoří nový klíč X25519 jako age-keygen: do SOUBORU (nový, čitelný jen
             pro vlastníka; existující se nepřepíše) nebo na standardní výstup;
             veřejný klíč vypíše na standardní chybový výstup (a new X25519 key
@@ -94,8 +114,10 @@ Návratové kódy (exit status):
   1    soubor nelze otevřít nebo výstup vytvořit (s důvodem v závorce), nebo výstup
        už v tomto běhu vznikl (a file could not be opened or an output created,
        the reason in parentheses; or this run has already written that output)
-  2    nesprávné heslo, soubor .kry kratší než 16 bajtů, nebo soubor age pro klíč
-       (wrong password, a .kry shorter than 16 bytes, or an age file for a key)
+  2    nesprávné heslo, soubor .kry kratší než 16 bajtů, soubor age pro klíč, žádný
+       z klíčů -i soubor neotevře, nebo s -i soubor pro heslo (wrong password, a
+       .kry shorter than 16 bytes, an age file for a key, no identity matched, or
+       with -i a file made for a password)
   3    nekompletní soubor, celé bloky jsou zapsány
        (incomplete file; its whole blocks are written)
   4    výstup se nepodařilo zapsat celý (the output could not be written completely)
@@ -104,10 +126,11 @@ Návratové kódy (exit status):
        (refused: .kry cannot hold this file (not text); use --format age)
   64   chybné použití: neznámá volba, chybí soubor, -o u více souborů, "-" jako
        heslo i soubor, hesla se neshodují, prázdné heslo pro encrypt či upgrade,
-       heslo delší než 4096 bajtů, heslo s nepoužitelnými znaky, heslo nelze zadat
-       (wrong usage, -o with several files, "-" for both password and file,
-       password mismatch, an empty password to encrypt, a password over 4096
-       bytes, an unusable password, or no terminal to ask on)
+       heslo delší než 4096 bajtů, heslo s nepoužitelnými znaky, heslo nelze zadat,
+       chybný klíč (soubor:řádek) (wrong usage, -o with several files, "-" for
+       both password and file, password mismatch, an empty password to encrypt,
+       a password over 4096 bytes, an unusable password, no terminal to ask on,
+       or a malformed key, named with its file and line)
   Při více souborech platí kód první chyby; ostatní soubory se přesto zpracují.
   (With several files the first failure's code counts; the rest are still processed.)
   SIGINT, SIGTERM a SIGHUP (Ctrl+C) smažou dočasný soubor běhu a program skončí
@@ -115,6 +138,12 @@ Návratové kódy (exit status):
 )";
 
 constexpr std::string_view kUsageHint = "Neznámá volba! Nápověda: zuno-cli --help";
+constexpr std::string_view kNoKey = "Chybí klíč nebo soubor s klíči! Nápověda: zuno-cli --help";
+constexpr std::string_view kKeysMisplaced =
+    "Volby -r a -R patří k encrypt a upgrade, -i k decrypt! Nápověda: zuno-cli --help";
+constexpr std::string_view kKeysWithPassword =
+    "Šifrování pro klíče -r a -R nelze spojit s heslem ani s --format kry či --work-factor! "
+    "Nápověda: zuno-cli --help";
 
 void print(std::FILE* stream, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stream);
@@ -125,8 +154,10 @@ struct Arguments {
     RunOptions options;
     std::string passwordFile;
     std::vector<std::string> files;
+    KeyArguments keys;
     bool formatGiven = false;
     bool ageOptionGiven = false;
+    bool workFactorGiven = false;
     bool outputGiven = false;
 };
 
@@ -199,6 +230,7 @@ bool parseOption(const std::vector<Argument>& argv, size_t& i, Arguments& args, 
         }
         args.options.age.workFactor = *factor;
         args.ageOptionGiven = true;
+        args.workFactorGiven = true;
     } else if (arg == "--armor") {
         args.options.age.armor = true;
         args.ageOptionGiven = true;
@@ -214,6 +246,21 @@ bool parseOption(const std::vector<Argument>& argv, size_t& i, Arguments& args, 
         }
         args.options.output = value;
         args.outputGiven = true;
+    } else if (arg == "-r" || isOption(arg, "--recipient")) {
+        if (!optionValue(argv, i, arg == "-r" ? "-r" : "--recipient", value)) {
+            return usageError(arg, kNoKey, exitCode);
+        }
+        args.keys.recipients.push_back(value);
+    } else if (arg == "-R" || isOption(arg, "--recipients-file")) {
+        if (!optionValue(argv, i, arg == "-R" ? "-R" : "--recipients-file", value)) {
+            return usageError(arg, kNoKey, exitCode);
+        }
+        args.keys.recipientFiles.push_back(value);
+    } else if (arg == "-i" || isOption(arg, "--identity")) {
+        if (!optionValue(argv, i, arg == "-i" ? "-i" : "--identity", value)) {
+            return usageError(arg, kNoKey, exitCode);
+        }
+        args.keys.identityFiles.push_back(value);
     } else if (arg == "-q" || arg == "--quiet") {
         args.options.quiet = true;
     } else if (arg == "--remove" && args.command == Command::Upgrade) {
@@ -233,6 +280,25 @@ void addFiles(const Argument& arg, std::vector<std::string>& files) {
     for (std::string& name : expandWildcard(arg.text)) {
         files.push_back(std::move(name));
     }
+}
+
+// Recipients for encrypt and upgrade, identities for decrypt; encrypt
+// for keys writes age and asks no password. False with exitCode set.
+bool keysFit(Arguments& args, int& exitCode) {
+    const bool forKeys = args.keys.anyRecipient();
+    if ((forKeys && args.command == Command::Decrypt) ||
+        (!args.keys.identityFiles.empty() && args.command != Command::Decrypt)) {
+        return usageError({}, kKeysMisplaced, exitCode);
+    }
+    if (!forKeys || args.command != Command::Encrypt) {
+        return true;
+    }
+    if ((args.formatGiven && args.options.format == Format::Kry) || !args.passwordFile.empty() ||
+        args.workFactorGiven) {
+        return usageError({}, kKeysWithPassword, exitCode);
+    }
+    args.options.format = Format::Age;
+    return true;
 }
 
 // False when the run ends here with exitCode (help, or wrong usage).
@@ -258,6 +324,9 @@ bool parseArguments(const std::vector<Argument>& argv, Arguments& args, int& exi
             return false;
         }
     }
+    if (!keysFit(args, exitCode)) {
+        return false;
+    }
     // The format and its settings belong to encryption only.
     const bool encryptsAge = args.command == Command::Encrypt && args.options.format == Format::Age;
     if ((args.formatGiven && args.command != Command::Encrypt) ||
@@ -275,7 +344,9 @@ bool parseArguments(const std::vector<Argument>& argv, Arguments& args, int& exi
     }
     const bool readsStdin =
         std::find(args.files.begin(), args.files.end(), kStandardStream) != args.files.end();
-    if (readsStdin && args.passwordFile == kStandardStream) {
+    const size_t stdinUses = size_t(readsStdin) + size_t(args.passwordFile == kStandardStream) +
+                             args.keys.standardInputs();
+    if (stdinUses > 1) {
         return usageError({}, msg::kStdinTwice, exitCode);
     }
     // The .kry goes only once its age file on disk reads back.
@@ -323,6 +394,15 @@ int main(int argc, char** argv) {
     int exitCode = exitOk;
     if (!parseArguments(arguments, args, exitCode)) {
         return exitCode;
+    }
+    if (!readKeys(args.keys, args.passwordFile, args.options.recipients, args.options.identities,
+                  exitCode)) {
+        return exitCode;
+    }
+    // Keys stand for the password, but a .kry still needs its own to open.
+    if (!args.options.identities.empty() ||
+        (!args.options.recipients.empty() && args.command == Command::Encrypt)) {
+        return runCommand(args.command, args.options, Secret{}, args.files);
     }
     const SecretResult secret = obtainSecret(args.passwordFile, passwordUseOf(args.command));
     if (!secret.secret) {

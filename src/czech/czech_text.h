@@ -31,13 +31,15 @@ struct Letter {
     char16_t code;
     unsigned char byte;
 };
-// The Czech letters of Windows-1250.
+// The Czech letters of Windows-1250, and the one sign beyond ASCII that
+// the texts use.
 inline constexpr Letter kCzechLetters[] = {
-    {u'Á', 0xC1}, {u'á', 0xE1}, {u'Č', 0xC8}, {u'č', 0xE8}, {u'Ď', 0xCF}, {u'ď', 0xEF},
-    {u'É', 0xC9}, {u'é', 0xE9}, {u'Ě', 0xCC}, {u'ě', 0xEC}, {u'Í', 0xCD}, {u'í', 0xED},
-    {u'Ň', 0xD2}, {u'ň', 0xF2}, {u'Ó', 0xD3}, {u'ó', 0xF3}, {u'Ř', 0xD8}, {u'ř', 0xF8},
-    {u'Š', 0x8A}, {u'š', 0x9A}, {u'Ť', 0x8D}, {u'ť', 0x9D}, {u'Ú', 0xDA}, {u'ú', 0xFA},
-    {u'Ů', 0xD9}, {u'ů', 0xF9}, {u'Ý', 0xDD}, {u'ý', 0xFD}, {u'Ž', 0x8E}, {u'ž', 0x9E},
+    {u'…', 0x85}, {u'Á', 0xC1}, {u'á', 0xE1}, {u'Č', 0xC8}, {u'č', 0xE8}, {u'Ď', 0xCF},
+    {u'ď', 0xEF}, {u'É', 0xC9}, {u'é', 0xE9}, {u'Ě', 0xCC}, {u'ě', 0xEC}, {u'Í', 0xCD},
+    {u'í', 0xED}, {u'Ň', 0xD2}, {u'ň', 0xF2}, {u'Ó', 0xD3}, {u'ó', 0xF3}, {u'Ř', 0xD8},
+    {u'ř', 0xF8}, {u'Š', 0x8A}, {u'š', 0x9A}, {u'Ť', 0x8D}, {u'ť', 0x9D}, {u'Ú', 0xDA},
+    {u'ú', 0xFA}, {u'Ů', 0xD9}, {u'ů', 0xF9}, {u'Ý', 0xDD}, {u'ý', 0xFD}, {u'Ž', 0x8E},
+    {u'ž', 0x9E},
 };
 
 consteval unsigned char czechByte(char16_t code) {
@@ -61,8 +63,16 @@ template <size_t N> consteval void append(CzechText<N>& text, const char8_t* utf
             text.utf8Bytes[text.utf8Size++] = static_cast<char>(next);
             const auto code = static_cast<char16_t>(((lead & 0x1F) << 6) | (next & 0x3F));
             text.cp1250Bytes[text.cp1250Size++] = static_cast<char>(czechByte(code));
+        } else if ((lead & 0xF0) == 0xE0 && i + 2 < size) {
+            const auto second = static_cast<unsigned char>(utf8[++i]);
+            const auto third = static_cast<unsigned char>(utf8[++i]);
+            text.utf8Bytes[text.utf8Size++] = static_cast<char>(second);
+            text.utf8Bytes[text.utf8Size++] = static_cast<char>(third);
+            const auto code = static_cast<char16_t>(((lead & 0x0F) << 12) | ((second & 0x3F) << 6) |
+                                                    (third & 0x3F));
+            text.cp1250Bytes[text.cp1250Size++] = static_cast<char>(czechByte(code));
         } else {
-            throw "only two-byte UTF-8 letters are known";
+            throw "only two- and three-byte UTF-8 letters are known";
         }
     }
 }

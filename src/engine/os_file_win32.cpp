@@ -2,6 +2,7 @@
 // as on POSIX, and reach the system as UTF-16; a long one in the \\?\ form.
 #include "engine/os_file.h"
 #include "engine/os_file_common.h"
+#include "engine/read_gate.h"
 
 #include "engine/output_target.h"
 
@@ -153,6 +154,7 @@ ptrdiff_t InputFile::readRaw(uint8_t* buffer, size_t size) {
     if (handle_ == -1) {
         return -1;
     }
+    passReadGate(bytesRead_);
     const DWORD ask = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
     DWORD got = 0;
     if (!ReadFile(handleOf(handle_), buffer, ask, &got, nullptr)) {

@@ -4,8 +4,18 @@
 #include <bit>
 #include <cstring>
 
-#if defined(__SSE2__)
+// The translations look at a lane of 16 bytes at a time with SSE2, which
+// every x86-64 has and the 32-bit Windows build's systems have too; other
+// processors take the plain loops.
+#if defined(__SSE2__) || (defined(__i386__) && defined(__GNUC__))
 #include <emmintrin.h>
+#define ZUNO_TEXT_LANES 1
+#if defined(__i386__)
+// 32-bit Windows keeps the stack 4-byte aligned; SSE2 spills want 16.
+#define ZUNO_LANES_TARGET __attribute__((target("sse2"), force_align_arg_pointer))
+#else
+#define ZUNO_LANES_TARGET
+#endif
 #endif
 
 namespace {
@@ -13,68 +23,143 @@ namespace {
 constexpr uint8_t kCr = 0x0D;
 constexpr uint8_t kLf = 0x0A;
 constexpr uint8_t kEndOfText = 0x1A;
+// The reader's piece: read and translated while it is still in the cache.
+constexpr size_t kPieceSize = size_t{128} << 10;
+// Reads land at the offset within a cache line that the file's bytes have
+// in the page cache: where the two differ by a little, the kernel's copy
+// runs at a quarter of its speed on some processors.
+constexpr size_t kLine = 64;
 // The rest of a file after its 0x1A is only checked, never kept.
 constexpr size_t kRestBufferSize = size_t{64} << 10;
 
-// Lines are short, so a call to memchr per line costs more than the line:
-// the scans below look at one lane of bytes at a time, inline.
-#if defined(__SSE2__)
-constexpr size_t kLane = 16;
+struct Moved {
+    size_t taken;
+    size_t given;
+};
 
-// Position of the first byte in the lane equal to value, or kLane.
-inline size_t firstInLane(const uint8_t* lane, uint8_t value) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lane));
-    const auto hits = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(value)))));
-    return hits == 0 ? kLane : size_t(std::countr_zero(hits));
-}
-#else
-constexpr size_t kLane = 8;
-
-inline size_t firstInLane(const uint8_t* lane, uint8_t value) {
-    constexpr uint64_t ones = 0x0101010101010101ull;
-    uint64_t word;
-    memcpy(&word, lane, sizeof word);
-    if constexpr (std::endian::native == std::endian::big) {
-        word = __builtin_bswap64(word);
-    }
-    // High bit set in each zero byte of x; the lowest one is exact.
-    const uint64_t x = word ^ (ones * value);
-    const uint64_t hits = (x - ones) & ~x & (ones << 7);
-    return hits == 0 ? kLane : size_t(std::countr_zero(hits)) / 8;
-}
+// Copies from[0, size) to `to`, dropping each CR that a LF follows, while
+// both last. A CR in from's last place stays there unless atEnd: the next
+// byte decides it.
+#if ZUNO_TEXT_LANES
+ZUNO_LANES_TARGET
 #endif
-
-// Copies one lane; to may lie below from within the same buffer, as long
-// as the lanes do not overlap.
-inline void moveLane(uint8_t* to, const uint8_t* from) {
-    uint8_t lane[kLane];
-    memcpy(lane, from, kLane);
-    memcpy(to, lane, kLane);
+Moved dropCrBeforeLf(const uint8_t* from, size_t size, uint8_t* to, size_t room, bool atEnd) {
+    size_t i = 0;
+    size_t o = 0;
+#if ZUNO_TEXT_LANES
+    constexpr size_t kLane = 16;
+    const __m128i cr = _mm_set1_epi8(static_cast<char>(kCr));
+    const __m128i lf = _mm_set1_epi8(static_cast<char>(kLf));
+    // A lane with one CR LF at most (lines are longer than a lane) without
+    // a branch: stored whole, then again from the byte after the CR where
+    // the CR stood. Bytes stored past the lane's end are stored over by
+    // the next lane. Two line ends in a lane take the first one alone.
+    while (i + 2 * kLane < size && o + 2 * kLane <= room) {
+        const __m128i lane = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 1));
+        const auto drops = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(lane, cr), _mm_cmpeq_epi8(after, lf))));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + o), lane);
+        const auto at = static_cast<size_t>(std::countr_zero(drops | (1u << kLane)));
+        if ((drops & (drops - 1)) != 0) {
+            o += at;
+            i += at + 1;
+            continue;
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + o + at),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + at + 1)));
+        o += kLane - (drops != 0 ? 1 : 0);
+        i += kLane;
+    }
+    // Whole lanes, while a byte after the lane is there to look at.
+    while (i + kLane < size && o + kLane <= room) {
+        const __m128i lane = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + o), lane);
+        const auto hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(lane, cr)));
+        if (hits == 0) {
+            i += kLane;
+            o += kLane;
+            continue;
+        }
+        // The bytes before the first CR are in place, and the CR after them
+        // counts unless a LF follows.
+        const auto at = static_cast<size_t>(std::countr_zero(hits));
+        o += at + (from[i + at + 1] == kLf ? 0 : 1);
+        i += at + 1;
+    }
+#endif
+    while (i < size && o < room) {
+        const uint8_t byte = from[i];
+        if (byte == kCr) {
+            if (i + 1 == size && !atEnd) {
+                break;
+            }
+            if (i + 1 < size && from[i + 1] == kLf) {
+                ++i;
+                continue;
+            }
+        }
+        to[o++] = byte;
+        ++i;
+    }
+    return {i, o};
 }
 
-// Length of the run before the first value in from[0, size). With kCopy
-// the run is copied to `to` in whole lanes, which may go past the run but
-// not past size: `to` needs room for size bytes and, in the same buffer,
-// must lie at least a lane below from.
-template <bool kCopy>
-size_t runBefore(uint8_t value, const uint8_t* from, size_t size, uint8_t* to = nullptr) {
-    size_t at = 0;
-    for (; at + kLane <= size; at += kLane) {
-        if constexpr (kCopy) {
-            moveLane(to + at, from + at);
+// Copies from[0, size) to `to`, each LF as CR LF, while from lasts and
+// fewer than room bytes are given; `to` holds room + 1, so that a CR LF
+// always fits.
+#if ZUNO_TEXT_LANES
+ZUNO_LANES_TARGET
+#endif
+Moved addCrBeforeLf(const uint8_t* from, size_t size, uint8_t* to, size_t room) {
+    size_t i = 0;
+    size_t o = 0;
+#if ZUNO_TEXT_LANES
+    constexpr size_t kLane = 16;
+    const __m128i lf = _mm_set1_epi8(static_cast<char>(kLf));
+    // A lane with one LF at most without a branch, as above: stored whole,
+    // then again from the LF one place on, the CR put before it.
+    while (i + 2 * kLane <= size && o + 2 * kLane <= room) {
+        const __m128i lane = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        const auto hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(lane, lf)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + o), lane);
+        const auto at = static_cast<size_t>(std::countr_zero(hits | (1u << kLane)));
+        if ((hits & (hits - 1)) != 0) {
+            to[o + at] = kCr;
+            to[o + at + 1] = kLf;
+            o += at + 2;
+            i += at + 1;
+            continue;
         }
-        const size_t hit = firstInLane(from + at, value);
-        if (hit < kLane) {
-            return at + hit;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + o + at + 1),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + at)));
+        to[o + at] = kCr;
+        o += kLane + (hits != 0 ? 1 : 0);
+        i += kLane;
+    }
+    while (i + kLane <= size && o + kLane <= room) {
+        const __m128i lane = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + o), lane);
+        const auto hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(lane, lf)));
+        if (hits == 0) {
+            i += kLane;
+            o += kLane;
+            continue;
         }
+        const auto at = static_cast<size_t>(std::countr_zero(hits));
+        to[o + at] = kCr;
+        to[o + at + 1] = kLf;
+        o += at + 2;
+        i += at + 1;
     }
-    const auto* found = static_cast<const uint8_t*>(memchr(from + at, value, size - at));
-    const size_t end = found ? size_t(found - from) : size;
-    if constexpr (kCopy) {
-        memmove(to + at, from + at, end - at);
+#endif
+    while (i < size && o < room) {
+        if (from[i] == kLf) {
+            to[o++] = kCr;
+        }
+        to[o++] = from[i++];
     }
-    return end;
+    return {i, o};
 }
 
 // Length of the text before the first 0x1A or zero byte in from[0, size):
@@ -91,62 +176,45 @@ bool onlyEndOfText(const uint8_t* from, size_t size) {
     return std::all_of(from, from + size, [](uint8_t byte) { return byte == kEndOfText; });
 }
 
-// Moves the run before the next CR down from `from` to `to` in one buffer.
-size_t moveRunDown(uint8_t* text, size_t to, size_t from, size_t size) {
-    if (to == from) {
-        return runBefore<false>(kCr, text + from, size - from); // nothing to move
-    }
-    if (from - to >= kLane) {
-        return runBefore<true>(kCr, text + from, size - from, text + to);
-    }
-    // Whole lanes would land on bytes not read yet; only near a buffer's start.
-    const size_t run = runBefore<false>(kCr, text + from, size - from);
-    memmove(text + to, text + from, run);
-    return run;
-}
-
-// Drops each CR that a LF follows, in place; returns the new length.
-// A CR in the last place stays: the caller holds back one it cannot decide.
-size_t dropCrBeforeLf(uint8_t* text, size_t size) {
-    size_t from = 0;
-    size_t to = 0;
-    while (from < size) {
-        const size_t run = moveRunDown(text, to, from, size);
-        from += run;
-        to += run;
-        if (from == size) {
-            break;
-        }
-        if (from + 1 == size || text[from + 1] != kLf) {
-            text[to++] = kCr;
-        }
-        ++from;
-    }
-    return to;
-}
-
 } // namespace
 
 TextReader::TextReader(ByteSource& source, size_t bufferSize)
-    : source_(source), bufferSize_(std::max<size_t>(bufferSize, 1)) {}
+    : source_(source), bufferSize_(std::max<size_t>(bufferSize, 1)),
+      pieceSize_(std::min(bufferSize_, kPieceSize)), piece_(new uint8_t[pieceSize_ + 3 * kLine]) {}
 
-// One source read into dst; stops short of a 0x1A, which ends the text,
-// and of a zero byte, which ends what the .kry format can hold.
-size_t TextReader::fetch(uint8_t* dst, size_t size) {
-    const ptrdiff_t got = source_.readSome(dst, std::min(size, bufferSize_));
+// Reads the next piece behind what is left of the last one (at most the CR
+// that waits for its next byte). Stops short of a 0x1A, which ends the
+// text, and of a zero byte, which ends what the .kry format can hold.
+// False once nothing is left.
+bool TextReader::refill() {
+    if (ended_) {
+        return false;
+    }
+    const size_t left = have_ - at_;
+    const auto address = reinterpret_cast<uintptr_t>(piece_.get());
+    const size_t start = (kLine - address % kLine) + kLine + size_t(read_ % kLine);
+    if (left > 0) {
+        piece_[start - 1] = piece_[at_];
+    }
+    at_ = start - left;
+    have_ = start;
+    uint8_t* const into = piece_.get() + start;
+    const ptrdiff_t got = source_.readSome(into, pieceSize_);
     if (got <= 0) {
         ended_ = true;
-        return 0;
+        return left > 0;
     }
     const size_t filled = size_t(got);
-    const size_t text = textBefore(dst, filled);
+    read_ += filled;
+    const size_t text = textBefore(into, filled);
     if (text < filled) {
         ended_ = true;
         // The bytes after a 0x1A in this read count as much as the rest.
-        notText_ = dst[text] == 0 || !onlyEndOfText(dst + text + 1, filled - text - 1) ||
+        notText_ = into[text] == 0 || !onlyEndOfText(into + text + 1, filled - text - 1) ||
                    !restIsEndOfText();
     }
-    return text;
+    have_ = start + text;
+    return true;
 }
 
 // Reads what follows a 0x1A until a byte other than 0x1A shows. A failing
@@ -168,35 +236,14 @@ bool TextReader::restIsEndOfText() {
 size_t TextReader::read(uint8_t* dst, size_t size) {
     size_t done = 0;
     while (done < size) {
-        uint8_t* const at = dst + done;
-        size_t have = 0;
-        if (hasHeld_) {
-            at[have++] = held_;
-            hasHeld_ = false;
-        }
-        if (!ended_ && have < size - done) {
-            have += fetch(at + have, size - done - have);
-        }
-        if (have == 0) {
+        const Moved moved =
+            dropCrBeforeLf(piece_.get() + at_, have_ - at_, dst + done, size - done, ended_);
+        at_ += moved.taken;
+        done += moved.given;
+        // Unless dst is full, the piece is used up but for a CR that waits.
+        if (done == size || !refill()) {
             break;
         }
-        if (!ended_ && at[have - 1] == kCr) {
-            if (have > 1 || done + 1 < size) {
-                hasHeld_ = true; // the next read tells whether a LF follows
-                held_ = kCr;
-                --have;
-            } else {
-                // No room to read into: look at the next byte on the side.
-                uint8_t next = 0;
-                const bool more = fetch(&next, 1) == 1;
-                at[0] = more && next == kLf ? kLf : kCr;
-                hasHeld_ = more && next != kLf;
-                held_ = next;
-                ++done;
-                continue;
-            }
-        }
-        done += dropCrBeforeLf(at, have);
     }
     return done;
 }
@@ -210,18 +257,10 @@ bool TextWriter::write(const uint8_t* data, size_t size) {
         if (used_ >= bufferSize_ && !flush()) {
             break;
         }
-        // A run ends before bufferSize_, so its CR LF fits in the spare byte.
-        const size_t scan = std::min(size, bufferSize_ - used_);
-        const size_t run = runBefore<true>(kLf, data, scan, buffer_.get() + used_);
-        used_ += run;
-        data += run;
-        size -= run;
-        if (run < scan) {
-            buffer_[used_++] = kCr;
-            buffer_[used_++] = kLf;
-            ++data;
-            --size;
-        }
+        const Moved moved = addCrBeforeLf(data, size, buffer_.get() + used_, bufferSize_ - used_);
+        used_ += moved.given;
+        data += moved.taken;
+        size -= moved.taken;
     }
     return !failed_;
 }

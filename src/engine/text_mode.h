@@ -19,7 +19,8 @@ class TextReader {
 
     // Fills dst with translated text; fewer than size bytes only at the end
     // of the text. A failing source read counts as the end of the file.
-    // The source reads straight into dst, which is translated in place.
+    // The source reads into a piece of the reader's own, small enough to
+    // stay in the processor's cache, which is translated into dst.
     size_t read(uint8_t* dst, size_t size);
 
     // True once the file showed what decryption could not give back: a zero
@@ -31,12 +32,15 @@ class TextReader {
   private:
     ByteSource& source_;
     size_t bufferSize_;
-    bool ended_ = false;   // end of file, a failed read, a 0x1A or a zero seen
-    bool hasHeld_ = false; // a byte read ahead, not yet delivered
-    uint8_t held_ = 0;
+    size_t pieceSize_;
+    std::unique_ptr<uint8_t[]> piece_;
+    size_t at_ = 0;   // the next byte of the piece to translate
+    size_t have_ = 0; // the piece's end
+    uint64_t read_ = 0;
+    bool ended_ = false; // end of file, a failed read, a 0x1A or a zero seen
     bool notText_ = false;
 
-    size_t fetch(uint8_t* dst, size_t size);
+    bool refill();
     bool restIsEndOfText();
 };
 

@@ -3,6 +3,7 @@
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
+#include "ui/Unit4.h"
 
 using namespace vcl;
 
@@ -26,6 +27,7 @@ void takeFileFromCommandLine() {
 void takeSettings() {
     nastaveni = loadSettings();
     Form1->OpenFileDialog->InitialDir = nastaveni.lastFolder;
+    Form1->ukazFormat();
 }
 
 } // namespace
@@ -36,6 +38,7 @@ int zunoMain() {
         Application->CreateForm(Form1);
         Application->CreateForm(Form2);
         Application->CreateForm(Form3);
+        Application->CreateForm(Form4);
         takeSettings();
         takeFileFromCommandLine();
         Application->Run();

@@ -32,6 +32,9 @@ inline constexpr auto menuFile = cz(u8"&Soubor");
 inline constexpr auto menuOpen = cz(u8"&Otevřít");
 inline constexpr auto menuLine = cz(u8"-");
 inline constexpr auto menuClose = cz(u8"&Konec");
+inline constexpr auto menuFormatAge = cz(u8"Šifrovat do formátu &age (silná ochrana)");
+inline constexpr auto menuFormatKry =
+    cz(u8"Šifrovat do formátu .kry (&pro starší verze, slabá ochrana)");
 inline constexpr auto menuHelp = cz(u8"&Nápověda");
 inline constexpr auto menuAbout = cz(u8"&O programu");
 
@@ -41,6 +44,12 @@ inline constexpr auto viewerCaptionPrefix = cz(u8" Obsah souboru: ");
 inline constexpr auto memo1 = cz(u8"Memo1");
 inline constexpr auto closeWindow = cz(u8"Zavřít");
 inline constexpr auto form3Caption = cz(u8" O programu");
+
+// Progress window
+inline constexpr auto encryptingCaption = cz(u8" Probíhá šifrování");
+inline constexpr auto decryptingCaption = cz(u8" Probíhá dešifrování");
+inline constexpr auto derivingKey = cz(u8"Odvozuji klíč z hesla…");
+inline constexpr auto cancelBtn = cz(u8"&Zrušit");
 
 // Messages and their captions; those that zuno-cli shows as well come
 // from czech/status_texts.h.
@@ -56,6 +65,9 @@ inline constexpr auto cannotCreate = cz(czech::kCannotCreate);
 inline constexpr auto cannotWrite = cz(czech::kWriteFailed);
 inline constexpr auto damagedFile = cz(czech::kDamaged);
 inline constexpr auto notText = cz(czech::kNotText);
+inline constexpr auto notTextChooseAge =
+    cz(czech::cz(czech::kNotText, u8" Zvolte v nabídce Soubor formát age."));
+inline constexpr auto emptyPassword = cz(czech::kEmptyPassword);
 inline constexpr auto noFileChosen = cz(u8"Není vybrán žádný soubor!");
 inline constexpr auto error = cz(u8"Chyba");
 

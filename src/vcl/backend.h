@@ -10,6 +10,8 @@
 
 #include "vcl/classes.h"
 
+#include <functional>
+
 namespace vcl {
 
 class TApplication;
@@ -41,6 +43,29 @@ class Backend {
     // A long task (a memo loading a file) begins or ends: the busy cursor
     // shows meanwhile. Calls nest; a backend may show nothing.
     virtual void setBusy(bool /*busy*/) {}
+
+    // A modal wait, as a modal dialog's caller waits: dispatches events
+    // (paint, move, timers, input to the windows that take it) until done()
+    // is true, and calls tick() about every tickMs. wake() may be called
+    // from any thread: the wait then looks at done() again at once. Both
+    // default to the headless wait, which only ticks.
+    virtual void waitModal(const std::function<bool()>& done, const std::function<void()>& tick,
+                           int tickMs);
+    virtual void wake();
+    // The form stays above the main window and the program's other windows
+    // take no input while it is shown (set before showing it), or no more.
+    // The main window stays enabled: a background run has disabled its
+    // commands, and its close box stops the run.
+    virtual void setModal(TForm& /*form*/, bool /*modal*/) {}
+};
+
+// The busy cursor for as long as it lives, an escaping error included.
+class BusyCursor {
+  public:
+    BusyCursor();
+    ~BusyCursor();
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
 // nullptr detaches; the caller keeps ownership.

@@ -42,6 +42,8 @@ class TControl : public TComponent {
     Property<int> Width{this, Prop::Bounds};
     Property<int> Height{this, Prop::Bounds};
     Property<bool> Visible{this, Prop::Visible, true};
+    // A disabled control takes no input and shows greyed.
+    Property<bool> Enabled{this, Prop::Enabled, true};
     Property<int> TabOrder{this, Prop::TabOrder, -1}; // -1: not a tab stop
     Property<String> Hint{this, Prop::Hint};
     bool ShowHint = false;

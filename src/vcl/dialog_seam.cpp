@@ -1,5 +1,7 @@
 #include "vcl/dialog_seam.h"
 
+#include <utility>
+
 namespace vcl {
 
 namespace {
@@ -7,6 +9,7 @@ struct SeamState {
     std::deque<FileDialogAnswer> answers;
     std::vector<ShownBox> boxes;
     std::vector<FileDialogRun> runs;
+    std::function<void()> runAct;
     bool unattended = false;
     bool answersInRealDialogs = false;
 };
@@ -51,6 +54,14 @@ void DialogSeam::setAnswersInRealDialogs(bool inRealDialogs) {
 
 bool DialogSeam::answersInRealDialogs() {
     return state().answersInRealDialogs;
+}
+
+void DialogSeam::actDuringNextRun(std::function<void()> act) {
+    state().runAct = std::move(act);
+}
+
+std::function<void()> DialogSeam::takeRunAct() {
+    return std::exchange(state().runAct, nullptr);
 }
 
 void DialogSeam::reset() {

@@ -7,6 +7,7 @@
 #include "vcl/sysutils.h"
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,11 +59,17 @@ class DialogSeam {
     static void setAnswersInRealDialogs(bool inRealDialogs);
     static bool answersInRealDialogs();
 
-    // Forgets answers and records; both switches off again.
+    // Runs act on the window thread inside the next background run, once
+    // its window is shown: a test acts there as the user would then.
+    static void actDuringNextRun(std::function<void()> act);
+
+    // Forgets answers, acts and records; both switches off again.
     static void reset();
 
     // For the layer and its backends.
     static std::optional<FileDialogAnswer> takeFileDialogAnswer();
+    // The act queued for a run, or an empty one.
+    static std::function<void()> takeRunAct();
     static void recordBox(ShownBox box);
     static void recordFileDialog(FileDialogRun run);
     // Amends the last recorded box with what its real window showed.

@@ -1,8 +1,11 @@
 #include "vcl/forms.h"
 
 #include "vcl/backend.h"
+#include "vcl/background.h"
 #include "vcl/dialog_seam.h"
 #include "vcl/dialogs.h"
+
+#include "engine/os_file.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -16,6 +19,9 @@ TForm::TForm(TComponent* owner) : TControl(owner) {
 }
 
 void TForm::Close() {
+    if (closeDuringRun(*this)) {
+        return;
+    }
     if (Application && Application->MainForm == this) {
         Application->Terminate();
     } else {
@@ -25,7 +31,7 @@ void TForm::Close() {
 
 bool TForm::IsShortCut(TShortCut shortCut) {
     TMenuItem* item = Menu ? Menu->Items->findShortCut(shortCut) : nullptr;
-    if (!item) {
+    if (!item || !item->Enabled) {
         return false;
     }
     item->Click();
@@ -40,6 +46,26 @@ std::vector<TControl*> TForm::controls() const {
         }
     }
     return result;
+}
+
+bool TForm::acceptsDrop(const std::vector<String>& fileNames) const {
+    if (!OnDropFiles || fileNames.empty()) {
+        return false;
+    }
+    const String& first = fileNames.front();
+    return kindOf(ByteString(first.begin(), first.end())) != FileKind::Folder;
+}
+
+void TForm::dropFiles(const std::vector<String>& fileNames) {
+    if (!acceptsDrop(fileNames)) {
+        return;
+    }
+    const auto run = [this, fileNames] { OnDropFiles(this, fileNames); };
+    if (Application) {
+        Application->deliver(run);
+    } else {
+        run();
+    }
 }
 
 String titleFromExeName(const String& path) {

@@ -54,22 +54,6 @@ String memoTextFromBytes(const String& bytes) {
 }
 
 namespace {
-// The busy cursor for as long as it lives, an escaping error included.
-class BusyCursor {
-  public:
-    BusyCursor() { set(true); }
-    ~BusyCursor() { set(false); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-
-  private:
-    static void set(bool busy) {
-        if (Backend* attached = backend()) {
-            attached->setBusy(busy);
-        }
-    }
-};
-
 // The name is UTF-8; on Windows a narrow name would be read in the ANSI
 // code page, so it goes to the stream as a wide path. Empty for bytes that
 // are not UTF-8, which no Windows name can be.

@@ -10,6 +10,7 @@ class TButton : public TControl {
     explicit TButton(TComponent* owner);
 
     Property<String> Caption{this, Prop::Caption}; // "&" marks the access key
+    bool Cancel = false;                           // Esc on its form clicks it
     TNotifyEvent OnClick;
 
     // Runs OnClick with this button as Sender; an exception passes through.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "vcl/classes.h"
+#include "vcl/comctrls.h"
 #include "vcl/controls.h"
 #include "vcl/dialogs.h"
 #include "vcl/extctrls.h"

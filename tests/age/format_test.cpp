@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <span>
 
 namespace {
 
@@ -24,12 +26,26 @@ std::string random(size_t size, unsigned seed) {
     return text;
 }
 
-std::string encrypted(const std::string& plain, bool armor, size_t piece = SIZE_MAX) {
+// Written in pieces of at most piece bytes: copied in by writeAll, or read
+// straight into the writer's room as a file is.
+std::string encrypted(const std::string& plain, bool armor, size_t piece = SIZE_MAX,
+                      bool intoRoom = false) {
     MemorySink sink;
     AgeWriter writer(sink, kPassphrase, {kFastWorkFactor, armor});
-    for (size_t at = 0; at < plain.size(); at += piece) {
-        const size_t size = std::min(piece, plain.size() - at);
-        EXPECT_TRUE(writer.writeAll(reinterpret_cast<const uint8_t*>(plain.data() + at), size));
+    for (size_t at = 0; at < plain.size();) {
+        size_t size = std::min(piece, plain.size() - at);
+        if (intoRoom) {
+            const std::span<uint8_t> room = writer.room();
+            size = std::min(size, room.size());
+            memcpy(room.data(), plain.data() + at, size);
+            EXPECT_TRUE(writer.filled(size));
+        } else {
+            EXPECT_TRUE(writer.writeAll(reinterpret_cast<const uint8_t*>(plain.data() + at), size));
+        }
+        at += size;
+    }
+    if (intoRoom) {
+        writer.room(); // as a reader asks once more and meets the end
     }
     EXPECT_TRUE(writer.finish());
     return sink.bytes;
@@ -60,7 +76,7 @@ class RoundTrip : public ::testing::TestWithParam<size_t> {};
 TEST_P(RoundTrip, GivesBackTheExactBytesBinaryAndArmored) {
     const std::string plain = random(GetParam(), unsigned(GetParam()));
     for (const bool armor : {false, true}) {
-        const std::string file = encrypted(plain, armor, 100'000);
+        const std::string file = encrypted(plain, armor, 100'000, armor);
         const size_t chunks = std::max<size_t>(1, (plain.size() + kChunkSize - 1) / kChunkSize);
         if (!armor) {
             EXPECT_EQ(file.size() - file.find("\n---") - 49,
@@ -74,7 +90,7 @@ TEST_P(RoundTrip, GivesBackTheExactBytesBinaryAndArmored) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, RoundTrip,
                          ::testing::Values(0, 1, kChunkSize - 1, kChunkSize, kChunkSize + 1,
-                                           64 * kChunkSize, 64 * kChunkSize + 1,
+                                           64 * kChunkSize, 64 * kChunkSize + 1, 128 * kChunkSize,
                                            130 * kChunkSize + 5));
 
 TEST(AgeTool, FilesItWroteOpenBinaryAndArmored) {
@@ -399,6 +415,76 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   AgeDamaged}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Batches are read while the one before is opened; a fault shows as it
+// would in order, and nothing of a batch goes out before all of it verified.
+struct LaterBatchCase {
+    const char* name;
+    size_t flippedChunk; // SIZE_MAX: none
+    size_t failReadAt;   // SIZE_MAX: none
+    PayloadStatus expected;
+    size_t batchesOut;
+};
+
+class LaterBatch : public ::testing::TestWithParam<LaterBatchCase> {};
+
+TEST_P(LaterBatch, EndsAsInOrder) {
+    const LaterBatchCase& c = GetParam();
+    constexpr size_t kChunks = 200;
+    const std::string plain = random(kChunks * kChunkSize, 3);
+    std::vector<Chunk> chunks;
+    for (size_t i = 0; i < kChunks; ++i) {
+        chunks.push_back({plain.substr(i * kChunkSize, kChunkSize), i + 1 == kChunks});
+    }
+    Builder b;
+    std::string payload = b.payload(chunks);
+    if (c.flippedChunk != SIZE_MAX) {
+        payload[kPayloadNonceSize + c.flippedChunk * kSealedChunkSize + 100] ^= 0x01;
+    }
+    const size_t failAt =
+        c.failReadAt == SIZE_MAX ? SIZE_MAX : kPayloadNonceSize + c.failReadAt * kSealedChunkSize;
+    MemorySource source(payload, 300'000, failAt);
+    MemorySink sink;
+    EXPECT_EQ(openPayload(b.fileKey, {}, source, sink), c.expected);
+    EXPECT_EQ(sink.bytes.size(), c.batchesOut * 64 * kChunkSize);
+    EXPECT_TRUE(plain.starts_with(sink.bytes));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LaterBatch,
+                         ::testing::Values(LaterBatchCase{"ThirdBatchFlipped", 150, SIZE_MAX,
+                                                          PayloadStatus::Damaged, 2},
+                                           LaterBatchCase{"SecondBatchFlippedThirdUnread", 70, 140,
+                                                          PayloadStatus::Damaged, 1},
+                                           LaterBatchCase{"ThirdBatchUnread", SIZE_MAX, 140,
+                                                          PayloadStatus::ReadFailed, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LaterBatch, ASoundPayloadGivesEveryByteInOrder) {
+    Builder b;
+    const std::string plain = random(3 * 64 * kChunkSize + 9, 4);
+    std::vector<Chunk> chunks;
+    for (size_t at = 0; at < plain.size(); at += kChunkSize) {
+        chunks.push_back({plain.substr(at, kChunkSize), at + kChunkSize >= plain.size()});
+    }
+    MemorySource source(b.payload(chunks), 1'000'003);
+    MemorySink sink;
+    EXPECT_EQ(openPayload(b.fileKey, {}, source, sink), PayloadStatus::Ok);
+    EXPECT_TRUE(sink.bytes == plain);
+}
+
+TEST(Cancel, FalseAfterABatchStopsTheRun) {
+    Builder b;
+    const std::vector<Chunk> chunks(200, Chunk{std::string(kChunkSize, 'c'), false});
+    std::vector<Chunk> file = chunks;
+    file.back().last = true;
+    MemorySource source(b.payload(file));
+    MemorySink sink;
+    int batches = 0;
+    EXPECT_EQ(openPayload(b.fileKey, {}, source, sink, [&] { return ++batches < 2; }),
+              PayloadStatus::Stopped);
+    EXPECT_EQ(batches, 2);
+    EXPECT_EQ(sink.bytes.size(), 2 * 64 * kChunkSize);
+}
 
 TEST(Output, AFailingSinkIsAWriteFailure) {
     Builder b;

@@ -119,10 +119,13 @@ TEST(CliKeygen, AMissingFileIsExitOne) {
 
 TEST(CliKeygen, WrongUsage) {
     ScratchFolder dir;
-    for (const auto& args : std::vector<std::vector<std::string>>{{"keygen", "soubor"},
-                                                                  {"keygen", "-y", "a", "b"},
-                                                                  {"keygen", "-x"},
-                                                                  {"keygen", "-o"}}) {
+    for (const auto& args :
+         std::vector<std::vector<std::string>>{{"keygen", "soubor"},
+                                               {"keygen", "-y", "a", "b"},
+                                               {"keygen", "-x"},
+                                               {"keygen", "-o"},
+                                               {"keygen", "--password-file", "p"},
+                                               {"keygen", "-y", "--password-file", "-"}}) {
         EXPECT_EQ(dir.run(args).exitCode, 64) << args.back();
     }
     EXPECT_EQ(dir.count(), 0u);

@@ -5,6 +5,7 @@
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
+#include "ui/Unit4.h"
 #include "vcl/dialog_seam.h"
 
 inline void resetProgram() {
@@ -13,6 +14,7 @@ inline void resetProgram() {
     Form1 = nullptr;
     Form2 = nullptr;
     Form3 = nullptr;
+    Form4 = nullptr;
     aktualniSoubor.clear();
     heslo.clear();
     potvrzeni.clear();

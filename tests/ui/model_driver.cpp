@@ -1,6 +1,7 @@
 // The UI driver over the headless model: events go through the
 // application's delivery as a message loop would send them.
 #include "fresh_program.h"
+#include "support/private_settings.h"
 #include "ui/Project1.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -50,6 +51,17 @@ TControl* nextTabStop(const TForm& shown, TControl& control) {
     return std::next(at) == stops.end() ? stops.front() : *std::next(at);
 }
 
+// Esc clicks the form's cancel button, as the backends realise it.
+void pressEscape(TForm& shown) {
+    for (TControl* control : shown.controls()) {
+        auto* button = dynamic_cast<TButton*>(control);
+        if (button && button->Cancel && button->Enabled) {
+            Application->deliver([button] { button->Click(); });
+            return;
+        }
+    }
+}
+
 class ModelDriver : public UiDriver {
   public:
     void startWith(const std::vector<std::string>& arguments) override {
@@ -65,12 +77,16 @@ class ModelDriver : public UiDriver {
 
     void click(const std::string& formName, const std::string& control) override {
         TButton* button = component<TButton>(formName, control);
-        Application->deliver([button] { button->Click(); });
+        if (button->Enabled) {
+            Application->deliver([button] { button->Click(); });
+        }
     }
 
     void chooseMenu(const std::string& item) override {
         TMenuItem* menuItem = component<TMenuItem>("Form1", item);
-        Application->deliver([menuItem] { menuItem->Click(); });
+        if (menuItem->Enabled) {
+            Application->deliver([menuItem] { menuItem->Click(); });
+        }
     }
 
     void pressShortCut(uint16_t shortCut) override {
@@ -94,6 +110,8 @@ class ModelDriver : public UiDriver {
         focused_[formName] = control;
         if (key == Key::Tab) {
             focused_[formName] = nextTabStop(*form(formName), *target)->Name;
+        } else if (key == Key::Escape) {
+            pressEscape(*form(formName));
         } else if (auto* button = dynamic_cast<TButton*>(target)) {
             Application->deliver([button] { button->Click(); });
         }
@@ -102,6 +120,10 @@ class ModelDriver : public UiDriver {
     std::string focusedControl(const std::string& formName) override {
         const auto found = focused_.find(formName);
         return found == focused_.end() ? "" : found->second;
+    }
+
+    void dropFiles(const std::vector<std::string>& fileNames) override {
+        form("Form1")->dropFiles(fileNames);
     }
 
     void answerFileDialog(const std::string& fileName) override {
@@ -151,6 +173,28 @@ class ModelDriver : public UiDriver {
         }
         return displayUtf8(component<TEdit>(formName, control)->Text);
     }
+
+    bool enabled(const std::string& formName, const std::string& control) override {
+        TComponent* found = form(formName)->FindComponent(control);
+        if (auto* item = dynamic_cast<TMenuItem*>(found)) {
+            return item->Enabled;
+        }
+        return component<TControl>(formName, control)->Enabled;
+    }
+
+    bool checked(const std::string& item) override {
+        return component<TMenuItem>("Form1", item)->Checked;
+    }
+
+    int position(const std::string& formName, const std::string& control) override {
+        return component<TProgressBar>(formName, control)->Position;
+    }
+
+    void duringNextRun(std::function<void()> act) override {
+        DialogSeam::actDuringNextRun(std::move(act));
+    }
+    void invalidate(const std::string&) override {}
+    bool awaitsPaint(const std::string&) override { return false; }
 
     bool terminated() override { return Application->Terminated; }
     std::string applicationTitle() override { return displayUtf8(Application->Title); }

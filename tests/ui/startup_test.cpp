@@ -1,9 +1,11 @@
 // The start-up: the forms in their order, and what becomes of an
 // exception that escapes it.
+#include "support/private_settings.h"
 #include "ui/Project1.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
+#include "ui/Unit4.h"
 #include "vcl/recording_backend.h"
 
 #include <gtest/gtest.h>
@@ -31,14 +33,15 @@ class StartUp : public ::testing::Test {
     test::RecordingBackend backend;
 };
 
-TEST_F(StartUp, CreatesThreeFormsFirstIsMainThenRunsLoop) {
+TEST_F(StartUp, CreatesTheFormsFirstIsMainThenRunsLoop) {
     EXPECT_EQ(zunoMain(), 0);
     EXPECT_EQ(Application->MainForm, Form1);
     EXPECT_TRUE(Form1->Visible.get());
     EXPECT_FALSE(Form2->Visible.get());
     EXPECT_FALSE(Form3->Visible.get());
-    const std::vector<std::string> expected = {"realise Form1", "realise Form2", "realise Form3",
-                                               "changed Form1 2", "run"};
+    EXPECT_FALSE(Form4->Visible.get());
+    const std::vector<std::string> expected = {"realise Form1", "realise Form2",   "realise Form3",
+                                               "realise Form4", "changed Form1 2", "run"};
     EXPECT_EQ(backend.log, expected);
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,10 +35,13 @@ class UiDriver {
     virtual void chooseMenu(const std::string& item) = 0;
     virtual void pressShortCut(uint16_t shortCut) = 0; // on the main window
     virtual void closeBox(const std::string& form) = 0;
+    // Files dragged onto the main window and dropped there (full names),
+    // as the system's file manager hands them over.
+    virtual void dropFiles(const std::vector<std::string>& fileNames) = 0;
     virtual void type(const std::string& edit, const std::string& text) = 0; // Form1's edits
 
     // A key pressed on a control, which takes the focus first.
-    enum class Key { Tab, Enter };
+    enum class Key { Tab, Enter, Escape };
     virtual void pressKey(const std::string& form, const std::string& control, Key key) = 0;
     // The control of the form that has the keyboard focus; "" for none.
     virtual std::string focusedControl(const std::string& form) = 0;
@@ -59,6 +63,21 @@ class UiDriver {
     virtual std::string caption(const std::string& form, const std::string& control = "") = 0;
     // The text of Form1's edits or Form2's memo.
     virtual std::string text(const std::string& form, const std::string& control) = 0;
+    // A control or a main menu item (form "Form1") takes input.
+    virtual bool enabled(const std::string& form, const std::string& control) = 0;
+    // A main menu item shows its check mark (a radio item its dot).
+    virtual bool checked(const std::string& item) = 0;
+    // A progress bar's position as shown.
+    virtual int position(const std::string& form, const std::string& control) = 0;
+    // Runs act on the window thread inside the next long run, once its
+    // progress window is shown; act may queue another for a later moment.
+    virtual void duringNextRun(std::function<void()> act) = 0;
+    // Marks the whole window to be drawn again without handling events;
+    // awaitsPaint() tells whether it has not been drawn since. Headless,
+    // nothing is drawn and nothing waits.
+    virtual void invalidate(const std::string& form) = 0;
+    virtual bool awaitsPaint(const std::string& form) = 0;
+
     virtual bool terminated() = 0;
     virtual std::string applicationTitle() = 0;
 };

@@ -7,6 +7,7 @@
 //     Center, Stretch) at their pixel places, later ones on top
 // [x] fonts by pixel height (closest sans-serif when the name is missing)
 // [x] tab order and the first focus; hints as tooltips; access keys from "&"
+// [x] menu items checked, radio items in groups (a dot)
 // [x] main menu with separators, submenus and shortcuts (Shift/Ctrl/Alt)
 // [x] typed text stored back to the model as UTF-8
 // [x] open-file dialog (filters, last name and filter), message and error
@@ -15,6 +16,12 @@
 // [x] Enter presses the focused button; Tab leaves the memo
 // [x] the busy cursor while a memo loads; a long text shows its first
 //     screen while the rest goes in
+// [x] progress bars (range and position, no figure, as the system's);
+//     Enabled on controls and menu items; Esc clicks the cancel button
+// [x] a background run's modal wait: events dispatched, ticks from a timer,
+//     woken from the worker; the run's window application-modal
+// [x] files dropped onto a form that takes them; a folder refused while
+//     dragging
 // [x] close boxes through the model; the dialog seam: what each box showed,
 //     boxes closed when unattended, answers given inside the file dialog
 // [ ] edits' MaxLength beyond Qt's own; bevel shapes other than a box
@@ -25,11 +32,14 @@
 #include "vcl/qt/qt_form_window.h"
 #include "vcl/qt/qt_text.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCursor>
 #include <QIcon>
 #include <QLibraryInfo>
+#include <QTimer>
 #include <QTranslator>
+#include <QWindow>
 
 namespace vcl::qt {
 
@@ -115,6 +125,54 @@ void QtBackend::setBusy(bool busy) {
         QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     } else {
         QApplication::restoreOverrideCursor();
+    }
+}
+
+// Events are dispatched as a modal dialog's loop does; wake() interrupts
+// the dispatcher's own wait from the worker's thread.
+void QtBackend::waitModal(const std::function<bool()>& done, const std::function<void()>& tick,
+                          int tickMs) {
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, &ticks, tick);
+    ticks.start(tickMs);
+    while (!done()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+
+void QtBackend::wake() {
+    if (QAbstractEventDispatcher* events = QAbstractEventDispatcher::instance(qApp->thread())) {
+        events->wakeUp();
+    }
+}
+
+// The form above the main window, and the program's other windows
+// disabled until it goes.
+void QtBackend::setModal(TForm& form, bool modal) {
+    FormWindow* shown = windowOf(form);
+    if (!shown) {
+        return;
+    }
+    if (!modal) {
+        for (const QPointer<QWidget>& window : disabledByModal_) {
+            if (window) {
+                window->setEnabled(true);
+            }
+        }
+        disabledByModal_.clear();
+        return;
+    }
+    FormWindow* owner =
+        Application && Application->MainForm ? windowOf(*Application->MainForm) : nullptr;
+    if (owner && owner != shown) {
+        shown->winId(); // makes its native window
+        shown->windowHandle()->setTransientParent(owner->windowHandle());
+    }
+    for (const auto& [each, window] : windows_) {
+        if (window.get() != shown && window.get() != owner && window->isEnabled()) {
+            window->setEnabled(false);
+            disabledByModal_.emplace_back(window.get());
+        }
     }
 }
 

@@ -6,7 +6,10 @@
 //     tab order
 // [x] controls: button, label, edit, memo, bevel, picture; fonts, colours,
 //     hints as tooltips
-// [x] main menu with shortcuts, access keys
+// [x] main menu with shortcuts, access keys, check marks and radio items
+// [x] controls: progress bar; disabled controls and menu items; Esc
+//     clicks a form's cancel button
+// [x] the modal wait of a background run, a form shown modal
 // [x] open-file dialog, message box, error box, busy cursor; the dialog
 //     seam: boxes noted as shown and closed when unattended, file dialogs
 //     answered inside the real dialog
@@ -16,13 +19,16 @@
 #include "vcl/backend.h"
 #include "vcl/forms.h"
 
+#include <QPointer>
+#include <QWidget>
+
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 class QMainWindow;
 class QObject;
 class QTranslator;
-class QWidget;
 
 namespace vcl::qt {
 
@@ -47,6 +53,10 @@ class QtBackend : public Backend {
                     unsigned flags) override;
     void errorBox(const String& text, const String& caption) override;
     void setBusy(bool busy) override;
+    void waitModal(const std::function<bool()>& done, const std::function<void()>& tick,
+                   int tickMs) override;
+    void wake() override;
+    void setModal(TForm& form, bool modal) override;
 
     // The window of a realised form, or nullptr.
     QMainWindow* window(const TForm& form) const;
@@ -64,6 +74,7 @@ class QtBackend : public Backend {
 
     std::unordered_map<const TForm*, std::unique_ptr<FormWindow>> windows_;
     std::unique_ptr<QTranslator> qtTexts_;
+    std::vector<QPointer<QWidget>> disabledByModal_;
     bool loopLeftToCaller_ = false;
 };
 

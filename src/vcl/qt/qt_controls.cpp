@@ -1,6 +1,7 @@
 #include "vcl/qt/qt_controls.h"
 
 #include "vcl/assets.h"
+#include "vcl/comctrls.h"
 #include "vcl/extctrls.h"
 #include "vcl/qt/qt_memo.h"
 #include "vcl/qt/qt_text.h"
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 
 #include <algorithm>
@@ -165,6 +167,19 @@ class MemoControl : public Kind<TMemo, QPlainTextEdit> {
     void showText() override { setMemoText(*view_, model_.Text); }
 };
 
+class ProgressControl : public Kind<TProgressBar, QProgressBar> {
+  public:
+    ProgressControl(TProgressBar& bar, QWidget* client) : Kind(bar, new QProgressBar(client)) {
+        view_->setRange(bar.Min, bar.Max);
+        // As the system's bar shows it: no figure beside it.
+        view_->setTextVisible(false);
+        showText();
+    }
+
+  protected:
+    void showText() override { view_->setValue(model_.Position); }
+};
+
 class BevelControl : public Kind<TBevel, QFrame> {
   public:
     BevelControl(TBevel& bevel, QWidget* client) : Kind(bevel, new QFrame(client)) {
@@ -207,6 +222,9 @@ std::unique_ptr<ControlWidget> makeKind(TControl& control, QWidget* client) {
     if (auto* memo = dynamic_cast<TMemo*>(&control)) {
         return make<MemoControl>(memo, client);
     }
+    if (auto* bar = dynamic_cast<TProgressBar*>(&control)) {
+        return make<ProgressControl>(bar, client);
+    }
     if (auto* bevel = dynamic_cast<TBevel*>(&control)) {
         return make<BevelControl>(bevel, client);
     }
@@ -245,11 +263,16 @@ void ControlWidget::changed(Prop property) {
     case Prop::Hint:
         widget_->setToolTip(control_.ShowHint ? toQt(control_.Hint) : QString());
         break;
+    case Prop::Enabled:
+        widget_->setEnabled(control_.Enabled);
+        break;
     case Prop::Caption:
     case Prop::Text:
+    case Prop::Position:
         showText();
         break;
     case Prop::TabOrder:
+    case Prop::Checked:
         break;
     }
 }
@@ -266,6 +289,7 @@ std::unique_ptr<ControlWidget> makeControl(TControl& control, QWidget* client) {
         widget->setToolTip(toQt(control.Hint));
     }
     made->place();
+    widget->setEnabled(control.Enabled);
     widget->setVisible(control.Visible);
     return made;
 }

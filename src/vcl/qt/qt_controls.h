@@ -31,7 +31,7 @@ class ControlWidget {
 
   protected:
     ControlWidget(TControl& control, QWidget* widget);
-    // The caption or text changed.
+    // The caption, text or position changed.
     virtual void showText() {}
     // The designed size unless the control sizes itself.
     virtual QSize size() const;

@@ -11,6 +11,7 @@
 // [x] buttons, labels, one-line and password edits ('*'), a word-wrapping
 //     memo with a vertical scroll bar, sunken bevels, bitmap pictures
 // [x] fonts by name and height, label colours through WM_CTLCOLORSTATIC
+// [x] menu items checked, radio items in groups (a dot)
 // [x] main menu with "&" access keys, shortcut text after a tab, an
 //     accelerator table translated in the loop
 // [x] tab order as z-order with WS_TABSTOP, IsDialogMessage for Tab;
@@ -20,7 +21,16 @@
 // [x] close boxes and Alt+F4 through the layer's Close
 // [x] the dialog seam: boxes read and closed when unattended, answers
 //     given inside the real file dialog
-// [x] the wait cursor while a memo loads
+// [x] the wait cursor while a memo loads or a background run waits
+// [x] progress bars (PROGRESS_CLASS); disabled controls and menu items
+//     (greyed, their accelerators silent); Esc clicks the cancel button
+// [x] a background run's modal wait: every message dispatched, a thread
+//     timer's ticks, woken by a thread message; the run's window modal
+//     over the others, which are disabled meanwhile
+// [x] files dropped onto a form that takes them (DragAcceptFiles,
+//     WM_DROPFILES), a folder refused
+// [ ] the cursor refusing a folder while dragging (that needs an OLE drop
+//     target; the drop itself is refused)
 // [ ] raised bevels and bevel lines (drawn as sunken boxes)
 // [ ] anchors, alignment (the windows are fixed)
 #include "vcl/win32/win32_backend.h"
@@ -30,9 +40,19 @@
 
 #include "vcl/forms.h"
 
+#include <optional>
+
 namespace vcl::win32 {
 
-Win32Backend::Win32Backend() {
+namespace {
+int busyCount = 0;
+} // namespace
+
+bool busyCursorShown() {
+    return busyCount > 0;
+}
+
+Win32Backend::Win32Backend() : thread_(GetCurrentThreadId()) {
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
 }
@@ -134,13 +154,71 @@ void Win32Backend::errorBox(const String& text, const String& caption) {
     runMessageBox(static_cast<HWND>(ownerHandle(main)), text, caption, MB_OK | MB_ICONERROR);
 }
 
-// No message is handled while the task runs, so nothing sets the class
-// cursor back before it ends; the next mouse move does so after.
+// The windows keep the cursor while it is on (WM_SETCURSOR), also when a
+// modal wait handles messages; the next mouse move after shows the class
+// cursor again.
 void Win32Backend::setBusy(bool busy) {
-    if (busy && busy_++ == 0) {
+    if (busy && busyCount++ == 0) {
         cursorBeforeBusy_ = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-    } else if (!busy && busy_ > 0 && --busy_ == 0) {
+    } else if (!busy && busyCount > 0 && --busyCount == 0) {
         SetCursor(static_cast<HCURSOR>(cursorBeforeBusy_));
+    }
+}
+
+// As a modal dialog's loop: every message dispatched, the thread timer's
+// ticks taken here, and a WM_QUIT kept for the loop outside.
+void Win32Backend::waitModal(const std::function<bool()>& done, const std::function<void()>& tick,
+                             int tickMs) {
+    const UINT_PTR timer = SetTimer(nullptr, 0, static_cast<UINT>(tickMs), nullptr);
+    std::optional<WPARAM> quit;
+    while (!done()) {
+        MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        MSG message;
+        while (!done() && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) {
+                quit = message.wParam;
+            } else if (!message.hwnd && message.message == WM_TIMER && message.wParam == timer) {
+                tick();
+            } else {
+                dispatch(message);
+            }
+        }
+    }
+    KillTimer(nullptr, timer);
+    if (quit) {
+        PostQuitMessage(static_cast<int>(*quit));
+    }
+}
+
+void Win32Backend::wake() {
+    PostThreadMessageW(thread_, WM_NULL, 0, 0);
+}
+
+// The form owned by the main window, so it stays above it, and the
+// program's other windows disabled; they are enabled again before the
+// form hides, so the main window is activated.
+void Win32Backend::setModal(TForm& form, bool modal) {
+    FormWindow* shown = windowOf(form);
+    if (!shown) {
+        return;
+    }
+    if (!modal) {
+        for (void* window : disabledByModal_) {
+            EnableWindow(static_cast<HWND>(window), TRUE);
+        }
+        disabledByModal_.clear();
+        return;
+    }
+    const TForm* main = Application ? Application->MainForm : nullptr;
+    HWND owner = static_cast<HWND>(ownerHandle(main));
+    if (owner && owner != shown->hwnd()) {
+        SetWindowLongPtrW(shown->hwnd(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+    }
+    for (const auto& [each, window] : windows_) {
+        if (window.get() != shown && window->hwnd() != owner && IsWindowEnabled(window->hwnd())) {
+            EnableWindow(window->hwnd(), FALSE);
+            disabledByModal_.push_back(window->hwnd());
+        }
     }
 }
 

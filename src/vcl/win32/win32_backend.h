@@ -7,7 +7,10 @@
 //     tab order
 // [x] controls: button, label, edit, memo, bevel, picture; fonts, colours,
 //     hints as tooltips
-// [x] main menu with shortcuts, access keys
+// [x] main menu with shortcuts, access keys, check marks and radio items
+// [x] controls: progress bar; disabled controls and menu items; Esc
+//     clicks a form's cancel button
+// [x] the modal wait of a background run, a form shown modal
 // [x] open-file dialog, message box, error box, busy cursor
 // [x] the dialog seam: boxes read and closed when unattended, answers
 //     given inside the real file dialog
@@ -19,6 +22,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 struct tagMSG;
 
@@ -41,6 +45,10 @@ class Win32Backend : public Backend {
                     unsigned flags) override;
     void errorBox(const String& text, const String& caption) override;
     void setBusy(bool busy) override;
+    void waitModal(const std::function<bool()>& done, const std::function<void()>& tick,
+                   int tickMs) override;
+    void wake() override;
+    void setModal(TForm& form, bool modal) override;
 
     // For tests. With the loop left to the caller, run() returns at once
     // and processMessages() dispatches what is queued as the loop would.
@@ -57,10 +65,14 @@ class Win32Backend : public Backend {
     void dispatch(tagMSG& message);
 
     std::map<const TForm*, std::unique_ptr<FormWindow>> windows_;
+    std::vector<void*> disabledByModal_; // HWNDs
+    unsigned long thread_ = 0;           // the windows' thread
     bool loopLeftToCaller_ = false;
     bool running_ = false;
-    int busy_ = 0;
     void* cursorBeforeBusy_ = nullptr; // HCURSOR
 };
+
+// While the busy cursor is on, the windows keep it over their client areas.
+bool busyCursorShown();
 
 } // namespace vcl::win32

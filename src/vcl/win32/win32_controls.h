@@ -30,6 +30,8 @@ class ChildControl {
 
     // Enter and access keys press buttons only.
     virtual bool isButton() const { return false; }
+    // Esc presses it (a button's Cancel).
+    virtual bool isCancel() const { return false; }
     // Drawn below the others, as it only draws lines and would hide them.
     virtual bool isBackdrop() const { return false; }
     // The user pressed it (a button's OnClick).
@@ -64,6 +66,7 @@ class ChildControl {
   private:
     virtual void captionChanged() {}
     virtual void textChanged() {}
+    virtual void positionChanged() {}
     virtual void rescaled() {}
     void place();
 

@@ -3,6 +3,7 @@
 #include "vcl/assets.h"
 #include "vcl/win32/command_ids.h"
 #include "vcl/win32/win32_access_keys.h"
+#include "vcl/win32/win32_backend.h"
 #include "vcl/win32/win32_dpi.h"
 #include "vcl/win32/win32_text.h"
 
@@ -127,6 +128,9 @@ void FormWindow::createWindow() {
         placeWindow();
     }
     fitClientArea();
+    if (form_.OnDropFiles) {
+        DragAcceptFiles(hwnd_, TRUE);
+    }
 }
 
 // The whole window's size at dpi: around the designed client area where
@@ -199,6 +203,16 @@ LRESULT FormWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DPICHANGED:
         onDpiChanged(wParam, lParam);
         return 0;
+    case WM_DROPFILES:
+        onDropFiles(reinterpret_cast<HDROP>(wParam));
+        return 0;
+    case WM_SETCURSOR:
+        // The busy cursor stays while a run's modal loop handles the mouse.
+        if (busyCursorShown() && LOWORD(lParam) == HTCLIENT) {
+            SetCursor(LoadCursor(nullptr, IDC_WAIT));
+            return TRUE;
+        }
+        return DefWindowProcW(hwnd_, message, wParam, lParam);
     default:
         return DefWindowProcW(hwnd_, message, wParam, lParam);
     }
@@ -217,15 +231,27 @@ void FormWindow::onCommand(WPARAM wParam, LPARAM lParam) {
         }
         return;
     }
+    if (id == IDCANCEL && lParam == 0) {
+        // Esc, from the dialog keys: the cancel button, if there is one.
+        for (const auto& each : controls_) {
+            if (each->isCancel() && IsWindowVisible(each->hwnd()) &&
+                IsWindowEnabled(each->hwnd())) {
+                each->click();
+                return;
+            }
+        }
+        return;
+    }
     if (lParam == 0) {
-        if (TMenuItem* item = menu_ ? menu_->item(id) : nullptr) {
+        TMenuItem* item = menu_ ? menu_->item(id) : nullptr;
+        if (item && item->Enabled) {
             Application->deliver([item] { item->Click(); });
         }
         return;
     }
     if (ChildControl* control = childById(id)) {
         control->notified(code);
-    } // else IDCANCEL of the dialog keys: no cancel button here
+    }
 }
 
 LRESULT FormWindow::onCtlColorStatic(HDC dc, HWND control) {
@@ -236,6 +262,20 @@ LRESULT FormWindow::onCtlColorStatic(HDC dc, HWND control) {
     }
     return DefWindowProcW(hwnd_, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
                           reinterpret_cast<LPARAM>(control));
+}
+
+// The names read wide, so any letter arrives; the model refuses a folder
+// (the shell's cursor cannot say so before the drop).
+void FormWindow::onDropFiles(HDROP drop) {
+    std::vector<String> names;
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        std::wstring name(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
+        name.resize(DragQueryFileW(drop, i, name.data(), UINT(name.size())));
+        names.push_back(utf8FromWide(name));
+    }
+    DragFinish(drop);
+    form_.dropFiles(names);
 }
 
 void FormWindow::onClose() {
@@ -324,6 +364,10 @@ void FormWindow::changed(TComponent& component, Prop property) {
     } else if (auto* item = dynamic_cast<TMenuItem*>(&component)) {
         if (menu_ && property == Prop::Caption) {
             menu_->captionChanged(*item, hwnd_);
+        } else if (menu_ && property == Prop::Enabled) {
+            menu_->enabledChanged(*item, hwnd_);
+        } else if (menu_ && property == Prop::Checked) {
+            menu_->checkedChanged(*item);
         }
     } else if (ChildControl* found = child(component)) {
         found->changed(property);

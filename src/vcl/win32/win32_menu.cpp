@@ -76,7 +76,18 @@ void MenuBar::append(HMENU parent, UINT position, TMenuItem& item) {
                     menuText(item).c_str());
         return;
     }
-    AppendMenuW(parent, MF_STRING, id, menuText(item).c_str());
+    AppendMenuW(parent, MF_STRING | (item.Enabled ? MF_ENABLED : MF_GRAYED), id,
+                menuText(item).c_str());
+    if (item.RadioItem) {
+        MENUITEMINFOW info = {};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE;
+        info.fType = MFT_STRING | MFT_RADIOCHECK; // a dot, not a tick
+        SetMenuItemInfoW(parent, position, TRUE, &info);
+    }
+    if (item.Checked) {
+        CheckMenuItem(parent, position, MF_BYPOSITION | MF_CHECKED);
+    }
     if (item.ShortCut != 0) {
         BYTE flags = FVIRTKEY;
         flags |= (item.ShortCut & scShift) ? FSHIFT : 0;
@@ -102,6 +113,28 @@ unsigned MenuBar::id(const TMenuItem& item) const {
         }
     }
     return 0;
+}
+
+// Greyed, a disabled item's accelerator sends nothing either.
+void MenuBar::enabledChanged(const TMenuItem& item, HWND window) {
+    for (const Entry& entry : entries_) {
+        if (entry.item == &item) {
+            EnableMenuItem(entry.parent, entry.position,
+                           MF_BYPOSITION | (item.Enabled ? MF_ENABLED : MF_GRAYED));
+            DrawMenuBar(window);
+            return;
+        }
+    }
+}
+
+void MenuBar::checkedChanged(const TMenuItem& item) {
+    for (const Entry& entry : entries_) {
+        if (entry.item == &item) {
+            CheckMenuItem(entry.parent, entry.position,
+                          MF_BYPOSITION | (item.Checked ? MF_CHECKED : MF_UNCHECKED));
+            return;
+        }
+    }
 }
 
 void MenuBar::captionChanged(const TMenuItem& item, HWND window) {

@@ -1,6 +1,7 @@
 #include "qt_driver.h"
 
 #include "app/app_assets.h"
+#include "support/private_settings.h"
 #include "ui/Project1.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -9,14 +10,20 @@
 #include "vcl/qt/qt_text.h"
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -189,6 +196,36 @@ void QtDriver::closeBox(const std::string& form) {
     window(form)->close();
 }
 
+namespace {
+QList<QUrl> urlsOf(const std::vector<std::string>& fileNames) {
+    QList<QUrl> urls;
+    for (const std::string& name : fileNames) {
+        urls << QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(name)));
+    }
+    return urls;
+}
+} // namespace
+
+bool QtDriver::dragEntered(const std::vector<std::string>& fileNames) {
+    QMimeData data;
+    data.setUrls(urlsOf(fileNames));
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window("Form1"), &enter);
+    return enter.isAccepted();
+}
+
+// Over the middle of the window, as a file manager's drag arrives.
+void QtDriver::dropFiles(const std::vector<std::string>& fileNames) {
+    if (!dragEntered(fileNames)) {
+        return;
+    }
+    QMimeData data;
+    data.setUrls(urlsOf(fileNames));
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window("Form1"), &drop);
+    QApplication::processEvents();
+}
+
 void QtDriver::type(const std::string& edit, const std::string& text) {
     auto* line = qobject_cast<QLineEdit*>(widget("Form1", edit));
     if (!line) {
@@ -204,7 +241,10 @@ void QtDriver::pressKey(const std::string& form, const std::string& control, Key
     QWidget* target = widget(form, control);
     activate(window(form));
     target->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(target, key == Key::Tab ? Qt::Key_Tab : Qt::Key_Return);
+    const Qt::Key pressed = key == Key::Tab     ? Qt::Key_Tab
+                            : key == Key::Enter ? Qt::Key_Return
+                                                : Qt::Key_Escape;
+    QTest::keyClick(target, pressed);
 }
 
 std::string QtDriver::focusedControl(const std::string& form) {
@@ -279,6 +319,57 @@ std::string QtDriver::text(const std::string& form, const std::string& control) 
         return utf8(line->text());
     }
     throw std::invalid_argument("no text on " + control);
+}
+
+bool QtDriver::enabled(const std::string& form, const std::string& control) {
+    TComponent* component = modelForm(form)->FindComponent(control);
+    if (dynamic_cast<TMenuItem*>(component)) {
+        return action(control)->isEnabled();
+    }
+    return widget(form, control)->isEnabled();
+}
+
+bool QtDriver::checked(const std::string& item) {
+    return action(item)->isChecked();
+}
+
+int QtDriver::position(const std::string& form, const std::string& control) {
+    auto* bar = qobject_cast<QProgressBar*>(widget(form, control));
+    if (!bar) {
+        throw std::invalid_argument("not a progress bar: " + control);
+    }
+    return bar->value();
+}
+
+void QtDriver::duringNextRun(std::function<void()> act) {
+    DialogSeam::actDuringNextRun(std::move(act));
+}
+
+namespace {
+// Notes the window's next paint.
+class PaintWatch : public QObject {
+  public:
+    bool painted = false;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        painted = painted || event->type() == QEvent::Paint;
+        return QObject::eventFilter(watched, event);
+    }
+};
+} // namespace
+
+void QtDriver::invalidate(const std::string& form) {
+    auto watch = std::make_unique<PaintWatch>();
+    QWidget* client = window(form)->centralWidget();
+    client->installEventFilter(watch.get());
+    paintWatch_ = std::move(watch);
+    client->update();
+}
+
+bool QtDriver::awaitsPaint(const std::string& /*form*/) {
+    const auto* watch = static_cast<const PaintWatch*>(paintWatch_.get());
+    return watch && !watch->painted;
 }
 
 bool QtDriver::terminated() {
