@@ -48,9 +48,10 @@ class InputFile : public ByteSource {
 
     // A regular file opened by name can be read at any offset, by several
     // threads at once: readAt gives what readSome would there (0 at the
-    // end, -1 on a failure), without moving on or counting. countRead, on
-    // the run's own thread, then counts such reads (through the read gate)
-    // and takes in a failure among them.
+    // end, -1 on a failure), without counting it; readSome is not to follow
+    // (Windows moves the position). countRead, on the run's own thread,
+    // then counts such reads (through the read gate) and takes in a
+    // failure among them.
     bool positional() const { return positional_; }
     ptrdiff_t readAt(uint64_t offset, uint8_t* buffer, size_t size);
     void countRead(uint64_t size);
