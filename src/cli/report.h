@@ -22,7 +22,7 @@ inline constexpr std::string_view kCannotRemove = "Soubor .kry nelze odstranit!"
 inline constexpr std::string_view kNoTerminal =
     "Heslo nelze zadat: chybí terminál, použijte --password-file!";
 inline constexpr std::string_view kNoPassword = "Heslo nebylo zadáno!";
-inline constexpr std::string_view kEmptyPassword = "Prázdné heslo nelze použít k šifrování!";
+inline constexpr std::string_view kEmptyPassword = czech::kEmptyPassword.utf8();
 inline constexpr std::string_view kPasswordTooLong = "Heslo je delší než 4096 bajtů!";
 inline constexpr std::string_view kOutputForOne =
     "Volba -o patří jen k jednomu souboru! Nápověda: zuno-cli --help";

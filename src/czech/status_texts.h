@@ -24,6 +24,7 @@ inline constexpr auto kNotText = cz(u8"Soubor není textový, formát .kry by je
 inline constexpr auto kDamaged = cz(u8"Soubor je poškozený nebo byl změněn!");
 inline constexpr auto kPasswordsDiffer = cz(u8"Hesla se neshodují! Zadejte je znovu!");
 inline constexpr auto kPasswordUnusable = cz(u8"Heslo obsahuje znaky, které nelze použít!");
+inline constexpr auto kEmptyPassword = cz(u8"Prázdné heslo nelze použít k šifrování!");
 
 // The message boxes' captions.
 inline constexpr auto kFileError = cz(u8" Chyba souboru!");

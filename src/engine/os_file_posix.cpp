@@ -40,6 +40,10 @@ ByteString baseOf(const ByteString& path) {
 // A flush is asked for every so many bytes, so that the disk works while
 // the rest is enciphered and the commit's fsync has little left to wait for.
 constexpr uint64_t kFlushEvery = uint64_t{8} << 20;
+// The most one write() hands the system: with the flush above at work, a
+// probe put 1 GiB out faster in 1 MiB writes than in the age payload's
+// 4 MiB ones; 256 KiB gave no more.
+constexpr size_t kWritePiece = size_t{1} << 20;
 
 int makeTemp(ByteString& name) {
     return mkostemp(name.data(), O_CLOEXEC);
@@ -380,14 +384,19 @@ bool AtomicOutput::writeAll(const uint8_t* data, size_t size) {
     if (s.handle < 0) {
         return false;
     }
-    const size_t put = writeFully(s.handle, data, size, error_);
-    s.written += put;
-    if (put < size) {
-        return false;
-    }
-    if (s.written - s.flushedAt >= kFlushEvery) {
-        s.flushedAt = s.written;
-        s.requestFlush();
+    while (size > 0) {
+        const size_t piece = std::min(size, kWritePiece);
+        const size_t put = writeFully(s.handle, data, piece, error_);
+        s.written += put;
+        if (put < piece) {
+            return false;
+        }
+        data += piece;
+        size -= piece;
+        if (s.written - s.flushedAt >= kFlushEvery) {
+            s.flushedAt = s.written;
+            s.requestFlush();
+        }
     }
     return true;
 }

@@ -27,6 +27,7 @@ void takeFileFromCommandLine() {
 void takeSettings() {
     nastaveni = loadSettings();
     Form1->OpenFileDialog->InitialDir = nastaveni.lastFolder;
+    Form1->ukazFormat();
 }
 
 } // namespace

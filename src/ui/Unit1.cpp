@@ -34,6 +34,15 @@ void TForm1::otevri(TObject* /*Sender*/) {
     nazevSouboru = ByteString(aktualniSoubor.data(), aktualniSoubor.size());
 }
 
+void TForm1::pretazeni(TObject* /*Sender*/, const std::vector<String>& soubory) {
+    Form2->Visible = false;
+    OpenFileDialog->FileName = soubory.front();
+    aktualniSoubor = OpenFileDialog->FileName;
+    zapamatujSlozku();
+    FileLabel->Caption = aktualniSoubor;
+    nazevSouboru = ByteString(aktualniSoubor.data(), aktualniSoubor.size());
+}
+
 void TForm1::zapamatujSlozku() {
     const String folder = ExtractFileDir(aktualniSoubor);
     if (folder != nastaveni.lastFolder) {
@@ -53,9 +62,19 @@ void TForm1::chyba(const String& text, const String& caption) {
 // The texts are compared as the bytes that become the key, so a mismatch
 // is told first and alone; equal texts that Windows-1250 cannot hold are
 // refused after it.
-bool TForm1::overHesla() {
+bool TForm1::overHesla(bool proAge) {
     heslo = PasswordEdit->Text;
     potvrzeni = ConfirmEdit->Text;
+    if (proAge) {
+        hesloStr = heslo;
+        potvrzeniStr = potvrzeni;
+        if (hesloStr != potvrzeniStr) {
+            chyba(texts::passwordsDiffer, texts::passwordCheck);
+            return false;
+        }
+        overeneHeslo = hesloStr;
+        return true;
+    }
     const std::optional<String> hesloAnsi = platformTextToAnsi(heslo);
     const std::optional<String> potvrzeniAnsi = platformTextToAnsi(potvrzeni);
     hesloStr = hesloAnsi.value_or(heslo);
@@ -86,6 +105,10 @@ bool TForm1::souborVybran() {
 }
 
 void TForm1::sifruj(TObject* /*Sender*/) {
+    if (nastaveni.format == EncryptFormat::Age) {
+        sifrujDoAge();
+        return;
+    }
     if (!overHesla() || !souborVybran()) {
         return;
     }
@@ -96,15 +119,34 @@ void TForm1::sifruj(TObject* /*Sender*/) {
     }
 }
 
-void TForm1::desifruj(TObject* /*Sender*/) {
-    if (!overHesla() || !souborVybran()) {
+// As zuno-cli's age path: FILE.age at the default work factor, the
+// passphrase the typed text's UTF-8 bytes, as the age tool takes them; an
+// empty one is refused.
+void TForm1::sifrujDoAge() {
+    if (!overHesla(true) || !souborVybran()) {
         return;
     }
+    if (overeneHeslo.empty()) {
+        chyba(texts::emptyPassword, texts::passwordCheck);
+        return;
+    }
+    const auto encrypt = Form4->proved<age::CAgeEncrypt>(texts::encryptingCaption, overeneHeslo,
+                                                         nazevSouboru, age::AgeOptions{});
+    if (const auto message = ageEncryptMessage(encrypt->status, encrypt->failure)) {
+        chyba(message->text, message->caption);
+    }
+}
+
+void TForm1::desifruj(TObject* /*Sender*/) {
     // An age file is told by its first bytes; its passphrase is the typed
     // text as it is, UTF-8, the way the age tool takes it.
-    if (age::isAgeFile(nazevSouboru)) {
+    const bool proAge = age::isAgeFile(nazevSouboru);
+    if (!overHesla(proAge) || !souborVybran()) {
+        return;
+    }
+    if (proAge) {
         const auto decrypt =
-            Form4->proved<age::CAgeDecrypt>(texts::decryptingCaption, heslo, nazevSouboru);
+            Form4->proved<age::CAgeDecrypt>(texts::decryptingCaption, overeneHeslo, nazevSouboru);
         if (const auto message = ageDecryptMessage(decrypt->status, decrypt->failure)) {
             chyba(message->text, message->caption);
         }
@@ -115,6 +157,19 @@ void TForm1::desifruj(TObject* /*Sender*/) {
     if (const auto message = decryptMessage(decrypt->status, decrypt->failure)) {
         chyba(message->text, message->caption);
     }
+}
+
+void TForm1::zvolFormat(TObject* Sender) {
+    nastaveni.format =
+        Sender == ifrovatdoformtuagesilnochrana1 ? EncryptFormat::Age : EncryptFormat::Kry;
+    ukazFormat();
+    saveSettings(nastaveni);
+}
+
+void TForm1::ukazFormat() {
+    const bool age = nastaveni.format == EncryptFormat::Age;
+    ifrovatdoformtuagesilnochrana1->Checked = age;
+    ifrovatdoformtukryprostarverzeslabochrana1->Checked = !age;
 }
 
 void TForm1::Oprogramu1Click(TObject* /*Sender*/) {

@@ -33,6 +33,9 @@ class TForm1 : public vcl::TForm {
     vcl::TMenuItem* N1;
     vcl::TButton* CloseButton;
     vcl::TButton* Button1;
+    vcl::TMenuItem* N2;
+    vcl::TMenuItem* ifrovatdoformtuagesilnochrana1;
+    vcl::TMenuItem* ifrovatdoformtukryprostarverzeslabochrana1;
 
     // event handlers
     void otevri(vcl::TObject* Sender);
@@ -41,9 +44,19 @@ class TForm1 : public vcl::TForm {
     void konec(vcl::TObject* Sender);
     void Oprogramu1Click(vcl::TObject* Sender);
     void ZobrazObsah(vcl::TObject* Sender);
+    void zvolFormat(vcl::TObject* Sender);
+
+    // The format menu's dot where nastaveni.format says.
+    void ukazFormat();
+    // Files dropped onto the window: the first is taken as a name confirmed
+    // in the open dialog (a folder never arrives here).
+    void pretazeni(vcl::TObject* Sender, const std::vector<vcl::String>& soubory);
 
   private:
-    bool overHesla();
+    // For age the typed texts are compared and kept as they are (UTF-8),
+    // any letter allowed; for .kry as Windows-1250 bytes.
+    bool overHesla(bool proAge = false);
+    void sifrujDoAge();
     ByteString vytvorKlic(ByteString password);
     // No file chosen yet: says so and returns false.
     bool souborVybran();

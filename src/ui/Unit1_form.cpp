@@ -6,10 +6,22 @@ using namespace ui;
 using namespace vcl;
 
 namespace {
+// parent nullptr: inserted later.
 TMenuItem* menuItem(TForm* form, const char* name, TMenuItem* parent, const String& caption) {
     TMenuItem* item = create<TMenuItem>(form, name);
     item->Caption.store(caption);
-    parent->Add(item);
+    if (parent) {
+        parent->Add(item);
+    }
+    return item;
+}
+
+// One of the two formats of encryption, a radio item of group 1.
+TMenuItem* formatItem(TForm1* form, const char* name, const String& caption) {
+    TMenuItem* item = menuItem(form, name, nullptr, caption);
+    item->RadioItem = true;
+    item->GroupIndex = 1;
+    item->OnClick = TNotifyEvent(form, &TForm1::zvolFormat);
     return item;
 }
 
@@ -110,4 +122,18 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
     Oprogramu1 = menuItem(this, "Oprogramu1", Npovda1, texts::menuAbout);
     Oprogramu1->OnClick = TNotifyEvent(this, &TForm1::Oprogramu1Click);
     Menu = MainMenu1;
+
+    // Added to the design: the format of encryption, after "Otevřít".
+    N2 = menuItem(this, "N2", nullptr, texts::menuLine);
+    ifrovatdoformtuagesilnochrana1 =
+        formatItem(this, "ifrovatdoformtuagesilnochrana1", texts::menuFormatAge);
+    ifrovatdoformtukryprostarverzeslabochrana1 =
+        formatItem(this, "ifrovatdoformtukryprostarverzeslabochrana1", texts::menuFormatKry);
+    Soubor1->Insert(1, N2);
+    Soubor1->Insert(2, ifrovatdoformtuagesilnochrana1);
+    Soubor1->Insert(3, ifrovatdoformtukryprostarverzeslabochrana1);
+
+    OnDropFiles = [this](TObject* Sender, const std::vector<String>& soubory) {
+        pretazeni(Sender, soubory);
+    };
 }

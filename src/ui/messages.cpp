@@ -1,6 +1,7 @@
 #include "ui/messages.h"
 
 #include "czech/status_texts.h"
+#include "ui/texts.h"
 
 namespace ui {
 
@@ -15,8 +16,13 @@ std::optional<Message> boxOf(const std::optional<czech::StatusText>& text) {
 
 } // namespace
 
+// The window can do what the refusal lacks: it says where age is chosen.
 std::optional<Message> encryptMessage(EncryptStatus status, const FileFailure& failure) {
-    return boxOf(czech::encryptStatusText(status, failure));
+    std::optional<Message> message = boxOf(czech::encryptStatusText(status, failure));
+    if (message && status == EncryptNotText) {
+        message->text = texts::notTextChooseAge;
+    }
+    return message;
 }
 
 std::optional<Message> decryptMessage(DecryptStatus status, const FileFailure& failure) {
@@ -24,6 +30,10 @@ std::optional<Message> decryptMessage(DecryptStatus status, const FileFailure& f
 }
 
 std::optional<Message> ageDecryptMessage(age::AgeStatus status, const FileFailure& failure) {
+    return boxOf(czech::ageStatusText(status, failure));
+}
+
+std::optional<Message> ageEncryptMessage(age::AgeStatus status, const FileFailure& failure) {
     return boxOf(czech::ageStatusText(status, failure));
 }
 

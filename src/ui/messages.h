@@ -21,5 +21,6 @@ struct Message {
 std::optional<Message> encryptMessage(EncryptStatus status, const FileFailure& failure = {});
 std::optional<Message> decryptMessage(DecryptStatus status, const FileFailure& failure = {});
 std::optional<Message> ageDecryptMessage(age::AgeStatus status, const FileFailure& failure = {});
+std::optional<Message> ageEncryptMessage(age::AgeStatus status, const FileFailure& failure = {});
 
 } // namespace ui

@@ -20,6 +20,8 @@ std::vector<vcl::String> all() {
             menuOpen,
             menuLine,
             menuClose,
+            menuFormatAge,
+            menuFormatKry,
             menuHelp,
             menuAbout,
             form2Caption,
@@ -42,6 +44,8 @@ std::vector<vcl::String> all() {
             cannotCreate,
             cannotWrite,
             notText,
+            notTextChooseAge,
+            emptyPassword,
             damagedFile,
             noFileChosen,
             error};

@@ -32,6 +32,9 @@ inline constexpr auto menuFile = cz(u8"&Soubor");
 inline constexpr auto menuOpen = cz(u8"&Otevřít");
 inline constexpr auto menuLine = cz(u8"-");
 inline constexpr auto menuClose = cz(u8"&Konec");
+inline constexpr auto menuFormatAge = cz(u8"Šifrovat do formátu &age (silná ochrana)");
+inline constexpr auto menuFormatKry =
+    cz(u8"Šifrovat do formátu .kry (&pro starší verze, slabá ochrana)");
 inline constexpr auto menuHelp = cz(u8"&Nápověda");
 inline constexpr auto menuAbout = cz(u8"&O programu");
 
@@ -62,6 +65,9 @@ inline constexpr auto cannotCreate = cz(czech::kCannotCreate);
 inline constexpr auto cannotWrite = cz(czech::kWriteFailed);
 inline constexpr auto damagedFile = cz(czech::kDamaged);
 inline constexpr auto notText = cz(czech::kNotText);
+inline constexpr auto notTextChooseAge =
+    cz(czech::cz(czech::kNotText, u8" Zvolte v nabídce Soubor formát age."));
+inline constexpr auto emptyPassword = cz(czech::kEmptyPassword);
 inline constexpr auto noFileChosen = cz(u8"Není vybrán žádný soubor!");
 inline constexpr auto error = cz(u8"Chyba");
 

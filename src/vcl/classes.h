@@ -36,7 +36,7 @@ class TNotifyEvent {
 };
 
 // What changed, as the backend is told it.
-enum class Prop { Caption, Text, Visible, Bounds, Hint, TabOrder, Enabled, Position };
+enum class Prop { Caption, Text, Visible, Bounds, Hint, TabOrder, Enabled, Position, Checked };
 
 class TComponent;
 

@@ -8,6 +8,10 @@
 
 namespace vcl {
 
+// Files dropped onto a window: their full names (UTF-8), in the order the
+// system gave them.
+using TDropFilesEvent = std::function<void(TObject* Sender, const std::vector<String>& fileNames)>;
+
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
 enum TBorderIcon : uint8_t { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
 using TBorderIcons = uint8_t;
@@ -24,6 +28,8 @@ class TForm : public TControl {
     TFormBorderStyle BorderStyle = bsSizeable;
     TBorderIcons BorderIcons = biSystemMenu | biMinimize | biMaximize;
     TMainMenu* Menu = nullptr;
+    // Set: the window takes files dropped onto it (see acceptsDrop).
+    TDropFilesEvent OnDropFiles;
 
     // On the main form terminates the application; on others hides. The
     // owner or window of a background run asks the run to stop instead,
@@ -33,6 +39,13 @@ class TForm : public TControl {
     bool IsShortCut(TShortCut shortCut);
     // The controls in their order of creation (the later drawn on top).
     std::vector<TControl*> controls() const;
+
+    // Whether a drop of these names is taken: OnDropFiles is set and the
+    // first name is no folder. The backend's cursor says so while dragging.
+    bool acceptsDrop(const std::vector<String>& fileNames) const;
+    // For the backends: a drop that acceptsDrop takes runs OnDropFiles as
+    // the message loop runs an event; any other does nothing.
+    void dropFiles(const std::vector<String>& fileNames);
 };
 
 class TApplication : public TComponent {

@@ -22,9 +22,17 @@ class TMenuItem : public TComponent {
     TShortCut ShortCut = 0;
     // A disabled item shows greyed, and neither it nor its shortcut clicks.
     Property<bool> Enabled{this, Prop::Enabled, true};
+    // Shown with a check mark, or a dot for a radio item. Checking a radio
+    // item unchecks the other radio items of its GroupIndex under its
+    // parent. A click changes nothing by itself: the handler sets it.
+    Property<bool> Checked{this, Prop::Checked, false};
+    bool RadioItem = false;
+    int GroupIndex = 0;
     TNotifyEvent OnClick;
 
     void Add(TMenuItem* item);
+    // At index among the items, 0 the first.
+    void Insert(int index, TMenuItem* item);
     const std::vector<TMenuItem*>& items() const { return items_; }
     TMenuItem* Parent() const { return parent_; }
     bool IsLine() const { return Caption.get() == "-"; }
@@ -33,6 +41,10 @@ class TMenuItem : public TComponent {
     void Click();
     // The item of this subtree with that shortcut, or nullptr.
     TMenuItem* findShortCut(TShortCut shortCut);
+    // The radio items of its group, itself among them; none for another item.
+    std::vector<TMenuItem*> radioGroup() const;
+
+    void changed(Prop property) override;
 
   private:
     std::vector<TMenuItem*> items_;

@@ -1,5 +1,6 @@
 // The three windows' designed state, property by property, against the
 // tables the windows were designed from.
+#include "support/private_settings.h"
 #include "ui/Project1.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -168,9 +169,13 @@ const Row kDesigned[] = {
     {"Form1", "Components",
      "Image1 Bevel1 Bevel2 Label1 FileLabel Label3 Bevel3 PasswordLabel ConfirmLabel EncryptBtn "
      "DecryptBtn OpenFileBtn PasswordEdit ConfirmEdit CloseButton Button1 OpenFileDialog "
-     "MainMenu1 Soubor1 Otevt1 N1 Konec1 Npovda1 Oprogramu1"},
+     "MainMenu1 Soubor1 Otevt1 N1 Konec1 Npovda1 Oprogramu1 N2 ifrovatdoformtuagesilnochrana1 "
+     "ifrovatdoformtukryprostarverzeslabochrana1"},
     {"Form1", "Menu",
-     "MainMenu1:Soubor1[&Soubor](Otevt1[&Otevřít]#16463;N1[-];Konec1[&Konec]#32883;);"
+     "MainMenu1:Soubor1[&Soubor](Otevt1[&Otevřít]#16463;N2[-];"
+     "ifrovatdoformtuagesilnochrana1[Šifrovat do formátu &age (silná ochrana)];"
+     "ifrovatdoformtukryprostarverzeslabochrana1[Šifrovat do formátu .kry (&pro starší verze, "
+     "slabá ochrana)];N1[-];Konec1[&Konec]#32883;);"
      "Npovda1[&Nápověda](Oprogramu1[&O programu];);"},
     {"Form1.Image1", "Kind", "image"},
     {"Form1.Image1", "Bounds", "21,16 125x132"},

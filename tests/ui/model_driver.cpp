@@ -1,6 +1,7 @@
 // The UI driver over the headless model: events go through the
 // application's delivery as a message loop would send them.
 #include "fresh_program.h"
+#include "support/private_settings.h"
 #include "ui/Project1.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -121,6 +122,10 @@ class ModelDriver : public UiDriver {
         return found == focused_.end() ? "" : found->second;
     }
 
+    void dropFiles(const std::vector<std::string>& fileNames) override {
+        form("Form1")->dropFiles(fileNames);
+    }
+
     void answerFileDialog(const std::string& fileName) override {
         DialogSeam::answerNextFileDialog(fileName);
     }
@@ -175,6 +180,10 @@ class ModelDriver : public UiDriver {
             return item->Enabled;
         }
         return component<TControl>(formName, control)->Enabled;
+    }
+
+    bool checked(const std::string& item) override {
+        return component<TMenuItem>("Form1", item)->Checked;
     }
 
     int position(const std::string& formName, const std::string& control) override {

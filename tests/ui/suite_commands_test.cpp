@@ -120,7 +120,9 @@ TEST_F(UiSuite, FileThatIsNotTextIsRefusedAndTheOldKryKept) {
         choose("obrazek");
         passwords("abc", "abc");
         ui->click("Form1", "EncryptBtn");
-        expectOnlyMessage("Soubor není textový, formát .kry by jej poškodil!", " Chyba souboru!");
+        expectOnlyMessage("Soubor není textový, formát .kry by jej poškodil! Zvolte v nabídce "
+                          "Soubor formát age.",
+                          " Chyba souboru!");
         EXPECT_EQ(read("obrazek.kry"), "older");
         EXPECT_EQ(read("obrazek"), file);
     }

@@ -57,6 +57,7 @@ TEST_F(UiSuite, DamagedSettingsGiveTheDefaults) {
         ui->cancelFileDialog();
         ui->click("Form1", "OpenFileBtn");
         EXPECT_EQ(ui->lastDialogInitialFolder(), "");
+        EXPECT_TRUE(ui->checked("ifrovatdoformtukryprostarverzeslabochrana1"));
         EXPECT_TRUE(ui->messages().empty());
     }
     write("b.txt", "abc");

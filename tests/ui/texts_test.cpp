@@ -64,7 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{false, EncryptOk, nullptr, nullptr},
         StatusCase{false, EncryptCannotOpen, "Soubor nelze otevřít!", " Chyba souboru!"},
         StatusCase{false, EncryptWriteFailed, "Soubor se nepodařilo zapsat!", " Chyba souboru!"},
-        StatusCase{false, EncryptNotText, "Soubor není textový, formát .kry by jej poškodil!",
+        StatusCase{false, EncryptNotText,
+                   "Soubor není textový, formát .kry by jej poškodil! Zvolte v nabídce Soubor "
+                   "formát age.",
                    " Chyba souboru!"},
         StatusCase{true, DecryptOk, nullptr, nullptr},
         StatusCase{true, DecryptCannotOpen, "Soubor nelze otevřít!", " Chyba souboru!"},

@@ -7,6 +7,7 @@
 //     Center, Stretch) at their pixel places, later ones on top
 // [x] fonts by pixel height (closest sans-serif when the name is missing)
 // [x] tab order and the first focus; hints as tooltips; access keys from "&"
+// [x] menu items checked, radio items in groups (a dot)
 // [x] main menu with separators, submenus and shortcuts (Shift/Ctrl/Alt)
 // [x] typed text stored back to the model as UTF-8
 // [x] open-file dialog (filters, last name and filter), message and error
@@ -19,6 +20,8 @@
 //     Enabled on controls and menu items; Esc clicks the cancel button
 // [x] a background run's modal wait: events dispatched, ticks from a timer,
 //     woken from the worker; the run's window application-modal
+// [x] files dropped onto a form that takes them; a folder refused while
+//     dragging
 // [x] close boxes through the model; the dialog seam: what each box showed,
 //     boxes closed when unattended, answers given inside the file dialog
 // [ ] edits' MaxLength beyond Qt's own; bevel shapes other than a box

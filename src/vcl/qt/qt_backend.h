@@ -6,7 +6,7 @@
 //     tab order
 // [x] controls: button, label, edit, memo, bevel, picture; fonts, colours,
 //     hints as tooltips
-// [x] main menu with shortcuts, access keys
+// [x] main menu with shortcuts, access keys, check marks and radio items
 // [x] controls: progress bar; disabled controls and menu items; Esc
 //     clicks a form's cancel button
 // [x] the modal wait of a background run, a form shown modal

@@ -272,6 +272,7 @@ void ControlWidget::changed(Prop property) {
         showText();
         break;
     case Prop::TabOrder:
+    case Prop::Checked:
         break;
     }
 }

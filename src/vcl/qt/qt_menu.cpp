@@ -4,6 +4,7 @@
 #include "vcl/qt/qt_text.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -37,12 +38,45 @@ void MenuBar::addItems(QMenu& menu, TMenuItem& parent) {
             QAction* action = menu.addAction(toQt(item->Caption));
             action->setObjectName(toQt(item->Name));
             action->setShortcut(toKeySequence(item->ShortCut));
-            QObject::connect(action, &QAction::triggered, action, [item] {
+            action->setEnabled(item->Enabled);
+            checkable(*item, *action);
+            QObject::connect(action, &QAction::triggered, action, [this, item] {
                 if (Application) {
                     Application->deliver([item] { item->Click(); });
                 }
+                // Qt ticks a checkable action itself; the model decides.
+                showChecked(*item);
             });
             add(*item, action);
+        }
+    }
+}
+
+// A radio item in its group's exclusive QActionGroup, which draws the dot.
+void MenuBar::checkable(TMenuItem& item, QAction& action) {
+    if (!item.RadioItem && !item.Checked) {
+        return;
+    }
+    action.setCheckable(true);
+    action.setChecked(item.Checked);
+    if (item.RadioItem) {
+        QActionGroup*& group = groups_[{item.Parent(), item.GroupIndex}];
+        if (!group) {
+            group = new QActionGroup(action.parent());
+            group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+        }
+        group->addAction(&action);
+    }
+}
+
+void MenuBar::showChecked(const TMenuItem& item) {
+    std::vector<TMenuItem*> shown = item.radioGroup();
+    if (shown.empty()) {
+        shown.push_back(const_cast<TMenuItem*>(&item));
+    }
+    for (const TMenuItem* each : shown) {
+        if (QAction* made = action(*each)) {
+            made->setChecked(each->Checked);
         }
     }
 }
@@ -61,6 +95,8 @@ void MenuBar::changed(const TComponent& item, Prop property) {
         found->second.action->setText(toQt(found->second.item->Caption));
     } else if (property == Prop::Enabled) {
         found->second.action->setEnabled(found->second.item->Enabled);
+    } else if (property == Prop::Checked) {
+        found->second.action->setChecked(found->second.item->Checked);
     }
 }
 

@@ -11,6 +11,7 @@
 // [x] buttons, labels, one-line and password edits ('*'), a word-wrapping
 //     memo with a vertical scroll bar, sunken bevels, bitmap pictures
 // [x] fonts by name and height, label colours through WM_CTLCOLORSTATIC
+// [x] menu items checked, radio items in groups (a dot)
 // [x] main menu with "&" access keys, shortcut text after a tab, an
 //     accelerator table translated in the loop
 // [x] tab order as z-order with WS_TABSTOP, IsDialogMessage for Tab;
@@ -26,6 +27,10 @@
 // [x] a background run's modal wait: every message dispatched, a thread
 //     timer's ticks, woken by a thread message; the run's window modal
 //     over the others, which are disabled meanwhile
+// [x] files dropped onto a form that takes them (DragAcceptFiles,
+//     WM_DROPFILES), a folder refused
+// [ ] the cursor refusing a folder while dragging (that needs an OLE drop
+//     target; the drop itself is refused)
 // [ ] raised bevels and bevel lines (drawn as sunken boxes)
 // [ ] anchors, alignment (the windows are fixed)
 #include "vcl/win32/win32_backend.h"

@@ -78,6 +78,16 @@ void MenuBar::append(HMENU parent, UINT position, TMenuItem& item) {
     }
     AppendMenuW(parent, MF_STRING | (item.Enabled ? MF_ENABLED : MF_GRAYED), id,
                 menuText(item).c_str());
+    if (item.RadioItem) {
+        MENUITEMINFOW info = {};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE;
+        info.fType = MFT_STRING | MFT_RADIOCHECK; // a dot, not a tick
+        SetMenuItemInfoW(parent, position, TRUE, &info);
+    }
+    if (item.Checked) {
+        CheckMenuItem(parent, position, MF_BYPOSITION | MF_CHECKED);
+    }
     if (item.ShortCut != 0) {
         BYTE flags = FVIRTKEY;
         flags |= (item.ShortCut & scShift) ? FSHIFT : 0;
@@ -112,6 +122,16 @@ void MenuBar::enabledChanged(const TMenuItem& item, HWND window) {
             EnableMenuItem(entry.parent, entry.position,
                            MF_BYPOSITION | (item.Enabled ? MF_ENABLED : MF_GRAYED));
             DrawMenuBar(window);
+            return;
+        }
+    }
+}
+
+void MenuBar::checkedChanged(const TMenuItem& item) {
+    for (const Entry& entry : entries_) {
+        if (entry.item == &item) {
+            CheckMenuItem(entry.parent, entry.position,
+                          MF_BYPOSITION | (item.Checked ? MF_CHECKED : MF_UNCHECKED));
             return;
         }
     }

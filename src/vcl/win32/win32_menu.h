@@ -1,5 +1,6 @@
 // A form's main menu as a Win32 menu bar with its accelerator table: every
-// item gets a command id, and each shortcut is shown after a tab.
+// item gets a command id, each shortcut is shown after a tab, and a radio
+// item's check is a dot.
 #pragma once
 
 #include "vcl/win32/win32_api.h"
@@ -24,6 +25,7 @@ class MenuBar {
     unsigned id(const TMenuItem& item) const; // 0 if not in this menu
     void captionChanged(const TMenuItem& item, HWND window);
     void enabledChanged(const TMenuItem& item, HWND window);
+    void checkedChanged(const TMenuItem& item);
 
   private:
     struct Entry {

@@ -1,6 +1,7 @@
 #include "qt_driver.h"
 
 #include "app/app_assets.h"
+#include "support/private_settings.h"
 #include "ui/Project1.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -9,15 +10,20 @@
 #include "vcl/qt/qt_text.h"
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -190,6 +196,36 @@ void QtDriver::closeBox(const std::string& form) {
     window(form)->close();
 }
 
+namespace {
+QList<QUrl> urlsOf(const std::vector<std::string>& fileNames) {
+    QList<QUrl> urls;
+    for (const std::string& name : fileNames) {
+        urls << QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(name)));
+    }
+    return urls;
+}
+} // namespace
+
+bool QtDriver::dragEntered(const std::vector<std::string>& fileNames) {
+    QMimeData data;
+    data.setUrls(urlsOf(fileNames));
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window("Form1"), &enter);
+    return enter.isAccepted();
+}
+
+// Over the middle of the window, as a file manager's drag arrives.
+void QtDriver::dropFiles(const std::vector<std::string>& fileNames) {
+    if (!dragEntered(fileNames)) {
+        return;
+    }
+    QMimeData data;
+    data.setUrls(urlsOf(fileNames));
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window("Form1"), &drop);
+    QApplication::processEvents();
+}
+
 void QtDriver::type(const std::string& edit, const std::string& text) {
     auto* line = qobject_cast<QLineEdit*>(widget("Form1", edit));
     if (!line) {
@@ -291,6 +327,10 @@ bool QtDriver::enabled(const std::string& form, const std::string& control) {
         return action(control)->isEnabled();
     }
     return widget(form, control)->isEnabled();
+}
+
+bool QtDriver::checked(const std::string& item) {
+    return action(item)->isChecked();
 }
 
 int QtDriver::position(const std::string& form, const std::string& control) {

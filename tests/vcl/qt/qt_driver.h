@@ -45,6 +45,10 @@ class QtDriver : public UiDriver {
     void chooseMenu(const std::string& item) override;
     void pressShortCut(uint16_t shortCut) override;
     void closeBox(const std::string& form) override;
+    void dropFiles(const std::vector<std::string>& fileNames) override;
+    // Whether the main window takes a drag of these files as it enters:
+    // what the cursor shows.
+    bool dragEntered(const std::vector<std::string>& fileNames);
     void type(const std::string& edit, const std::string& text) override;
     void pressKey(const std::string& form, const std::string& control, Key key) override;
     std::string focusedControl(const std::string& form) override;
@@ -58,6 +62,7 @@ class QtDriver : public UiDriver {
     std::string caption(const std::string& form, const std::string& control = "") override;
     std::string text(const std::string& form, const std::string& control) override;
     bool enabled(const std::string& form, const std::string& control) override;
+    bool checked(const std::string& item) override;
     int position(const std::string& form, const std::string& control) override;
     void duringNextRun(std::function<void()> act) override;
     void invalidate(const std::string& form) override;

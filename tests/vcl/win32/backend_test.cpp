@@ -89,10 +89,22 @@ TEST_F(Win32Windows, MenuShowsAccessKeysAndShortcutsAfterATab) {
     EXPECT_EQ(menuString(bar, 0), "&Soubor");
     EXPECT_EQ(menuString(bar, 1), "&Nápověda");
     HMENU file = GetSubMenu(bar, 0);
-    ASSERT_EQ(GetMenuItemCount(file), 3);
+    ASSERT_EQ(GetMenuItemCount(file), 6);
     EXPECT_EQ(menuString(file, 0), "&Otevřít\tCtrl+O");
     EXPECT_TRUE(GetMenuState(file, 1, MF_BYPOSITION) & MF_SEPARATOR);
-    EXPECT_EQ(menuString(file, 2), "&Konec\tAlt+F4");
+    EXPECT_EQ(menuString(file, 2), "Šifrovat do formátu &age (silná ochrana)");
+    EXPECT_EQ(menuString(file, 3), "Šifrovat do formátu .kry (&pro starší verze, slabá ochrana)");
+    EXPECT_TRUE(GetMenuState(file, 4, MF_BYPOSITION) & MF_SEPARATOR);
+    EXPECT_EQ(menuString(file, 5), "&Konec\tAlt+F4");
+    // The formats as radio items, a new user's .kry checked.
+    for (UINT position : {2u, 3u}) {
+        MENUITEMINFOW info = {};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE | MIIM_STATE;
+        ASSERT_TRUE(GetMenuItemInfoW(file, position, TRUE, &info));
+        EXPECT_TRUE(info.fType & MFT_RADIOCHECK) << position;
+        EXPECT_EQ((info.fState & MFS_CHECKED) != 0, position == 3) << position;
+    }
     EXPECT_EQ(menuString(GetSubMenu(bar, 1), 0), "&O programu");
 }
 
@@ -121,6 +133,13 @@ TEST_F(Win32Windows, PasswordEditsShowStarsAndTheMemoWraps) {
     EXPECT_TRUE(memo & ES_MULTILINE);
     EXPECT_TRUE(memo & WS_VSCROLL);
     EXPECT_FALSE(memo & (WS_HSCROLL | ES_AUTOHSCROLL));
+}
+
+// The shell drops files only on a window that asked for them.
+TEST_F(Win32Windows, OnlyTheMainWindowTakesDroppedFiles) {
+    EXPECT_TRUE(GetWindowLongW(ui.hwnd("Form1"), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+    EXPECT_FALSE(GetWindowLongW(ui.hwnd("Form2"), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+    EXPECT_FALSE(GetWindowLongW(ui.hwnd("Form3"), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
 }
 
 struct FontCase {

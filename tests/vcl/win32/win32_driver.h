@@ -28,6 +28,7 @@ class Win32Driver : public UiDriver {
     void chooseMenu(const std::string& item) override;
     void pressShortCut(uint16_t shortCut) override;
     void closeBox(const std::string& form) override;
+    void dropFiles(const std::vector<std::string>& fileNames) override;
     void type(const std::string& edit, const std::string& text) override;
     void pressKey(const std::string& form, const std::string& control, Key key) override;
     std::string focusedControl(const std::string& form) override;
@@ -41,6 +42,7 @@ class Win32Driver : public UiDriver {
     std::string caption(const std::string& form, const std::string& control = "") override;
     std::string text(const std::string& form, const std::string& control) override;
     bool enabled(const std::string& form, const std::string& control) override;
+    bool checked(const std::string& item) override;
     int position(const std::string& form, const std::string& control) override;
     void duringNextRun(std::function<void()> act) override;
     void invalidate(const std::string& form) override;
