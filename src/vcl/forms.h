@@ -24,6 +24,8 @@ class TForm : public TControl {
     TFormBorderStyle BorderStyle = bsSizeable;
     TBorderIcons BorderIcons = biSystemMenu | biMinimize | biMaximize;
     TMainMenu* Menu = nullptr;
+    // When the shown form is hidden (closed, or Visible set false).
+    TNotifyEvent OnHide;
 
     // On the main form terminates the application; on others hides. The
     // owner or window of a background run asks the run to stop instead,
@@ -33,6 +35,8 @@ class TForm : public TControl {
     bool IsShortCut(TShortCut shortCut);
     // The controls in their order of creation (the later drawn on top).
     std::vector<TControl*> controls() const;
+
+    void changed(Prop property) override;
 };
 
 class TApplication : public TComponent {
