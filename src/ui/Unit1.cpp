@@ -34,6 +34,15 @@ void TForm1::otevri(TObject* /*Sender*/) {
     nazevSouboru = ByteString(aktualniSoubor.data(), aktualniSoubor.size());
 }
 
+void TForm1::pretazeni(TObject* /*Sender*/, const std::vector<String>& soubory) {
+    Form2->Visible = false;
+    OpenFileDialog->FileName = soubory.front();
+    aktualniSoubor = OpenFileDialog->FileName;
+    zapamatujSlozku();
+    FileLabel->Caption = aktualniSoubor;
+    nazevSouboru = ByteString(aktualniSoubor.data(), aktualniSoubor.size());
+}
+
 void TForm1::zapamatujSlozku() {
     const String folder = ExtractFileDir(aktualniSoubor);
     if (folder != nastaveni.lastFolder) {

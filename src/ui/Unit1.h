@@ -51,6 +51,9 @@ class TForm1 : public vcl::TForm {
 
     // The format menu's dot where nastaveni.format says.
     void ukazFormat();
+    // Files dropped onto the window: the first is taken as a name confirmed
+    // in the open dialog (a folder never arrives here).
+    void pretazeni(vcl::TObject* Sender, const std::vector<vcl::String>& soubory);
 
   private:
     // For age the typed texts are compared and kept as they are (UTF-8),

@@ -138,4 +138,8 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
     Soubor1->Insert(2, N2);
     Soubor1->Insert(3, ifrovatdoformtuagesilnochrana1);
     Soubor1->Insert(4, ifrovatdoformtukryprostarverzeslabochrana1);
+
+    OnDropFiles = [this](TObject* Sender, const std::vector<String>& soubory) {
+        pretazeni(Sender, soubory);
+    };
 }

@@ -5,6 +5,8 @@
 #include "vcl/dialog_seam.h"
 #include "vcl/dialogs.h"
 
+#include "engine/os_file.h"
+
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -51,6 +53,26 @@ std::vector<TControl*> TForm::controls() const {
         }
     }
     return result;
+}
+
+bool TForm::acceptsDrop(const std::vector<String>& fileNames) const {
+    if (!OnDropFiles || fileNames.empty()) {
+        return false;
+    }
+    const String& first = fileNames.front();
+    return kindOf(ByteString(first.begin(), first.end())) != FileKind::Folder;
+}
+
+void TForm::dropFiles(const std::vector<String>& fileNames) {
+    if (!acceptsDrop(fileNames)) {
+        return;
+    }
+    const auto run = [this, fileNames] { OnDropFiles(this, fileNames); };
+    if (Application) {
+        Application->deliver(run);
+    } else {
+        run();
+    }
 }
 
 String titleFromExeName(const String& path) {

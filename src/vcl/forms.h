@@ -8,6 +8,10 @@
 
 namespace vcl {
 
+// Files dropped onto a window: their full names (UTF-8), in the order the
+// system gave them.
+using TDropFilesEvent = std::function<void(TObject* Sender, const std::vector<String>& fileNames)>;
+
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
 enum TBorderIcon : uint8_t { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
 using TBorderIcons = uint8_t;
@@ -26,6 +30,8 @@ class TForm : public TControl {
     TMainMenu* Menu = nullptr;
     // When the shown form is hidden (closed, or Visible set false).
     TNotifyEvent OnHide;
+    // Set: the window takes files dropped onto it (see acceptsDrop).
+    TDropFilesEvent OnDropFiles;
 
     // On the main form terminates the application; on others hides. The
     // owner or window of a background run asks the run to stop instead,
@@ -37,6 +43,12 @@ class TForm : public TControl {
     std::vector<TControl*> controls() const;
 
     void changed(Prop property) override;
+    // Whether a drop of these names is taken: OnDropFiles is set and the
+    // first name is no folder. The backend's cursor says so while dragging.
+    bool acceptsDrop(const std::vector<String>& fileNames) const;
+    // For the backends: a drop that acceptsDrop takes runs OnDropFiles as
+    // the message loop runs an event; any other does nothing.
+    void dropFiles(const std::vector<String>& fileNames);
 };
 
 class TApplication : public TComponent {

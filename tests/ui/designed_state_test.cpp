@@ -1,5 +1,6 @@
 // The three windows' designed state, property by property, against the
 // tables the windows were designed from.
+#include "support/private_settings.h"
 #include "ui/Project1.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"

@@ -1,6 +1,7 @@
 // The UI driver over the headless model: events go through the
 // application's delivery as a message loop would send them.
 #include "fresh_program.h"
+#include "support/private_settings.h"
 #include "ui/Project1.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -119,6 +120,10 @@ class ModelDriver : public UiDriver {
     std::string focusedControl(const std::string& formName) override {
         const auto found = focused_.find(formName);
         return found == focused_.end() ? "" : found->second;
+    }
+
+    void dropFiles(const std::vector<std::string>& fileNames) override {
+        form("Form1")->dropFiles(fileNames);
     }
 
     void answerFileDialog(const std::string& fileName) override {

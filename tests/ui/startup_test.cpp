@@ -1,5 +1,6 @@
 // The start-up: the forms in their order, and what becomes of an
 // exception that escapes it.
+#include "support/private_settings.h"
 #include "ui/Project1.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"

@@ -77,6 +77,16 @@ INSTANTIATE_TEST_SUITE_P(Files, ViewerContent,
                                            Content{"LoneCr", "a\rb\r", "a\r\nb\r\n"},
                                            Content{"Mixed", "a\r\r\nb\n\rc", "a\r\n\r\nb\r\n\r\nc"},
                                            Content{"ZeroByte", std::string("ab\0cd\n", 6), "ab"},
+                                           Content{"Utf8",
+                                                   "V\xc3\xa1\xc5\xbe"
+                                                   "en\xc3\xa1\n",
+                                                   "Vážená\r\n"},
+                                           Content{"Windows1250",
+                                                   "V\xe1\x9e"
+                                                   "en\xe1\n",
+                                                   "Vážená\r\n"},
+                                           // One byte that is not UTF-8 makes all of it 1250.
+                                           Content{"MostlyUtf8", "\xc5\xbe \x9e", "Ĺľ ž"},
                                            Content{"Empty", "", ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -35,6 +35,9 @@ class UiDriver {
     virtual void chooseMenu(const std::string& item) = 0;
     virtual void pressShortCut(uint16_t shortCut) = 0; // on the main window
     virtual void closeBox(const std::string& form) = 0;
+    // Files dragged onto the main window and dropped there (full names),
+    // as the system's file manager hands them over.
+    virtual void dropFiles(const std::vector<std::string>& fileNames) = 0;
     virtual void type(const std::string& edit, const std::string& text) = 0; // Form1's edits
 
     // A key pressed on a control, which takes the focus first.

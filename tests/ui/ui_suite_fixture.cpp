@@ -30,9 +30,9 @@ void UiSuite::SetUp() {
     std::random_device random;
     folder = fs::temp_directory_path() / ("zuno-ui-" + std::to_string(random()));
     fs::create_directories(folder);
+    ui = makeUiDriver();
     // The program's settings go to the test's own folder, never the user's.
     setEnvironment(kConfigVariable, folder / "config");
-    ui = makeUiDriver();
     ui->start();
 }
 

@@ -20,6 +20,8 @@
 //     Enabled on controls and menu items; Esc clicks the cancel button
 // [x] a background run's modal wait: events dispatched, ticks from a timer,
 //     woken from the worker; the run's window application-modal
+// [x] files dropped onto a form that takes them; a folder refused while
+//     dragging
 // [x] close boxes through the model; the dialog seam: what each box showed,
 //     boxes closed when unattended, answers given inside the file dialog
 // [ ] edits' MaxLength beyond Qt's own; bevel shapes other than a box

@@ -4,9 +4,14 @@
 #include "vcl/stdctrls.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QUrl>
 
 #include <algorithm>
 #include <utility>
@@ -38,6 +43,21 @@ Qt::WindowFlags flagsOf(const TForm& form) {
     }
     return flags;
 }
+// The local files of a drag, as the model's names; none when any of them
+// is not a local file.
+std::vector<String> droppedNames(const QMimeData* data) {
+    std::vector<String> names;
+    if (!data || !data->hasUrls()) {
+        return names;
+    }
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile()) {
+            return {};
+        }
+        names.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+    }
+    return names;
+}
 } // namespace
 
 FormWindow::FormWindow(TForm& form) : form_(form), client_(new QWidget(this)) {
@@ -60,6 +80,46 @@ FormWindow::FormWindow(TForm& form) : form_(form), client_(new QWidget(this)) {
         }
     }
     applyTabOrder();
+    takeDrops();
+}
+
+// The window takes the drop wherever it falls: an edit would otherwise
+// type the file's address into itself.
+void FormWindow::takeDrops() {
+    if (!form_.OnDropFiles) {
+        return;
+    }
+    setAcceptDrops(true);
+    for (QWidget* child : findChildren<QWidget*>()) {
+        child->setAcceptDrops(false);
+    }
+}
+
+// The cursor shows whether a drop would be taken: not for a folder.
+void FormWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (form_.acceptsDrop(droppedNames(event->mimeData()))) {
+        event->acceptProposedAction();
+    } else {
+        event->ignore();
+    }
+}
+
+void FormWindow::dragMoveEvent(QDragMoveEvent* event) {
+    if (form_.acceptsDrop(droppedNames(event->mimeData()))) {
+        event->acceptProposedAction();
+    } else {
+        event->ignore();
+    }
+}
+
+void FormWindow::dropEvent(QDropEvent* event) {
+    const std::vector<String> names = droppedNames(event->mimeData());
+    if (!form_.acceptsDrop(names)) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    form_.dropFiles(names);
 }
 
 // The controls' records go before Qt deletes their widgets.

@@ -36,8 +36,12 @@ class FormWindow : public QMainWindow {
     void closeEvent(QCloseEvent* event) override;
     // Esc clicks the form's cancel button, if it has one.
     void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
+    void takeDrops();
     void formChanged(Prop property);
     void place();
     void applyTabOrder();

@@ -50,10 +50,48 @@ size_t pieceEnd(std::string_view text, size_t from, size_t piece) {
     return lineEnd == std::string_view::npos ? text.size() : lineEnd + 1;
 }
 
+// The document's cost is per block (some 3 µs each), so lines go into
+// blocks of about block bytes, kept apart by line separators, which show,
+// edit and read back (toPlainText) as line ends. Whether a line end closes
+// its block depends only on where it stands in the whole text: the block
+// closes at the line end that crosses a multiple of block. So a
+// text put in piece by piece ends as one put in whole. bytes is the piece
+// starting at from, qt its conversion, whose line ends are bytes' '\n's.
+void groupLines(QString& qt, std::string_view bytes, size_t from, size_t block) {
+    size_t lineStart = from; // where the line after the last line end starts
+    qsizetype at = 0;
+    for (size_t end = bytes.find('\n'); end != std::string_view::npos;
+         end = bytes.find('\n', end + 1)) {
+        at = qt.indexOf(QChar('\n'), at);
+        const size_t next = from + end + 1;
+        // Qt reads a CR before it as the same line end (a lone CR of the
+        // text): that pair stays as it is.
+        const bool afterCr = at > 0 && qt[at - 1] == QChar('\r');
+        if (lineStart / block == next / block && !afterCr) {
+            qt[at] = QChar::LineSeparator;
+        }
+        lineStart = next;
+        ++at;
+    }
+}
+
+struct MemoPieces {
+    std::string_view text;
+    bool utf8;
+    size_t piece, block;
+};
+
+QString memoPiece(const MemoPieces& pieces, size_t from, size_t end) {
+    const std::string_view bytes = pieces.text.substr(from, end - from);
+    QString qt = memoToQt(bytes, pieces.utf8);
+    groupLines(qt, bytes, from, pieces.block);
+    return qt;
+}
+
 // Each piece after the first goes in at the end, as one edit; the cursor
 // and the view stay at the start, where the first piece put them.
-void appendPieces(QPlainTextEdit& widget, std::string_view text, bool utf8, size_t end,
-                  size_t piece) {
+void appendPieces(QPlainTextEdit& widget, const MemoPieces& pieces, size_t end) {
+    const std::string_view text = pieces.text;
     QTextDocument* document = widget.document();
     const bool undo = document->isUndoRedoEnabled();
     document->setUndoRedoEnabled(false);
@@ -67,9 +105,9 @@ void appendPieces(QPlainTextEdit& widget, std::string_view text, bool utf8, size
             break; // an event set another text (and text may be gone): it stands
         }
         const size_t from = end;
-        end = pieceEnd(text, from, piece);
+        end = pieceEnd(text, from, pieces.piece);
         tail.movePosition(QTextCursor::End);
-        tail.insertText(memoToQt(text.substr(from, end - from), utf8));
+        tail.insertText(memoPiece(pieces, from, end));
     }
     document->setUndoRedoEnabled(undo);
 }
@@ -91,13 +129,12 @@ QPlainTextEdit* buildMemo(TMemo& memo, QWidget* client) {
     return widget;
 }
 
-void setMemoText(QPlainTextEdit& widget, const String& text, size_t piece) {
-    const std::string_view bytes(text);
-    const bool utf8 = memoIsUtf8(bytes);
-    const size_t end = pieceEnd(bytes, 0, piece);
-    widget.setPlainText(memoToQt(bytes.substr(0, end), utf8));
-    if (end < bytes.size()) {
-        appendPieces(widget, bytes, utf8, end, piece);
+void setMemoText(QPlainTextEdit& widget, const String& text, size_t piece, size_t block) {
+    const MemoPieces pieces{text, memoIsUtf8(text), piece, block};
+    const size_t end = pieceEnd(pieces.text, 0, piece);
+    widget.setPlainText(memoPiece(pieces, 0, end));
+    if (end < pieces.text.size()) {
+        appendPieces(widget, pieces, end);
     }
     widget.document()->setModified(false);
 }

@@ -13,5 +13,6 @@
 
 #include <commctrl.h>
 #include <commdlg.h>
+#include <shellapi.h>
 
 #undef MessageBox

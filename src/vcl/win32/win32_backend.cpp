@@ -27,6 +27,10 @@
 // [x] a background run's modal wait: every message dispatched, a thread
 //     timer's ticks, woken by a thread message; the run's window modal
 //     over the others, which are disabled meanwhile
+// [x] files dropped onto a form that takes them (DragAcceptFiles,
+//     WM_DROPFILES), a folder refused
+// [ ] the cursor refusing a folder while dragging (that needs an OLE drop
+//     target; the drop itself is refused)
 // [ ] raised bevels and bevel lines (drawn as sunken boxes)
 // [ ] anchors, alignment (the windows are fixed)
 #include "vcl/win32/win32_backend.h"

@@ -128,6 +128,9 @@ void FormWindow::createWindow() {
         placeWindow();
     }
     fitClientArea();
+    if (form_.OnDropFiles) {
+        DragAcceptFiles(hwnd_, TRUE);
+    }
 }
 
 // The whole window's size at dpi: around the designed client area where
@@ -200,6 +203,9 @@ LRESULT FormWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DPICHANGED:
         onDpiChanged(wParam, lParam);
         return 0;
+    case WM_DROPFILES:
+        onDropFiles(reinterpret_cast<HDROP>(wParam));
+        return 0;
     case WM_SETCURSOR:
         // The busy cursor stays while a run's modal loop handles the mouse.
         if (busyCursorShown() && LOWORD(lParam) == HTCLIENT) {
@@ -256,6 +262,20 @@ LRESULT FormWindow::onCtlColorStatic(HDC dc, HWND control) {
     }
     return DefWindowProcW(hwnd_, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
                           reinterpret_cast<LPARAM>(control));
+}
+
+// The names read wide, so any letter arrives; the model refuses a folder
+// (the shell's cursor cannot say so before the drop).
+void FormWindow::onDropFiles(HDROP drop) {
+    std::vector<String> names;
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        std::wstring name(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
+        name.resize(DragQueryFileW(drop, i, name.data(), UINT(name.size())));
+        names.push_back(utf8FromWide(name));
+    }
+    DragFinish(drop);
+    form_.dropFiles(names);
 }
 
 void FormWindow::onClose() {

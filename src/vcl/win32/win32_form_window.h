@@ -39,6 +39,7 @@ class FormWindow {
     void onCommand(WPARAM wParam, LPARAM lParam);
     LRESULT onCtlColorStatic(HDC dc, HWND control);
     void onClose();
+    void onDropFiles(HDROP drop);
     void onActivate(WPARAM wParam);
     void onNextControl(WPARAM wParam, LPARAM lParam);
     LRESULT onMenuChar(WPARAM wParam, LPARAM lParam);

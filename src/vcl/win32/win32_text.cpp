@@ -20,21 +20,6 @@ std::wstring wideFromModel(const String& text) {
     return wideFromUtf8(displayUtf8(text));
 }
 
-String windows1250FromWide(const std::wstring& wide) {
-    if (auto whole = toWindows1250(utf8FromWide(wide))) {
-        return *whole;
-    }
-    String bytes;
-    for (size_t i = 0; i < wide.size(); ++i) {
-        const bool pair =
-            IS_HIGH_SURROGATE(wide[i]) && i + 1 < wide.size() && IS_LOW_SURROGATE(wide[i + 1]);
-        const std::wstring letter = wide.substr(i, pair ? 2 : 1);
-        i += pair ? 1 : 0;
-        bytes += toWindows1250(utf8FromWide(letter)).value_or("?");
-    }
-    return bytes;
-}
-
 std::wstring windowTextWide(HWND window) {
     const int length = GetWindowTextLengthW(window);
     std::wstring text(static_cast<size_t>(length) + 1, L'\0');

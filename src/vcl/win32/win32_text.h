@@ -17,9 +17,6 @@ std::string utf8FromWide(const std::wstring& wide);
 // A model text as a window shows it: UTF-8 (a path, typed text) as it is,
 // anything else as Windows-1250 (a designed text), as displayUtf8 reads it.
 std::wstring wideFromModel(const String& text);
-// Windows-1250 bytes, as a Czech Windows would store the text; a letter
-// the code page lacks becomes "?".
-String windows1250FromWide(const std::wstring& wide);
 
 // The window's text through the wide interface.
 std::wstring windowTextWide(HWND window);

@@ -1,6 +1,7 @@
 #include "qt_driver.h"
 
 #include "app/app_assets.h"
+#include "support/private_settings.h"
 #include "ui/Project1.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -9,15 +10,20 @@
 #include "vcl/qt/qt_text.h"
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -188,6 +194,36 @@ void QtDriver::pressShortCut(uint16_t shortCut) {
 
 void QtDriver::closeBox(const std::string& form) {
     window(form)->close();
+}
+
+namespace {
+QList<QUrl> urlsOf(const std::vector<std::string>& fileNames) {
+    QList<QUrl> urls;
+    for (const std::string& name : fileNames) {
+        urls << QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(name)));
+    }
+    return urls;
+}
+} // namespace
+
+bool QtDriver::dragEntered(const std::vector<std::string>& fileNames) {
+    QMimeData data;
+    data.setUrls(urlsOf(fileNames));
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window("Form1"), &enter);
+    return enter.isAccepted();
+}
+
+// Over the middle of the window, as a file manager's drag arrives.
+void QtDriver::dropFiles(const std::vector<std::string>& fileNames) {
+    if (!dragEntered(fileNames)) {
+        return;
+    }
+    QMimeData data;
+    data.setUrls(urlsOf(fileNames));
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window("Form1"), &drop);
+    QApplication::processEvents();
 }
 
 void QtDriver::type(const std::string& edit, const std::string& text) {

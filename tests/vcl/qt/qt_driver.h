@@ -45,6 +45,10 @@ class QtDriver : public UiDriver {
     void chooseMenu(const std::string& item) override;
     void pressShortCut(uint16_t shortCut) override;
     void closeBox(const std::string& form) override;
+    void dropFiles(const std::vector<std::string>& fileNames) override;
+    // Whether the main window takes a drag of these files as it enters:
+    // what the cursor shows.
+    bool dragEntered(const std::vector<std::string>& fileNames);
     void type(const std::string& edit, const std::string& text) override;
     void pressKey(const std::string& form, const std::string& control, Key key) override;
     std::string focusedControl(const std::string& form) override;

@@ -7,6 +7,9 @@
 #include <QStyle>
 #include <QTest>
 
+#include <filesystem>
+#include <fstream>
+
 namespace {
 
 struct Place {
@@ -175,6 +178,22 @@ TEST_F(QtRealised, AccessKeyClicksItsButton) {
     QTest::keyClick(ui->window("Form1"), Qt::Key_P, Qt::AltModifier); // "&Procházet ..."
     // A mnemonic clicks the button after showing it pressed for a moment.
     EXPECT_TRUE(QTest::qWaitFor([] { return vcl::DialogSeam::fileDialogRuns().size() == 1; }));
+}
+
+// The cursor says whether the main window takes a drag: a file yes, a
+// folder (first) no; the other windows take none, and no edit types the
+// file's address into itself.
+TEST_F(QtRealised, MainWindowTakesDraggedFilesButNoFolder) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path();
+    const std::string file = (folder / "zuno-qt-drag.txt").string();
+    std::ofstream(file) << "x";
+    EXPECT_TRUE(ui->window("Form1")->acceptDrops());
+    EXPECT_FALSE(ui->window("Form2")->acceptDrops());
+    EXPECT_TRUE(ui->dragEntered({file}));
+    EXPECT_TRUE(ui->dragEntered({file, folder.string()}));
+    EXPECT_FALSE(ui->dragEntered({folder.string(), file}));
+    EXPECT_FALSE(ui->widget("Form1", "PasswordEdit")->acceptDrops());
+    std::filesystem::remove(file);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "vcl/qt/qt_text.h"
 
 #include <QApplication>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
 
@@ -72,23 +73,36 @@ struct Pieces {
     const char* name;
     std::string text; // the model's, CR LF lines
     size_t piece;
+    size_t block = vcl::qt::kMemoBlock;
 };
+
+// Each block's text, lines kept apart by "|".
+QStringList blocksOf(const QPlainTextEdit& memo) {
+    QStringList blocks;
+    for (QTextBlock block = memo.document()->begin(); block.isValid(); block = block.next()) {
+        blocks << block.text().replace(QChar::LineSeparator, QChar('|'));
+    }
+    return blocks;
+}
 
 class MemoPieces : public ::testing::TestWithParam<Pieces> {};
 
-// Against the widget's own setPlainText of the text as toQt() shows it.
-TEST_P(MemoPieces, EndAsOneSetPlainText) {
+// The text as the widget's own setPlainText shows it, and the blocks as
+// the whole text in one piece makes them.
+TEST_P(MemoPieces, EndAsTheWholeTextInOnePiece) {
     QPlainTextEdit reference;
     QString whole = vcl::qt::toQt(GetParam().text);
     whole.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     reference.setPlainText(whole);
+    QPlainTextEdit onePiece;
+    vcl::qt::setMemoText(onePiece, GetParam().text, GetParam().text.size() + 1, GetParam().block);
 
     QPlainTextEdit memo;
     memo.setPlainText(QStringLiteral("before"));
     memo.moveCursor(QTextCursor::End);
-    vcl::qt::setMemoText(memo, GetParam().text, GetParam().piece);
+    vcl::qt::setMemoText(memo, GetParam().text, GetParam().piece, GetParam().block);
     EXPECT_EQ(memo.toPlainText(), reference.toPlainText());
-    EXPECT_EQ(memo.document()->blockCount(), reference.document()->blockCount());
+    EXPECT_EQ(blocksOf(memo), blocksOf(onePiece));
     EXPECT_EQ(memo.textCursor().position(), 0);
     EXPECT_FALSE(memo.document()->isModified());
     EXPECT_FALSE(memo.document()->isUndoAvailable());
@@ -106,8 +120,22 @@ INSTANTIATE_TEST_SUITE_P(
                       Pieces{"Utf8", "příliš\r\nžluťoučký\r\nkůň\r\núpěl", 7},
                       Pieces{"Windows1250", "P\xF8\xEDli\x9A\r\n\x9Elu\x9Dou\xE8k\xFD\r\nk\xF9\xF2",
                              4},
-                      Pieces{"Windows1250AfterUtf8Pieces", "čistě\r\nutf8\r\nale \x9A", 6}),
+                      Pieces{"Windows1250AfterUtf8Pieces", "čistě\r\nutf8\r\nale \x9A", 6},
+                      Pieces{"BlocksAcrossPieces", "ab\r\ncd\r\nef\r\ngh\r\nij\r\nkl", 9, 10},
+                      Pieces{"LinesLongerThanABlock", "abcdefgh\r\nij\r\nklmnopqrs\r\nt", 5, 4},
+                      Pieces{"Utf8Blocks", "žž\r\nšš\r\nčč\r\nřř\r\n", 7, 8}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A long text goes into few blocks, reads as its lines and comes back to
+// the model as it was.
+TEST(MemoBlocks, HoldManyLinesAndReadBackAsLines) {
+    const std::string text = lines(64 * 1024);
+    QPlainTextEdit memo;
+    vcl::qt::setMemoText(memo, text);
+    EXPECT_EQ(memo.document()->blockCount(), int(text.size() / vcl::qt::kMemoBlock) + 1);
+    EXPECT_EQ(vcl::qt::memoFromQt(memo.toPlainText()), text);
+    EXPECT_EQ(blocksOf(memo).front().count('|'), int(vcl::qt::kMemoBlock / 100));
+}
 
 // What an event sets while the pieces go in stands, and the text that was
 // going in is not read again: it may be gone, as here.

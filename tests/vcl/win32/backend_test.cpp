@@ -136,6 +136,13 @@ TEST_F(Win32Windows, PasswordEditsShowStarsAndTheMemoWraps) {
     EXPECT_FALSE(memo & (WS_HSCROLL | ES_AUTOHSCROLL));
 }
 
+// The shell drops files only on a window that asked for them.
+TEST_F(Win32Windows, OnlyTheMainWindowTakesDroppedFiles) {
+    EXPECT_TRUE(GetWindowLongW(ui.hwnd("Form1"), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+    EXPECT_FALSE(GetWindowLongW(ui.hwnd("Form2"), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+    EXPECT_FALSE(GetWindowLongW(ui.hwnd("Form3"), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+}
+
 struct FontCase {
     const char* control;
     int height;

@@ -1,6 +1,7 @@
 #include "win32_driver.h"
 
 #include "app/app_assets.h"
+#include "support/private_settings.h"
 #include "ui/Project1.h"
 #include "ui/fresh_program.h"
 #include "vcl/dialog_seam.h"
@@ -8,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <shlobj.h>
 #include <stdexcept>
 
 namespace vcl::win32 {
@@ -181,6 +184,27 @@ void Win32Driver::answerFileDialog(const std::string& fileName) {
 
 void Win32Driver::cancelFileDialog() {
     DialogSeam::cancelNextFileDialog();
+}
+
+// The drop as the shell hands it over: a DROPFILES block of wide names,
+// which the window frees with DragFinish.
+void Win32Driver::dropFiles(const std::vector<std::string>& fileNames) {
+    std::wstring names;
+    for (const std::string& name : fileNames) {
+        names += wideFromUtf8(name) + L'\0';
+    }
+    names += L'\0';
+    const size_t bytes = sizeof(DROPFILES) + names.size() * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GHND, bytes);
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->pt = {20, 20};
+    drop->fWide = TRUE;
+    std::memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), names.data(),
+                names.size() * sizeof(wchar_t));
+    GlobalUnlock(memory);
+    SendMessageW(hwnd("Form1"), WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+    testBackend().processMessages();
 }
 
 std::string Win32Driver::lastDialogInitialName() {

@@ -28,6 +28,7 @@ class Win32Driver : public UiDriver {
     void chooseMenu(const std::string& item) override;
     void pressShortCut(uint16_t shortCut) override;
     void closeBox(const std::string& form) override;
+    void dropFiles(const std::vector<std::string>& fileNames) override;
     void type(const std::string& edit, const std::string& text) override;
     void pressKey(const std::string& form, const std::string& control, Key key) override;
     std::string focusedControl(const std::string& form) override;
