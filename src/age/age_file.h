@@ -5,6 +5,7 @@
 
 #include "age/keys.h"
 #include "age/passphrase.h"
+#include "age/payload.h"
 #include "crypto/byte_string.h"
 #include "crypto/secret_bytes.h"
 #include "engine/byte_io.h"
@@ -81,6 +82,11 @@ class AgeWriter : public ByteSink {
     // anything failed) and then how much of it was filled.
     std::span<uint8_t> room();
     bool filled(size_t size);
+    // Or the whole of a file from its start, read at offsets by the
+    // payload's threads, sealed and finished: AgeOk, AgeCannotOpen (a read
+    // failed), AgeNoMemory, AgeWriteFailed, or AgeCancelled once afterBatch
+    // gave false.
+    AgeStatus sealFile(const FileReads& reads, const std::function<bool()>& afterBatch);
     // Seals the last chunk and ends the armor; false if anything failed.
     bool finish();
     // The file key, once the header is out: for reading the output back
@@ -107,6 +113,10 @@ class AgeWriter : public ByteSink {
 struct DecryptWatch {
     std::function<void()> derivingKey;
     std::function<bool()> goOn;
+    // When in is a regular file from its start: the file read at offsets,
+    // by the payload's threads (a binary file's; an armored one is read
+    // through in).
+    const FileReads* reads = nullptr;
 };
 
 // Decrypts an age file from in into out; out is to be dropped unless the

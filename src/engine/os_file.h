@@ -9,6 +9,7 @@
 #include "engine/byte_io.h"
 #include "engine/file_failure.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -45,6 +46,16 @@ class InputFile : public ByteSource {
     // input that is not a regular file); none on Windows.
     std::optional<uint32_t> permissions() const { return permissions_; }
 
+    // A regular file opened by name can be read at any offset, by several
+    // threads at once: readAt gives what readSome would there (0 at the
+    // end, -1 on a failure), without counting it; readSome is not to follow
+    // (Windows moves the position). countRead, on the run's own thread,
+    // then counts such reads (through the read gate) and takes in a
+    // failure among them.
+    bool positional() const { return positional_; }
+    ptrdiff_t readAt(uint64_t offset, uint8_t* buffer, size_t size);
+    void countRead(uint64_t size);
+
   private:
     bool adopt(intptr_t handle, bool owned);
     // The system's own read, past the look-ahead: as readSome; a failure
@@ -58,6 +69,8 @@ class InputFile : public ByteSource {
     uint64_t bytesRead_ = 0;
     bool readFailed_ = false;
     int error_ = 0;
+    bool positional_ = false;
+    std::atomic<int> failedAt_{0}; // a readAt's failure, not yet counted
     std::optional<uint32_t> permissions_;
     std::string ahead_; // read by lookAhead, not yet handed out
     size_t aheadAt_ = 0;

@@ -233,6 +233,7 @@ bool InputFile::adopt(intptr_t handle, bool owned) {
     handle_ = made;
     ownsHandle_ = owned;
     size_ = S_ISREG(st.st_mode) ? uint64_t(st.st_size) : 0;
+    positional_ = owned && S_ISREG(st.st_mode);
     bytesRead_ = 0;
     readFailed_ = false;
     // Standard input from a pipe or a terminal has no mode worth copying.
@@ -256,6 +257,19 @@ ptrdiff_t InputFile::readRaw(uint8_t* buffer, size_t size) {
         if (errno != EINTR) {
             readFailed_ = true;
             error_ = errno;
+            return -1;
+        }
+    }
+}
+
+ptrdiff_t InputFile::readAt(uint64_t offset, uint8_t* buffer, size_t size) {
+    for (;;) {
+        const ssize_t got = ::pread(fd(handle_), buffer, size, off_t(offset));
+        if (got >= 0) {
+            return got;
+        }
+        if (errno != EINTR) {
+            failedAt_.store(errno);
             return -1;
         }
     }

@@ -145,7 +145,24 @@ bool InputFile::adopt(intptr_t handle, bool owned) {
     ownsHandle_ = owned;
     bytesRead_ = 0;
     error_ = 0;
+    positional_ = owned && GetFileType(made) == FILE_TYPE_DISK;
     return true;
+}
+
+ptrdiff_t InputFile::readAt(uint64_t offset, uint8_t* buffer, size_t size) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    const DWORD ask = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
+    DWORD got = 0;
+    if (!ReadFile(handleOf(handle_), buffer, ask, &got, &at)) {
+        if (GetLastError() == ERROR_HANDLE_EOF) {
+            return 0;
+        }
+        failedAt_.store(static_cast<int>(GetLastError()));
+        return -1;
+    }
+    return static_cast<ptrdiff_t>(got);
 }
 
 ptrdiff_t InputFile::readRaw(uint8_t* buffer, size_t size) {

@@ -92,6 +92,26 @@ TEST(InputFile, LookAheadLosesNothing) {
     }
 }
 
+// A named file can be read at offsets after its reads in order; what is
+// read so counts once counted.
+TEST(InputFile, ReadsAtOffsets) {
+    TempDir dir;
+    writeFile(dir / "a", "0123456789");
+    InputFile in;
+    ASSERT_TRUE(in.open(dir / "a"));
+    EXPECT_TRUE(in.positional());
+    uint8_t buffer[8];
+    EXPECT_EQ(in.readSome(buffer, 3), 3);
+    EXPECT_EQ(in.readAt(6, buffer, sizeof buffer), 4);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), 4), "6789");
+    EXPECT_EQ(in.readAt(1, buffer, 2), 2);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), 2), "12");
+    EXPECT_EQ(in.readAt(10, buffer, sizeof buffer), 0);
+    in.countRead(6);
+    EXPECT_EQ(in.bytesRead(), 9u);
+    EXPECT_FALSE(in.readFailed());
+}
+
 struct OutputRefusal {
     const char* name;
     std::string target; // in a folder with "folder", "readonly" and "file"

@@ -186,6 +186,9 @@ if ((failures)); then
   echo "installer_test: $failures problem(s)" >&2
   exit 1
 fi
-settle # the server writes the registry out as it ends
-rm -rf "$work"
+# The server writes the registry out as it ends; a helper it started may
+# still be writing into the prefix for a moment after that.
+settle
+WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+for _ in 1 2 3 4 5; do rm -rf "$work" 2>/dev/null && break; sleep 1; done
 echo "installer_test: the installer installs, opens, upgrades and uninstalls cleanly"
