@@ -55,9 +55,40 @@ bool readAhead(ByteSource& in, size_t size, std::string& ahead) {
     return got >= 0;
 }
 
+std::string_view afterSpace(std::string_view bytes) {
+    return bytes.substr(
+        size_t(std::find_if_not(bytes.begin(), bytes.end(), isSpace) - bytes.begin()));
+}
+
 bool looksArmored(std::string_view bytes) {
-    const size_t start = std::find_if_not(bytes.begin(), bytes.end(), isSpace) - bytes.begin();
-    return bytes.substr(start).starts_with(kArmorBegin);
+    return afterSpace(bytes).starts_with(kArmorBegin);
+}
+
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+// So much of the version line ("age-encryption") or of the armor's BEGIN
+// line ("-----BEGIN AGE", in any case) says that the file is meant as age;
+// a .kry file opens with a digest, which such text is not.
+constexpr size_t kIntroLikeness = 14;
+
+bool startsLike(std::string_view bytes, std::string_view intro) {
+    if (bytes.size() < kIntroLikeness) {
+        return false;
+    }
+    for (size_t i = 0; i < kIntroLikeness; ++i) {
+        if (lower(bytes[i]) != lower(intro[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool startsLikeAnIntro(std::string_view bytes) {
+    const std::string_view text = afterSpace(bytes);
+    return text.starts_with(kVersionLine.substr(0, kIntroLikeness)) ||
+           startsLike(text, kArmorBegin);
 }
 
 // Finds the file key among a header's stanzas.
@@ -138,9 +169,11 @@ bool looksLikeAge(std::string_view bytes) {
     const std::string_view version = kVersionLine.substr(0, kVersionLine.size() - 1);
     if (bytes.starts_with(version)) {
         const std::string_view after = bytes.substr(version.size());
-        return after.starts_with("\n") || after.starts_with("\r\n");
+        if (after.starts_with("\n") || after.starts_with("\r\n")) {
+            return true;
+        }
     }
-    return looksArmored(bytes);
+    return looksArmored(bytes) || startsLikeAnIntro(bytes);
 }
 
 bool isAgeFile(const ByteString& fileName) {

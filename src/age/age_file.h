@@ -46,7 +46,9 @@ struct AgeOptions {
 };
 
 // True when the bytes open an age file: the version line (LF or CR LF
-// after it) or, after whitespace, the armor's BEGIN line.
+// after it) or, after whitespace, the armor's BEGIN line; also when they
+// only start like either ("age-encryption.org/v2", "-----BEGIN age"),
+// which is a damaged age file, for its reader to refuse as such.
 bool looksLikeAge(std::string_view firstBytes);
 // Reads the start of the named file for looksLikeAge; false when it
 // cannot be read or is not a regular file. For a caller that must choose

@@ -4,6 +4,8 @@
 #include "engine/os_file_common.h"
 #include "engine/read_gate.h"
 
+#include "engine/output_target.h"
+
 #include "codec/utf16.h"
 #include "codec/windows1250.h"
 
@@ -208,9 +210,13 @@ bool AtomicOutput::open(const ByteString& target, const InputFile* /*like*/) {
     abort();
     State& s = *state_;
     error_ = 0;
-    const auto wide = systemName(target);
-    if (target.empty() || !wide) {
+    const auto named = systemName(target);
+    if (target.empty() || !named) {
         error_ = target.empty() ? int(ERROR_FILE_NOT_FOUND) : FileFailure::kBadName;
+        return false;
+    }
+    const auto wide = landingOf(*named, error_);
+    if (!wide) {
         return false;
     }
     const DWORD attributes = GetFileAttributesW(wide->c_str());
@@ -238,7 +244,8 @@ bool AtomicOutput::open(const ByteString& target, const InputFile* /*like*/) {
         s.targetAttributes = FILE_ATTRIBUTE_NORMAL;
     }
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        const std::wstring name = longForm(*toWide(target + ".zuno-tmp-" + tempSuffix(attempt)));
+        const ByteString suffix = ".zuno-tmp-" + tempSuffix(attempt);
+        const std::wstring name = longForm(*wide + std::wstring(suffix.begin(), suffix.end()));
         // Others may delete it while it is open, so that a console event
         // can remove it while this thread still writes.
         HANDLE made = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,

@@ -105,14 +105,36 @@ TEST(AgeTool, FilesItWroteOpenBinaryAndArmored) {
     }
 }
 
-TEST(Detection, TellsAgeFilesFromKryFiles) {
-    EXPECT_TRUE(looksLikeAge("age-encryption.org/v1\n-> scrypt"));
-    EXPECT_TRUE(looksLikeAge("age-encryption.org/v1\r\n"));
-    EXPECT_TRUE(looksLikeAge(" \r\n\t-----BEGIN AGE ENCRYPTED FILE-----\n"));
-    EXPECT_FALSE(looksLikeAge("age-encryption.org/v1 "));
-    EXPECT_FALSE(looksLikeAge("age-encryption.org/v10\n"));
-    EXPECT_FALSE(looksLikeAge(std::string(32, '\x90')));
-    EXPECT_FALSE(looksLikeAge(""));
+// A file that only starts like age is a damaged age file: its reader
+// refuses it as such, instead of a .kry reader calling it a wrong password.
+TEST(Detection, TellsAgeFilesAndDamagedOnesFromKryFiles) {
+    const struct {
+        std::string start;
+        bool age;
+        bool opens; // as a whole file (the real header follows the good starts)
+    } cases[] = {
+        {"age-encryption.org/v1\n", true, true},
+        {"age-encryption.org/v1\r\n", true, true},
+        {" \r\n\t-----BEGIN AGE ENCRYPTED FILE-----\n", true, true},
+        {"age-encryption.org/v1 \n", true, false},
+        {"age-encryption.org/v10\n", true, false},
+        {"age-encryption.org/v2\n", true, false},
+        {"age-encryption\n", true, false},
+        {"-----BEGIN age encrypted file-----\n", true, false},
+        {"-----BEGIN AGE\n", true, false},
+        {"age-encryptio", false, false},
+        {"-----BEGIN PGP MESSAGE-----\n", false, false},
+        {std::string(32, '\x90'), false, false},
+        {"", false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(looksLikeAge(c.start + "-> scrypt"), c.age) << c.start;
+        if (c.age && !c.opens) {
+            MemorySource in(c.start + "-> scrypt AAAA 10\n\n--- AAAA\n");
+            MemorySink out;
+            EXPECT_EQ(decryptAge(in, "heslo", out), AgeDamaged) << c.start;
+        }
+    }
 }
 
 // A header line as text, the rest of the file made right around it.
