@@ -38,6 +38,13 @@ bool TForm::IsShortCut(TShortCut shortCut) {
     return true;
 }
 
+void TForm::changed(Prop property) {
+    TControl::changed(property);
+    if (property == Prop::Visible && !Visible) {
+        OnHide(this);
+    }
+}
+
 std::vector<TControl*> TForm::controls() const {
     std::vector<TControl*> result;
     for (TComponent* component : components()) {
@@ -49,7 +56,7 @@ std::vector<TControl*> TForm::controls() const {
 }
 
 bool TForm::acceptsDrop(const std::vector<String>& fileNames) const {
-    if (!OnDropFiles || fileNames.empty()) {
+    if (!OnDropFiles || fileNames.empty() || runningInBackground()) {
         return false;
     }
     const String& first = fileNames.front();
