@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <fcntl.h>
 #include <fstream>
+#include <pty.h>
 #include <signal.h>
 #include <sstream>
 #include <sys/ptrace.h>
@@ -84,8 +85,33 @@ size_t copiesIn(pid_t pid) {
     return copies;
 }
 
-// zuno-cli with args, traced so that its exit stops it for the search.
-Scanned runAndSearch(const std::vector<std::string>& args) {
+// The answers typed at the prompts of a run on a pseudo-terminal, each
+// once its prompt has shown.
+struct Typist {
+    int master = -1;
+    std::vector<std::pair<std::string, std::string>> dialogue;
+    std::string screen;
+    size_t answered = 0;
+
+    void poll() {
+        char buffer[256];
+        for (ssize_t n = 0; master >= 0 && (n = read(master, buffer, sizeof buffer)) > 0;) {
+            screen.append(buffer, size_t(n));
+        }
+        if (answered < dialogue.size() &&
+            screen.find(dialogue[answered].first) != std::string::npos) {
+            const std::string line = dialogue[answered].second + "\n";
+            (void)!write(master, line.data(), line.size());
+            screen.clear();
+            ++answered;
+        }
+    }
+};
+
+// zuno-cli with args, traced so that its exit stops it for the search;
+// with a dialogue, on a pseudo-terminal where its answers are typed.
+Scanned runAndSearch(const std::vector<std::string>& args,
+                     const std::vector<std::pair<std::string, std::string>>& dialogue = {}) {
     std::string binary = ZUNO_CLI_BINARY;
     std::vector<std::string> copies = args;
     std::vector<char*> argv = {binary.data()};
@@ -93,13 +119,18 @@ Scanned runAndSearch(const std::vector<std::string>& args) {
         argv.push_back(arg.data());
     }
     argv.push_back(nullptr);
-    const pid_t child = fork();
+    Typist typist;
+    typist.dialogue = dialogue;
+    const pid_t child =
+        dialogue.empty() ? fork() : forkpty(&typist.master, nullptr, nullptr, nullptr);
     if (child == 0) {
         const int null = open("/dev/null", O_RDWR);
         dup2(null, STDIN_FILENO);
         dup2(null, STDOUT_FILENO);
-        dup2(null, STDERR_FILENO);
-        setsid();
+        if (dialogue.empty()) {
+            dup2(null, STDERR_FILENO);
+            setsid();
+        }
         ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
         execv(argv[0], argv.data());
         _exit(127);
@@ -109,11 +140,20 @@ Scanned runAndSearch(const std::vector<std::string>& args) {
     if (waitpid(child, &status, 0) != child || !WIFSTOPPED(status)) {
         return scanned;
     }
+    if (typist.master >= 0) {
+        fcntl(typist.master, F_SETFL, fcntl(typist.master, F_GETFL) | O_NONBLOCK);
+    }
     ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL);
     ptrace(PTRACE_CONT, child, nullptr, nullptr);
-    while (waitpid(child, &status, 0) == child) {
-        if (WIFEXITED(status) || WIFSIGNALED(status)) {
-            scanned.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    for (;;) {
+        typist.poll();
+        const pid_t got = waitpid(child, &status, WNOHANG);
+        if (got == 0) {
+            usleep(1000);
+            continue;
+        }
+        if (got != child || WIFEXITED(status) || WIFSIGNALED(status)) {
+            scanned.exitCode = got == child && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
             break;
         }
         int deliver = WSTOPSIG(status);
@@ -123,6 +163,9 @@ Scanned runAndSearch(const std::vector<std::string>& args) {
             deliver = 0;
         }
         ptrace(PTRACE_CONT, child, nullptr, reinterpret_cast<void*>(intptr_t(deliver)));
+    }
+    if (typist.master >= 0) {
+        close(typist.master);
     }
     return scanned;
 }
@@ -166,6 +209,24 @@ INSTANTIATE_TEST_SUITE_P(
                     RunCase{"DecryptAge", {"decrypt", "-o", "@zpet.bin", "@dopis.age"}},
                     RunCase{"Upgrade", {"upgrade", "-o", "@dopis2.age", "@dopis.txt.kry"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Typed twice at the terminal, for encryption, and once for decryption.
+TEST(PasswordInMemory, TypedIsGoneWhenTheRunEnds) {
+    ScratchFolder dir;
+    dir.write("dopis.txt", "Tajný dopis\r\n");
+    const Scanned encrypt =
+        runAndSearch({"encrypt", dir.path("dopis.txt")},
+                     {{"Heslo: ", kPassword}, {"Potvrzení hesla: ", kPassword}});
+    ASSERT_TRUE(encrypt.held) << "the exit was not caught";
+    EXPECT_EQ(encrypt.exitCode, 0);
+    EXPECT_EQ(encrypt.copies, 0u);
+    const Scanned decrypt =
+        runAndSearch({"decrypt", "-o", dir.path("zpet.txt"), dir.path("dopis.txt.kry")},
+                     {{"Heslo: ", kPassword}});
+    ASSERT_TRUE(decrypt.held);
+    EXPECT_EQ(decrypt.exitCode, 0);
+    EXPECT_EQ(decrypt.copies, 0u);
+}
 
 // The search itself finds a copy that is there: the password given as a
 // file's name stays in the run's arguments.
