@@ -3,6 +3,7 @@
 // to stop it. It opens over the main window once a run lasts.
 #pragma once
 
+#include "crypto/secret_bytes.h"
 #include "engine/byte_io.h"
 #include "engine/run_hooks.h"
 #include "vcl/vcl.h"
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -37,12 +39,20 @@ class TForm4 : public vcl::TForm {
             engine = std::apply(
                 [&hooks](auto&... each) { return std::make_unique<Engine>(each..., hooks); }, held);
         });
+        // The copies held for the run may be a key or a password.
+        std::apply([](auto&... each) { (wipeIfText(each), ...); }, held);
         return engine;
     }
 
     explicit TForm4(vcl::TComponent* Owner);
 
   private:
+    template <class T> static void wipeIfText(T& value) {
+        if constexpr (std::is_same_v<T, std::string>) {
+            wipeString(value);
+        }
+    }
+
     template <class T>
     using Held = std::conditional_t<std::is_base_of_v<ByteSink, std::remove_cvref_t<T>>, T,
                                     std::remove_cvref_t<T>>;
