@@ -110,6 +110,15 @@ struct Typist {
 
 // zuno-cli with args, traced so that its exit stops it for the search;
 // with a dialogue, on a pseudo-terminal where its answers are typed.
+// Under AddressSanitizer the run's own leak check stops it through ptrace
+// at its exit, which a tracer already holding it prevents, and the
+// sanitizer's stacks and quarantine are memory of its own.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kUnderSanitizer = true;
+#else
+constexpr bool kUnderSanitizer = false;
+#endif
+
 Scanned runAndSearch(const std::vector<std::string>& args,
                      const std::vector<std::pair<std::string, std::string>>& dialogue = {}) {
     std::string binary = ZUNO_CLI_BINARY;
@@ -178,6 +187,9 @@ struct RunCase {
 class PasswordInMemory : public testing::TestWithParam<RunCase> {};
 
 TEST_P(PasswordInMemory, IsGoneWhenTheRunEnds) {
+    if (kUnderSanitizer) {
+        GTEST_SKIP() << "the sanitizer's leak check traces the run itself";
+    }
     ScratchFolder dir;
     dir.write("heslo", kPassword + "\n");
     dir.write("dopis.txt", "Tajný dopis\r\n");
@@ -212,6 +224,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Typed twice at the terminal, for encryption, and once for decryption.
 TEST(PasswordInMemory, TypedIsGoneWhenTheRunEnds) {
+    if (kUnderSanitizer) {
+        GTEST_SKIP() << "the sanitizer's leak check traces the run itself";
+    }
     ScratchFolder dir;
     dir.write("dopis.txt", "Tajný dopis\r\n");
     const Scanned encrypt =
@@ -231,6 +246,9 @@ TEST(PasswordInMemory, TypedIsGoneWhenTheRunEnds) {
 // The search itself finds a copy that is there: the password given as a
 // file's name stays in the run's arguments.
 TEST(PasswordInMemorySearch, FindsACopyThatIsThere) {
+    if (kUnderSanitizer) {
+        GTEST_SKIP() << "the sanitizer's leak check traces the run itself";
+    }
     ScratchFolder dir;
     dir.write("heslo", "x\n");
     const Scanned scanned =
