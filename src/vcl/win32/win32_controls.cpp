@@ -219,13 +219,31 @@ DWORD memoStyle(const TMemo& memo) {
     return style;
 }
 
+// Characters of the first piece of a long text, which the viewer paints
+// before the rest goes in (the edit control measures every line it takes,
+// some 1 µs a character under Wine), and of each piece after it.
+constexpr size_t kMemoFirstPiece = size_t(128) << 10;
+constexpr size_t kMemoPiece = size_t(4) << 20;
+
+// Where a piece from from ends: after a line end, or at the text's end.
+size_t memoPieceEnd(const std::wstring& text, size_t from, size_t piece) {
+    if (text.size() - from <= piece) {
+        return text.size();
+    }
+    size_t lineEnd = text.rfind(L'\n', from + piece - 1);
+    if (lineEnd == std::wstring::npos || lineEnd < from) {
+        lineEnd = text.find(L'\n', from + piece);
+    }
+    return lineEnd == std::wstring::npos ? text.size() : lineEnd + 1;
+}
+
 class Memo : public ChildControl {
   public:
     Memo(TMemo& memo, HWND parent, unsigned id, HFONT font)
-        : ChildControl(memo, {L"EDIT", memoStyle(memo), WS_EX_CLIENTEDGE, memoText(memo.Text)},
-                       parent, id, font),
+        : ChildControl(memo, {L"EDIT", memoStyle(memo), WS_EX_CLIENTEDGE, L""}, parent, id, font),
           memo_(memo) {
         SendMessageW(hwnd(), EM_SETLIMITTEXT, 0, 0);
+        setText(memoText(memo.Text));
     }
 
     void notified(unsigned code) override {
@@ -244,7 +262,36 @@ class Memo : public ChildControl {
     }
 
   private:
-    void textChanged() override { setTextQuietly(memoText(memo_.Text)); }
+    void textChanged() override { setText(memoText(memo_.Text)); }
+
+    // A long text: its first piece is painted at once, the rest goes in at
+    // the end without redrawing, and the caret and the view stay at the
+    // start, as one SetWindowText leaves them. Nothing to undo afterwards.
+    void setText(const std::wstring& text) {
+        const size_t first = memoPieceEnd(text, 0, kMemoFirstPiece);
+        setTextQuietly(first == text.size() ? text : text.substr(0, first));
+        if (first == text.size()) {
+            return;
+        }
+        HWND memo = hwnd();
+        if (IsWindowVisible(memo)) {
+            UpdateWindow(GetParent(memo));
+        }
+        SendMessageW(memo, WM_SETREDRAW, FALSE, 0);
+        for (size_t from = first; from < text.size();) {
+            const size_t end = memoPieceEnd(text, from, kMemoPiece);
+            const std::wstring piece = text.substr(from, end - from);
+            SendMessageW(memo, EM_SETSEL, from, from);
+            SendMessageW(memo, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(piece.c_str()));
+            from = end;
+        }
+        SendMessageW(memo, EM_SETSEL, 0, 0);
+        SendMessageW(memo, EM_SCROLLCARET, 0, 0);
+        SendMessageW(memo, EM_EMPTYUNDOBUFFER, 0, 0);
+        SendMessageW(memo, EM_SETMODIFY, FALSE, 0);
+        SendMessageW(memo, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(memo, nullptr, TRUE);
+    }
 
     TMemo& memo_;
 };
