@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Checks the committed pictures and icon against the sizes and formats the
+# Checks the committed pictures (and their 2x) and icons against the sizes and formats the
 # program's windows and resources expect; exits non-zero on any mismatch.
 set -uo pipefail
 cd "$(dirname "$0")" || exit 1
@@ -82,32 +82,55 @@ checkDesktop() {
   grep -q '^Comment\[cs\]=' "$f" || fail "$f: no Czech Comment"
 }
 
-checkBmp emblem.bmp 125 132
-checkBmp about.bmp 338 299
-checkIco zuno.ico
 # The build draws the About picture from the version in CMakeLists.txt with
 # make-assets.sh; the committed one must be that drawing, so the two look
 # alike. Needs ImageMagick and the fonts, as make-assets.sh does.
 checkAboutDrawing() {
   local version drawn
   version=$(sed -n 's/^project(zuno VERSION \([0-9.]*\).*/\1/p' ../CMakeLists.txt)
-  drawn=$(mktemp)
-  if ! bash make-assets.sh --about "$version" "$drawn"; then
+  drawn=$(mktemp -d)
+  if ! bash make-assets.sh --about "$version" "$drawn/about.bmp" "$drawn/about-2x.bmp"; then
     fail "about.bmp: make-assets.sh --about $version failed"
-  elif ! cmp -s "$drawn" about.bmp; then
-    fail "about.bmp: not the drawing for version $version (run make-assets.sh)"
+  else
+    for f in about.bmp about-2x.bmp; do
+      cmp -s "$drawn/$f" "$f" || fail "$f: not the drawing for version $version (run make-assets.sh)"
+    done
+  fi
+  rm -rf "$drawn"
+}
+
+# The SVG icon, drawn by librsvg as a desktop would, looks like the PNG
+# drawing: a broken or empty SVG is far from it.
+checkSvg() { # file png
+  local f=$1 drawn error
+  [[ -f $f ]] || { fail "$f: missing"; return; }
+  command -v rsvg-convert >/dev/null || { fail "$f: rsvg-convert is missing (librsvg2-bin)"; return; }
+  grep -q '<svg xmlns="http://www.w3.org/2000/svg" width="512" height="512" viewBox="0 0 512 512">' "$f" ||
+    fail "$f: not a 512 x 512 SVG"
+  drawn=$(mktemp --suffix .png)
+  if ! rsvg-convert -w 256 -h 256 "$f" -o "$drawn"; then
+    fail "$f: librsvg cannot draw it"
+  else
+    # Normalised root-mean-square error; the two drawings differ only in
+    # anti-aliasing and in the bar the PNG's shackle arc gets.
+    error=$(compare -metric RMSE "$drawn" "$2" null: 2>&1 | sed -n 's/.*(\([0-9.e-]*\)).*/\1/p')
+    awk -v e="$error" 'BEGIN { exit !(e != "" && e < 0.12) }' ||
+      fail "$f: drawn, it is far from $2 (RMSE ${error:-unknown})"
   fi
   rm -f "$drawn"
 }
 
 checkBmp emblem.bmp 125 132
+checkBmp emblem-2x.bmp 250 264
 checkBmp about.bmp 338 299
+checkBmp about-2x.bmp 676 598
 checkAboutDrawing
 checkIco zuno.ico
 checkPng zuno.png 32
 for size in 16 48 64 128 256; do
   checkPng zuno-$size.png $size
 done
+checkSvg zuno.svg zuno-256.png
 checkDesktop zuno.desktop
 
 if ((failures)); then

@@ -7,19 +7,21 @@ enable_language(RC)
 # them). The version comes from project(); Windows wants four numbers.
 include(${PROJECT_SOURCE_DIR}/cmake/WindowsVersion.cmake)
 zuno_windows_version(ZUNO_RC_VERSION ZUNO_VERSION_QUAD)
-zuno_about_picture(ZUNO_ABOUT_PICTURE)
+zuno_about_picture(ZUNO_ABOUT_PICTURE ZUNO_ABOUT_PICTURE_2X)
 set(ZUNO_MANIFEST ${CMAKE_CURRENT_BINARY_DIR}/zuno.manifest)
 configure_file(zuno.manifest.in ${ZUNO_MANIFEST} @ONLY)
 configure_file(zuno.rc.in ${CMAKE_CURRENT_BINARY_DIR}/zuno.rc @ONLY)
 
-# The picture is listed as a source so that every generator draws it first.
+# The pictures are listed as sources so that every generator draws them first.
 add_library(zuno_win32_resources OBJECT
-  ${CMAKE_CURRENT_BINARY_DIR}/zuno.rc ${ZUNO_ABOUT_PICTURE} win32_assets.cpp)
+  ${CMAKE_CURRENT_BINARY_DIR}/zuno.rc ${ZUNO_ABOUT_PICTURE} ${ZUNO_ABOUT_PICTURE_2X}
+  win32_assets.cpp)
 target_include_directories(zuno_win32_resources PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(zuno_win32_resources PUBLIC zuno_vcl)
 set_property(SOURCE ${CMAKE_CURRENT_BINARY_DIR}/zuno.rc APPEND PROPERTY OBJECT_DEPENDS
   ${ZUNO_MANIFEST} ${CMAKE_CURRENT_SOURCE_DIR}/resource.h ${ZUNO_ABOUT_PICTURE}
-  ${PROJECT_SOURCE_DIR}/assets/zuno.ico ${PROJECT_SOURCE_DIR}/assets/emblem.bmp)
+  ${ZUNO_ABOUT_PICTURE_2X} ${PROJECT_SOURCE_DIR}/assets/zuno.ico
+  ${PROJECT_SOURCE_DIR}/assets/emblem.bmp ${PROJECT_SOURCE_DIR}/assets/emblem-2x.bmp)
 
 add_executable(zuno WIN32 win32_main.cpp program_info.cpp)
 target_compile_definitions(zuno PRIVATE ZUNO_VERSION="${PROJECT_VERSION}")

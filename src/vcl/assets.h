@@ -15,7 +15,8 @@ struct ProgramAssets {
     // size) or a Win32 icon resource name.
     std::vector<String> icon;
     // A picture's designed name (TPicture::ResourceName, any case) -> the
-    // backend's resource path or name.
+    // backend's resource path or name. "NAME@2x" is the same picture at
+    // twice its size, for a backend that draws at high dpi.
     std::map<String, String> pictures;
 };
 

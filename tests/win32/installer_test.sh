@@ -2,11 +2,12 @@
 # installer_test.sh WINE_RUN BUILD VERSION PROBE WORK
 # Makes the installer with cpack -G NSIS and tries it as a user would, in a
 # fresh Wine prefix of its own (Wine's user is an administrator): a silent
-# install for all users, its files, shortcut and registry keys, zuno.exe
-# started through the .kry and .age associations and the Explorer verb with
-# the file chosen, an install over it, and a silent uninstall that leaves
-# the registry and the disk as they were; then the same for the current
-# user alone (/CURRENTUSER).
+# install for all users over an older version's, its files, shortcut and
+# registry keys, zuno.exe started through the .kry and .age associations
+# and the Explorer verb with the file chosen, an install over it, and a
+# silent uninstall that leaves the registry and the disk as they were; then
+# a fresh install for the current user alone (/CURRENTUSER) and its
+# uninstall.
 set -euo pipefail
 wineRun=$1 build=$2 version=$3 probe=$4 work=$5
 
@@ -14,6 +15,8 @@ failures=0
 fail() { echo "installer_test: $*" >&2; failures=$((failures + 1)); }
 step() { printf '+ %s\n' "$*"; }
 
+# A run stopped half-way may have left its prefix's server behind.
+[[ -d $work/wine ]] && { WINEPREFIX=$work/wine wineserver -k 2>/dev/null || true; }
 rm -rf "$work"
 mkdir -p "$work/home" "$work/reg"
 # Wine links the prefix's Documents and Desktop into HOME: a scratch one.
@@ -22,10 +25,12 @@ export HOME=$work/home XDG_CACHE_HOME=$work/home/.cache XDG_CONFIG_HOME=$work/ho
 prefix=$work/wine
 drive=$prefix/drive_c
 
-step "cpack -G NSIS"
-(cd "$build" && cpack -G NSIS -B "$work/cpack" >/dev/null)
+step "cpack -G NSIS, and the same as an older version"
+(cd "$build" && cpack -G NSIS -B "$work/cpack" >/dev/null &&
+  cpack -G NSIS -B "$work/cpack-older" -D CPACK_PACKAGE_VERSION=0.9.0 >/dev/null)
 setup=$work/cpack/zuno-$version-win32-setup.exe
-[[ -f $setup ]] || { echo "installer_test: cpack made no $setup" >&2; exit 1; }
+older=$(echo "$work"/cpack-older/zuno-*-setup.exe)
+[[ -f $setup && -f $older ]] || { echo "installer_test: cpack made no $setup" >&2; exit 1; }
 
 w() { "$wineRun" --prefix "$prefix" "$@"; }
 settle() { WINEPREFIX=$prefix wineserver -w; }
@@ -146,7 +151,9 @@ snapshot before
 
 allFolder="Program Files/ZUNO"
 allMenu="ProgramData/Microsoft/Windows/Start Menu/Programs"
-step "setup.exe /S (all users)"
+step "the older setup.exe /S, then this one over it (all users)"
+w "$older" /S
+settle
 w "$setup" /S
 settle
 installedAs all HKEY_LOCAL_MACHINE "$allFolder" "$allMenu"
@@ -157,12 +164,12 @@ opensWith - 'C:\zuno-test\dopis.txt.age'
 opensWith ZUNO.encrypt 'C:\zuno-test\dopis.txt' '*'
 settle
 
-step "all: setup.exe /S over it (an upgrade in place)"
+step "all: setup.exe /S over it again"
 w "$setup" /S
 settle
 snapshot again
 diff -u <(grep -v '^\[' "$work/installed-all.txt") <(grep -v '^\[' "$work/again.txt") ||
-  fail "the install over it differs from the first (- first, + again)"
+  fail "the install over it differs from the one before (- before, + again)"
 uninstallLeavesNothing all "$allFolder"
 
 user=$(cd "$drive/users" && ls -d */ | grep -vx 'Public/' | head -n 1)
@@ -179,5 +186,9 @@ if ((failures)); then
   echo "installer_test: $failures problem(s)" >&2
   exit 1
 fi
-rm -rf "$work"
+# The server writes the registry out as it ends; a helper it started may
+# still be writing into the prefix for a moment after that.
+settle
+WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+for _ in 1 2 3 4 5; do rm -rf "$work" 2>/dev/null && break; sleep 1; done
 echo "installer_test: the installer installs, opens, upgrades and uninstalls cleanly"

@@ -317,11 +317,10 @@ class Image : public ChildControl {
         setPicture(image);
     }
     ~Image() override {
-        if (shown_ && shown_ != bitmap_) {
-            DeleteObject(shown_);
-        }
-        if (bitmap_) {
-            DeleteObject(bitmap_);
+        for (HBITMAP each : {isCopy(shown_) ? shown_ : nullptr, bitmap_, bitmap2x_}) {
+            if (each) {
+                DeleteObject(each);
+            }
         }
     }
 
@@ -329,9 +328,11 @@ class Image : public ChildControl {
     void setPicture(const TImage& image);
     void showPicture();
     void rescaled() override { showPicture(); }
+    bool isCopy(HBITMAP bitmap) const { return bitmap && bitmap != bitmap_ && bitmap != bitmap2x_; }
 
-    HBITMAP bitmap_ = nullptr; // as designed, at 96 dpi
-    HBITMAP shown_ = nullptr;  // bitmap_ itself, or stretched to the dpi
+    HBITMAP bitmap_ = nullptr;   // as designed, at 96 dpi
+    HBITMAP bitmap2x_ = nullptr; // the same drawn at twice the size, if there is one
+    HBITMAP shown_ = nullptr;    // one of them itself, or stretched to the dpi
 };
 
 // A 24-bit copy of the bitmap at the size, smoothly stretched: without
@@ -372,23 +373,27 @@ HBITMAP stretched(HBITMAP bitmap, const BITMAP& size, int width, int height) {
     return copy;
 }
 
+HBITMAP loadBitmap(const String& name) {
+    return name.empty() ? nullptr
+                        : static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), name.c_str(),
+                                                          IMAGE_BITMAP, 0, 0, 0));
+}
+
 // The bitmap comes from the program's resources by the name the program
-// registered for it; the control keeps its designed place.
+// registered for it, with its 2x drawing when there is one; the control
+// keeps its designed place.
 void Image::setPicture(const TImage& image) {
-    const String name = pictureResource(image.Picture.ResourceName);
-    if (name.empty()) {
-        return;
-    }
-    bitmap_ = static_cast<HBITMAP>(
-        LoadImageA(GetModuleHandleA(nullptr), name.c_str(), IMAGE_BITMAP, 0, 0, 0));
+    bitmap_ = loadBitmap(pictureResource(image.Picture.ResourceName));
     if (!bitmap_) {
         return; // an empty picture, as a missing one shows
     }
+    bitmap2x_ = loadBitmap(pictureResource(image.Picture.ResourceName + "@2x"));
     showPicture();
 }
 
 // At 96 dpi the bitmap as designed; else stretched as the bounds are (or
-// unstretched, if GDI cannot, rather than none).
+// unstretched, if GDI cannot, rather than none): from 144 dpi up from the
+// 2x drawing, which is sharper there than the design enlarged.
 void Image::showPicture() {
     if (!bitmap_) {
         return;
@@ -398,19 +403,22 @@ void Image::showPicture() {
     GetObjectA(bitmap_, sizeof size, &size);
     const int width = scaled(size.bmWidth, dpi());
     const int height = scaled(size.bmHeight, dpi());
-    HBITMAP shown = bitmap_;
-    if (dpi() != designDpi) {
-        if (HBITMAP copy = stretched(bitmap_, size, width, height)) {
+    HBITMAP source = bitmap2x_ && dpi() * 2 >= designDpi * 3 ? bitmap2x_ : bitmap_;
+    BITMAP sourceSize = {};
+    GetObjectA(source, sizeof sourceSize, &sourceSize);
+    HBITMAP shown = source;
+    if (sourceSize.bmWidth != width || sourceSize.bmHeight != height) {
+        if (HBITMAP copy = stretched(source, sourceSize, width, height)) {
             shown = copy;
         }
     }
     auto before = reinterpret_cast<HBITMAP>(
         SendMessageA(hwnd(), STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(shown)));
     // The control may have kept a copy of its own, which is then ours.
-    if (before && before != shown_ && before != bitmap_) {
+    if (isCopy(before) && before != shown_) {
         DeleteObject(before);
     }
-    if (shown_ && shown_ != bitmap_ && shown_ != shown) {
+    if (isCopy(shown_) && shown_ != shown) {
         DeleteObject(shown_);
     }
     shown_ = shown;

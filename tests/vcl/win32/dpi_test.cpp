@@ -10,6 +10,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 // Beside the system's types, where the test macros look for them.
 bool operator==(const SIZE& a, const SIZE& b) {
@@ -107,6 +108,50 @@ SIZE pictureSize(HWND image) {
     return {size.bmWidth, size.bmHeight};
 }
 
+// A bitmap's pixels as 24-bit rows at the size, stretched as the backend
+// stretches when the size is another.
+std::vector<unsigned char> pixelsAt(HBITMAP bitmap, SIZE size) {
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = size.cx;
+    info.bmiHeader.biHeight = -size.cy;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP copy = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC from = CreateCompatibleDC(nullptr);
+    HDC to = CreateCompatibleDC(nullptr);
+    HGDIOBJ fromBefore = SelectObject(from, bitmap);
+    HGDIOBJ toBefore = SelectObject(to, copy);
+    BITMAP own = {};
+    GetObjectA(bitmap, sizeof own, &own);
+    SetStretchBltMode(to, HALFTONE);
+    SetBrushOrgEx(to, 0, 0, nullptr);
+    StretchBlt(to, 0, 0, size.cx, size.cy, from, 0, 0, own.bmWidth, own.bmHeight, SRCCOPY);
+    GdiFlush();
+    const auto* first = static_cast<const unsigned char*>(bits);
+    std::vector<unsigned char> pixels(first, first + (size.cx * 3 + 3) / 4 * 4 * size.cy);
+    SelectObject(from, fromBefore);
+    SelectObject(to, toBefore);
+    DeleteDC(from);
+    DeleteDC(to);
+    DeleteObject(copy);
+    return pixels;
+}
+
+long distance(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+    long sum = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        sum += std::abs(int(a[i]) - int(b[i]));
+    }
+    return sum;
+}
+
+HBITMAP resourceBitmap(const char* name) {
+    return static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), name, IMAGE_BITMAP, 0, 0, 0));
+}
+
 int fontHeight(HWND control) {
     auto font = reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0));
     LOGFONTA described = {};
@@ -179,6 +224,38 @@ TEST_F(ScreenDpi, ScalesTheMainWindowAndItsControls) {
 TEST_F(ScreenDpi, ScalesTheOtherWindowsAndThePicture) {
     EXPECT_EQ(windowSize(ui.hwnd("Form2"), false), layout.viewer);
     EXPECT_EQ(pictureSize(ui.hwnd("Form3", "Image1")), layout.aboutPicture);
+}
+
+// At 96 dpi a picture is its design itself; from 144 dpi up it is brought
+// to its size from the drawing at twice the size, not enlarged from the
+// design, which would be soft.
+TEST_F(ScreenDpi, DrawsThePicturesFromTheirSharpestDrawing) {
+    struct Case {
+        const char* form;
+        const char* design;
+        const char* twice;
+    };
+    for (const Case& each :
+         {Case{"Form1", "EMBLEM", "EMBLEM2X"}, Case{"Form3", "ABOUT", "ABOUT2X"}}) {
+        SCOPED_TRACE(each.form);
+        HWND image = ui.hwnd(each.form, "Image1");
+        const SIZE size = pictureSize(image);
+        const auto shown = pixelsAt(
+            reinterpret_cast<HBITMAP>(SendMessageA(image, STM_GETIMAGE, IMAGE_BITMAP, 0)), size);
+        HBITMAP design = resourceBitmap(each.design);
+        HBITMAP twice = resourceBitmap(each.twice);
+        ASSERT_NE(design, nullptr);
+        ASSERT_NE(twice, nullptr);
+        const long fromDesign = distance(shown, pixelsAt(design, size));
+        const long fromTwice = distance(shown, pixelsAt(twice, size));
+        if (layout.dpi == 96) {
+            EXPECT_EQ(fromDesign, 0);
+        } else {
+            EXPECT_LT(fromTwice, fromDesign);
+        }
+        DeleteObject(design);
+        DeleteObject(twice);
+    }
 }
 
 // The system suggests the window's new rectangle; the window takes its

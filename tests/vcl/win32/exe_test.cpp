@@ -247,7 +247,7 @@ TEST(ZunoExe, HoldsIconPicturesAndManifest) {
     HMODULE module = LoadLibraryExA(exePath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(module, nullptr);
     EXPECT_FALSE(resource(module, "MAINICON", MAKEINTRESOURCEA(14)).empty()); // RT_GROUP_ICON
-    for (const char* picture : {"EMBLEM", "ABOUT"}) {
+    for (const char* picture : {"EMBLEM", "EMBLEM2X", "ABOUT", "ABOUT2X"}) {
         EXPECT_FALSE(resource(module, picture, MAKEINTRESOURCEA(2)).empty()) << picture;
     }
     const std::string manifest = resource(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));
