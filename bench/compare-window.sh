@@ -1,20 +1,25 @@
 #!/usr/bin/env bash
 # The window's encryption of a file against zuno-cli's: the same 1 GiB
-# text file (CR LF lines) to .kry, in interleaved rounds, each with its
-# input in the page cache. The window runs on real Qt widgets offscreen
-# (bench/window_encrypt.cpp) and is timed from the click on "Šifrování"
-# until its handler returns; zuno-cli as a whole process.
+# text file (CR LF lines) to .kry. The window runs on real Qt widgets
+# offscreen (bench/window_encrypt.cpp) and is timed from the click on
+# "Šifrování" until its handler returns; zuno-cli as a whole process.
+# Every round runs the two in a new random order, each with its input in
+# the page cache.
 #
-#   bench/compare-window.sh [--quick] [--rounds N] [--keep]
+#   bench/compare-window.sh [--quick] [--size MIB] [--rounds N] [--keep]
 #     --quick   100 MiB instead of 1 GiB, 3 rounds instead of 5
 #     --keep    leave the scratch folder (its path is printed)
 #   ZUNO_BENCH_BUILD_DIR overrides the build folder (default build/release).
 #
-# Goal (reported, not enforced): the window within 5 % of zuno-cli.
+# Goal (reported, not enforced): the window within 5 % of zuno-cli, the
+# median of the per-round ratios.
 set -euo pipefail
 
 source "$(dirname -- "${BASH_SOURCE[0]}")/timing.sh"
+size_mib=1024
+quick_mib=100
 bench_options "$@"
+command -v shuf >/dev/null || { echo "$me: shuf is missing" >&2; exit 1; }
 
 bench_build -DZUNO_BUILD_BENCH=ON
 cmake --build "$build" --target zuno_window_encrypt >/dev/null
@@ -31,29 +36,26 @@ block_size=$(stat -c %s "$scratch/block")
 for ((i = 0; i < size_mib * 1048576 / block_size; i++)); do cat "$scratch/block"; done >"$plain"
 rm "$scratch/block"
 printf 'heslo\n' >"$scratch/password"
+"$cli" encrypt --password-file "$scratch/password" -o "$scratch/reference.kry" "$plain"
 
-for ((r = 1; r <= rounds; r++)); do
-    echo "== round $r of $rounds"
-    rm -f "$plain.kry"
+# The window writes its rule's name; zuno-cli is given another.
+bench_add cli "$plain" "$cli" encrypt --password-file "$scratch/password" -o "$scratch/cli.kry" "$plain"
+bench_add_reported window "$plain" "$window" "$plain" heslo
+bench_before_round() {
+    rm -f "$plain.kry" "$scratch/cli.kry"
     sync
-    time_it cli "$plain" "$cli" encrypt --password-file "$scratch/password" "$plain"
-    cli_kry=$(md5sum <"$plain.kry")
-    rm -f "$plain.kry"
-    sync
-    warm "$plain"
-    times[window]+="$("$window" "$plain" heslo) "
-    [[ $(md5sum <"$plain.kry") == "$cli_kry" ]] || {
+}
+bench_after_round() {
+    cmp -s "$scratch/cli.kry" "$scratch/reference.kry" &&
+        cmp -s "$plain.kry" "$scratch/reference.kry" || {
         echo "$me: the window wrote another file than zuno-cli" >&2
         exit 1
     }
-done
+}
+bench_run
 
-cli_s=$(median "${times[cli]}")
-window_s=$(median "${times[window]}")
 echo
-echo "file: ${size_mib} MiB, rounds: $rounds, medians in seconds (MB/s)"
-print_rows 22 "zuno-cli encrypt:$cli_s" "window encrypt:$window_s"
-awk -v w="$window_s" -v c="$cli_s" 'BEGIN {
-    printf "ratio (goal):\n"
-    printf "  window / zuno-cli  %5.3f  (<= 1.05) %s\n", w / c, (w / c <= 1.05) ? "ok" : "MISSED"
-}'
+echo "file: ${size_mib} MiB, rounds: $rounds, commands shuffled in every round"
+bench_rows 22 "cli:zuno-cli encrypt" "window:window encrypt"
+echo "ratio, median of the rounds (goal):"
+bench_ratio "window / zuno-cli" window cli "<=" 1.05

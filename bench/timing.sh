@@ -7,8 +7,12 @@
 # the machine's load, which the figures depend on.
 #
 #   bench_add NAME INPUT COMMAND...   a command to time, INPUT cached first
-#   bench_before_round                the script's own, if defined: run
-#                                     before each round, untimed
+#   bench_add_reported NAME INPUT COMMAND...
+#                                     one that prints its own time in
+#                                     seconds (a program timing a part)
+#   bench_before_round, bench_after_round
+#                                     the script's own, if defined: run
+#                                     before and after each round, untimed
 #   bench_run                         $rounds rounds
 #   bench_rows WIDTH NAME:LABEL...    min, median and rate per command
 #   bench_ratio LABEL A B OP GOAL     A / B per round, its median against
@@ -103,7 +107,7 @@ bench_load() {
 }
 
 declare -a bench_names=()
-declare -A bench_inputs=() bench_commands=() times=()
+declare -A bench_inputs=() bench_commands=() bench_reported=() times=()
 peak_kib=0
 
 bench_add() {
@@ -114,10 +118,19 @@ bench_add() {
     bench_commands[$name]=$(printf '%q ' "$@")
 }
 
+bench_add_reported() {
+    bench_add "$@"
+    bench_reported[$1]=1
+}
+
 # time_it NAME: one timed run of the command, its input cached first.
 time_it() {
     local name=$1
     warm "${bench_inputs[$name]}"
+    if [[ -n ${bench_reported[$name]:-} ]]; then
+        times[$name]+="$(eval "${bench_commands[$name]}") "
+        return
+    fi
     local t0=$EPOCHREALTIME
     eval "${bench_commands[$name]}"
     local t1=$EPOCHREALTIME
@@ -135,6 +148,7 @@ bench_run() {
         for name in $order; do
             time_it "$name"
         done
+        if declare -F bench_after_round >/dev/null; then bench_after_round; fi
     done
     bench_load "after"
 }

@@ -17,6 +17,8 @@ namespace age {
 
 namespace {
 
+// From two batches on, a file's payload is read at offsets.
+constexpr uint64_t kReadAtOffsetsFrom = uint64_t{8} << 20;
 // Enough to see past the whitespace that may come before an armor.
 constexpr size_t kSniffSize = 1024;
 
@@ -53,9 +55,40 @@ bool readAhead(ByteSource& in, size_t size, std::string& ahead) {
     return got >= 0;
 }
 
+std::string_view afterSpace(std::string_view bytes) {
+    return bytes.substr(
+        size_t(std::find_if_not(bytes.begin(), bytes.end(), isSpace) - bytes.begin()));
+}
+
 bool looksArmored(std::string_view bytes) {
-    const size_t start = std::find_if_not(bytes.begin(), bytes.end(), isSpace) - bytes.begin();
-    return bytes.substr(start).starts_with(kArmorBegin);
+    return afterSpace(bytes).starts_with(kArmorBegin);
+}
+
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+// So much of the version line ("age-encryption") or of the armor's BEGIN
+// line ("-----BEGIN AGE", in any case) says that the file is meant as age;
+// a .kry file opens with a digest, which such text is not.
+constexpr size_t kIntroLikeness = 14;
+
+bool startsLike(std::string_view bytes, std::string_view intro) {
+    if (bytes.size() < kIntroLikeness) {
+        return false;
+    }
+    for (size_t i = 0; i < kIntroLikeness; ++i) {
+        if (lower(bytes[i]) != lower(intro[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool startsLikeAnIntro(std::string_view bytes) {
+    const std::string_view text = afterSpace(bytes);
+    return text.starts_with(kVersionLine.substr(0, kIntroLikeness)) ||
+           startsLike(text, kArmorBegin);
 }
 
 // Finds the file key among a header's stanzas.
@@ -111,7 +144,8 @@ AgeStatus decryptBinary(ByteSource& in, const FindKey& findKey, ByteSink& out,
     headerMac(fileKey, header->macInput, mac);
     PayloadStatus payload = PayloadStatus::Damaged;
     if (memcmp(mac, header->mac.data(), kMacSize) == 0) {
-        payload = openPayload(fileKey, std::move(rest), in, out, watch.goOn, text.size());
+        payload =
+            openPayload(fileKey, std::move(rest), in, out, watch.goOn, text.size(), watch.reads);
     }
     wipe(fileKey, sizeof fileKey);
     switch (payload) {
@@ -135,9 +169,11 @@ bool looksLikeAge(std::string_view bytes) {
     const std::string_view version = kVersionLine.substr(0, kVersionLine.size() - 1);
     if (bytes.starts_with(version)) {
         const std::string_view after = bytes.substr(version.size());
-        return after.starts_with("\n") || after.starts_with("\r\n");
+        if (after.starts_with("\n") || after.starts_with("\r\n")) {
+            return true;
+        }
     }
-    return looksArmored(bytes);
+    return looksArmored(bytes) || startsLikeAnIntro(bytes);
 }
 
 bool isAgeFile(const ByteString& fileName) {
@@ -234,6 +270,28 @@ bool AgeWriter::filled(size_t size) {
     return status_ == AgeOk;
 }
 
+AgeStatus AgeWriter::sealFile(const FileReads& reads, const std::function<bool()>& afterBatch) {
+    if (!start()) {
+        return status_;
+    }
+    switch (payload_->sealFile(reads, afterBatch)) {
+    case PayloadStatus::Ok:
+        if (armor_ && !armor_->finish()) {
+            status_ = AgeWriteFailed;
+        }
+        return status_;
+    case PayloadStatus::ReadFailed:
+        return AgeCannotOpen;
+    case PayloadStatus::Stopped:
+        return AgeCancelled;
+    case PayloadStatus::WriteFailed:
+    case PayloadStatus::Damaged:
+        break;
+    }
+    status_ = AgeWriteFailed;
+    return status_;
+}
+
 bool AgeWriter::finish() {
     if (start() && (!payload_->finish() || (armor_ && !armor_->finish()))) {
         status_ = AgeWriteFailed;
@@ -255,7 +313,9 @@ AgeStatus decryptFile(ByteSource& in, const FindKey& findKey, ByteSink& out,
         return decryptBinary(replay, findKey, out, watch);
     }
     ArmorReader armor(replay);
-    const AgeStatus status = decryptBinary(armor, findKey, out, watch);
+    DecryptWatch throughArmor = watch;
+    throughArmor.reads = nullptr;
+    const AgeStatus status = decryptBinary(armor, findKey, out, throughArmor);
     // The armor tells a broken line from a failing disk.
     if (armor.malformed() && (status == AgeCannotOpen || status == AgeOk)) {
         return AgeDamaged;
@@ -263,12 +323,27 @@ AgeStatus decryptFile(ByteSource& in, const FindKey& findKey, ByteSink& out,
     return status;
 }
 
+// A regular file large enough that its payload's threads read their own
+// chunks; a small one (and a pipe) is read in order.
+bool readAtOffsets(const InputFile& input) {
+    return input.positional() && input.size() >= kReadAtOffsetsFrom;
+}
+
+FileReads readsOf(InputFile& input) {
+    return {[&input](uint64_t offset, uint8_t* buffer, size_t size) {
+                return input.readAt(offset, buffer, size);
+            },
+            [&input](uint64_t size) { input.countRead(size); }};
+}
+
 // An open input through decrypt, told to hooks.
 template <typename Decrypt>
 AgeStatus decryptTold(InputFile& input, const RunHooks& hooks, Decrypt decrypt) {
     RunTicker ticker(hooks, input);
+    const FileReads reads = readsOf(input);
     const AgeStatus status =
-        decrypt(DecryptWatch{[&] { ticker.derivingKey(); }, [&] { return ticker.tick(); }});
+        decrypt(DecryptWatch{[&] { ticker.derivingKey(); }, [&] { return ticker.tick(); },
+                             readAtOffsets(input) ? &reads : nullptr});
     ticker.finish();
     return status;
 }
@@ -320,6 +395,12 @@ namespace {
 
 // An open input into writer, told to hooks.
 AgeStatus encryptInto(AgeWriter& writer, InputFile& input, RunTicker& ticker) {
+    if (readAtOffsets(input) && !ticker.cancelled()) {
+        const AgeStatus status = writer.sealFile(readsOf(input), [&] { return ticker.tick(); });
+        ticker.finish();
+        input.close();
+        return input.readFailed() ? AgeCannotOpen : status;
+    }
     bool cancelled = ticker.cancelled();
     while (!cancelled) {
         // Read straight into the batch, which is sealed while the next is read.

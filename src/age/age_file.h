@@ -5,6 +5,7 @@
 
 #include "age/keys.h"
 #include "age/passphrase.h"
+#include "age/payload.h"
 #include "crypto/byte_string.h"
 #include "crypto/secret_bytes.h"
 #include "engine/byte_io.h"
@@ -45,7 +46,9 @@ struct AgeOptions {
 };
 
 // True when the bytes open an age file: the version line (LF or CR LF
-// after it) or, after whitespace, the armor's BEGIN line.
+// after it) or, after whitespace, the armor's BEGIN line; also when they
+// only start like either ("age-encryption.org/v2", "-----BEGIN age"),
+// which is a damaged age file, for its reader to refuse as such.
 bool looksLikeAge(std::string_view firstBytes);
 // Reads the start of the named file for looksLikeAge; false when it
 // cannot be read or is not a regular file. For a caller that must choose
@@ -81,6 +84,11 @@ class AgeWriter : public ByteSink {
     // anything failed) and then how much of it was filled.
     std::span<uint8_t> room();
     bool filled(size_t size);
+    // Or the whole of a file from its start, read at offsets by the
+    // payload's threads, sealed and finished: AgeOk, AgeCannotOpen (a read
+    // failed), AgeNoMemory, AgeWriteFailed, or AgeCancelled once afterBatch
+    // gave false.
+    AgeStatus sealFile(const FileReads& reads, const std::function<bool()>& afterBatch);
     // Seals the last chunk and ends the armor; false if anything failed.
     bool finish();
     // The file key, once the header is out: for reading the output back
@@ -107,6 +115,10 @@ class AgeWriter : public ByteSink {
 struct DecryptWatch {
     std::function<void()> derivingKey;
     std::function<bool()> goOn;
+    // When in is a regular file from its start: the file read at offsets,
+    // by the payload's threads (a binary file's; an armored one is read
+    // through in).
+    const FileReads* reads = nullptr;
 };
 
 // Decrypts an age file from in into out; out is to be dropped unless the

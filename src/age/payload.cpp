@@ -74,8 +74,9 @@ struct SealedBatch {
     ReadBuffer sealed;
     std::unique_ptr<uint8_t[]> plain{new uint8_t[kBatchSize]};
     std::array<bool, kBatch> opened{};
-    size_t have = 0; // sealed bytes read
-    size_t size = 0; // of them, this batch's
+    std::array<ptrdiff_t, kBatch> got{}; // each chunk's read, for a file read at offsets
+    size_t have = 0;                     // sealed bytes read
+    size_t size = 0;                     // of them, this batch's
     size_t chunks = 0;
     bool more = false;
 };
@@ -89,12 +90,17 @@ class PayloadOpener {
                   const uint8_t key[kKeySize], uint64_t batchOffset)
         : in_(in), out_(out),
           afterBatch_(afterBatch), batches_{SealedBatch(batchOffset), SealedBatch(batchOffset)},
-          pool_(key) {}
+          pool_(key), tail_(std::make_unique<ChaChaPoly>(key)) {}
 
     PayloadStatus run();
+    // The same from a file read at offsets, the first batch at start.
+    PayloadStatus runFile(const FileReads& reads, uint64_t start);
 
   private:
     bool fill(SealedBatch& batch, SealedBatch*& previous, PayloadStatus& before);
+    PayloadStatus sizeFromReads(SealedBatch& batch, bool& ended) const;
+    bool openChunk(SealedBatch& batch, size_t i, uint64_t first, bool last, ChaChaPoly& cipher);
+    PayloadStatus hand(SealedBatch& batch);
     PayloadStatus measure(SealedBatch& batch) const;
     void open(SealedBatch& batch);
     PayloadStatus drain(SealedBatch& batch);
@@ -104,6 +110,7 @@ class PayloadOpener {
     const std::function<bool()>& afterBatch_;
     SealedBatch batches_[2];
     ChunkPool pool_; // after the batches: it finishes its work before they go
+    std::unique_ptr<ChaChaPoly> tail_;
     uint64_t counter_ = 0;
 };
 
@@ -205,6 +212,111 @@ PayloadStatus PayloadOpener::drain(SealedBatch& batch) {
     return PayloadStatus::Ok;
 }
 
+// The chunks read give the batch's size; a short one ends the file, and
+// what a read after it gave (a file that grew meanwhile) is not taken.
+PayloadStatus PayloadOpener::sizeFromReads(SealedBatch& batch, bool& ended) const {
+    batch.size = 0;
+    ended = false;
+    for (const ptrdiff_t got : batch.got) {
+        if (got < 0) {
+            return PayloadStatus::ReadFailed;
+        }
+        batch.size += size_t(got);
+        if (size_t(got) < kSealedChunkSize) {
+            ended = true;
+            break;
+        }
+    }
+    batch.chunks = (batch.size + kSealedChunkSize - 1) / kSealedChunkSize;
+    return PayloadStatus::Ok;
+}
+
+bool PayloadOpener::openChunk(SealedBatch& batch, size_t i, uint64_t first, bool last,
+                              ChaChaPoly& cipher) {
+    uint8_t nonce[kNonceSize];
+    chunkNonce(first + i, last, nonce);
+    const size_t sealedSize = std::min(kSealedChunkSize, batch.size - i * kSealedChunkSize);
+    batch.opened[i] = cipher.open(nonce, batch.sealed.get() + i * kSealedChunkSize,
+                                  sealedSize - kTagSize, batch.plain.get() + i * kChunkSize);
+    return batch.opened[i];
+}
+
+// Hands on a batch whose chunks all verified.
+PayloadStatus PayloadOpener::hand(SealedBatch& batch) {
+    if (!out_.writeAll(batch.plain.get(), batch.size - batch.chunks * kTagSize)) {
+        return PayloadStatus::WriteFailed;
+    }
+    if (afterBatch_ && !afterBatch_()) {
+        return PayloadStatus::Stopped;
+    }
+    return PayloadStatus::Ok;
+}
+
+// Each round opens a batch and reads the next one, every chunk at its own
+// offset on the pool's threads; meanwhile the batch before goes out. The
+// last chunk of a full batch waits for the next batch's first read, which
+// tells whether it is the file's.
+PayloadStatus PayloadOpener::runFile(const FileReads& reads, uint64_t start) {
+    const auto readChunks = [&reads](SealedBatch& batch, uint64_t at, size_t i) {
+        batch.got[i] = reads.read(at + i * kSealedChunkSize,
+                                  batch.sealed.get() + i * kSealedChunkSize, kSealedChunkSize);
+    };
+    SealedBatch* batch = &batches_[0];
+    SealedBatch* next = &batches_[1];
+    SealedBatch* ready = nullptr; // verified, to go out
+    uint64_t at = start;
+    pool_.run(kBatch, [&](size_t i, ChaChaPoly&) { readChunks(*batch, at, i); });
+    for (;;) {
+        bool ended = false;
+        const PayloadStatus read = sizeFromReads(*batch, ended);
+        reads.counted(batch->size);
+        if (read != PayloadStatus::Ok) {
+            // The one before settles first, as in order.
+            const PayloadStatus before = ready ? hand(*ready) : PayloadStatus::Ok;
+            return before != PayloadStatus::Ok ? before : read;
+        }
+        if (batch->size == 0) {
+            // The one before ended the file, or there is no chunk at all.
+            return ready ? hand(*ready) : PayloadStatus::Damaged;
+        }
+        const size_t lastSize = batch->size - (batch->chunks - 1) * kSealedChunkSize;
+        if (ended &&
+            (lastSize < kTagSize || (lastSize == kTagSize && counter_ + batch->chunks > 1))) {
+            return PayloadStatus::Damaged; // cut short, or an empty last chunk after data
+        }
+        const uint64_t first = counter_;
+        counter_ += batch->chunks;
+        const uint64_t nextAt = at + kSealedBatchSize;
+        const size_t opening = ended ? batch->chunks : batch->chunks - 1;
+        pool_.start(ended ? opening : opening + kBatch,
+                    [&, first, opening, ended](size_t i, ChaChaPoly& cipher) {
+                        if (i < opening) {
+                            openChunk(*batch, i, first, ended && i + 1 == opening, cipher);
+                        } else {
+                            readChunks(*next, nextAt, i - opening);
+                        }
+                    });
+        const PayloadStatus before = ready ? hand(*ready) : PayloadStatus::Ok;
+        pool_.finish();
+        if (before != PayloadStatus::Ok) {
+            return before;
+        }
+        const auto opened = batch->opened.begin() + ptrdiff_t(opening);
+        if (std::find(batch->opened.begin(), opened, false) != opened) {
+            return PayloadStatus::Damaged;
+        }
+        if (ended) {
+            return hand(*batch);
+        }
+        if (!openChunk(*batch, kBatch - 1, first, next->got[0] == 0, *tail_)) {
+            return PayloadStatus::Damaged;
+        }
+        ready = batch;
+        std::swap(batch, next);
+        at = nextAt;
+    }
+}
+
 } // namespace
 
 void payloadKey(const uint8_t fileKey[kFileKeySize], const uint8_t nonce[kPayloadNonceSize],
@@ -217,6 +329,7 @@ struct PayloadWriter::Batch {
     // A file is read from its start in whole batches.
     ReadBuffer plain{kBatchSize, 0};
     std::unique_ptr<uint8_t[]> sealed{new uint8_t[kSealedBatchSize]};
+    std::array<ptrdiff_t, kBatch> got{}; // each chunk's read, for a file read at offsets
     size_t held = 0;
     size_t chunks = 0;
     uint64_t first = 0; // the counter of its first chunk
@@ -257,15 +370,20 @@ PayloadWriter::Batch& PayloadWriter::other() {
 // (perhaps empty) carries the flag; without, that chunk waits for
 // sealTail.
 void PayloadWriter::seal(Batch& batch, bool last) {
+    const size_t now = prepare(batch, last);
+    pool_->start(now, [&batch, now, last](size_t i, ChaChaPoly& cipher) {
+        batch.sealChunk(i, last && i + 1 == now, cipher);
+    });
+}
+
+// Numbers the batch's chunks; the count to seal now, all but a waiting one.
+size_t PayloadWriter::prepare(Batch& batch, bool last) {
     batch.chunks = std::max<size_t>(1, (batch.held + kChunkSize - 1) / kChunkSize);
     batch.first = counter_;
     counter_ += batch.chunks;
     batch.sealing = true;
     batch.tailWaits = !last;
-    const size_t now = last ? batch.chunks : batch.chunks - 1;
-    pool_->start(now, [&batch, now, last](size_t i, ChaChaPoly& cipher) {
-        batch.sealChunk(i, last && i + 1 == now, cipher);
-    });
+    return last ? batch.chunks : batch.chunks - 1;
 }
 
 void PayloadWriter::sealTail(Batch& batch, bool lastOfFile) {
@@ -340,9 +458,85 @@ bool PayloadWriter::finish() {
     return drain(last);
 }
 
+// Writes a sealed batch out, which empties it.
+bool PayloadWriter::writeSealed(Batch& batch) {
+    const size_t size = batch.held + batch.chunks * kTagSize;
+    failed_ = failed_ || !out_.writeAll(batch.sealed.get(), size);
+    batch.held = 0;
+    batch.sealing = false;
+    return !failed_;
+}
+
+// As openPayload's runFile: each round seals a batch and reads the next,
+// every chunk at its own offset on the pool's threads, while the batch
+// before goes out.
+PayloadStatus PayloadWriter::sealFile(const FileReads& reads,
+                                      const std::function<bool()>& afterBatch) {
+    const auto readChunks = [&reads](Batch& batch, uint64_t at, size_t i) {
+        batch.got[i] =
+            reads.read(at + i * kChunkSize, batch.plain.get() + i * kChunkSize, kChunkSize);
+    };
+    const auto handOn = [&](Batch& batch) {
+        if (!writeSealed(batch)) {
+            return PayloadStatus::WriteFailed;
+        }
+        return afterBatch && !afterBatch() ? PayloadStatus::Stopped : PayloadStatus::Ok;
+    };
+    Batch* batch = &batches_[0];
+    Batch* next = &batches_[1];
+    Batch* ready = nullptr; // sealed, to go out
+    uint64_t at = 0;
+    pool_->run(kBatch, [&](size_t i, ChaChaPoly&) { readChunks(*batch, at, i); });
+    for (;;) {
+        bool ended = false;
+        batch->held = 0;
+        for (const ptrdiff_t got : batch->got) {
+            if (got < 0) {
+                reads.counted(batch->held);
+                return PayloadStatus::ReadFailed;
+            }
+            batch->held += size_t(got);
+            if (size_t(got) < kChunkSize) {
+                ended = true; // what a read after it gave is not taken
+                break;
+            }
+        }
+        reads.counted(batch->held);
+        if (batch->held == 0 && ready) {
+            return handOn(*ready); // its last chunk ended the file
+        }
+        const uint64_t nextAt = at + kBatchSize;
+        if (ended) {
+            seal(*batch, true);
+        } else {
+            // The next batch is read beside this one's sealing.
+            const size_t sealing = prepare(*batch, false);
+            pool_->start(sealing + kBatch, [&, sealing](size_t i, ChaChaPoly& cipher) {
+                if (i < sealing) {
+                    batch->sealChunk(i, false, cipher);
+                } else {
+                    readChunks(*next, nextAt, i - sealing);
+                }
+            });
+        }
+        const PayloadStatus before = ready ? handOn(*ready) : PayloadStatus::Ok;
+        pool_->finish();
+        if (before != PayloadStatus::Ok) {
+            return before;
+        }
+        if (ended) {
+            return handOn(*batch);
+        }
+        sealTail(*batch, next->got[0] == 0);
+        ready = batch;
+        std::swap(batch, next);
+        at = nextAt;
+    }
+}
+
 PayloadStatus openPayload(const uint8_t fileKey[kFileKeySize], std::string prefix, ByteSource& in,
                           ByteSink& out, const std::function<bool()>& afterBatch,
-                          uint64_t streamOffset) {
+                          uint64_t streamOffset, const FileReads* reads) {
     PrefixedSource source(std::move(prefix), in);
     uint8_t nonce[kPayloadNonceSize];
     const ptrdiff_t got = readFull(source, nonce, sizeof nonce);
@@ -356,7 +550,7 @@ PayloadStatus openPayload(const uint8_t fileKey[kFileKeySize], std::string prefi
     payloadKey(fileKey, nonce, key);
     PayloadOpener opener(source, out, afterBatch, key, streamOffset + kPayloadNonceSize);
     wipe(key, sizeof key);
-    return opener.run();
+    return reads ? opener.runFile(*reads, streamOffset + kPayloadNonceSize) : opener.run();
 }
 
 } // namespace age

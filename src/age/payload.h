@@ -27,6 +27,17 @@ inline constexpr size_t kSealedChunkSize = kChunkSize + kTagSize;
 void payloadKey(const uint8_t fileKey[kFileKeySize], const uint8_t nonce[kPayloadNonceSize],
                 uint8_t key[kKeySize]);
 
+enum class PayloadStatus { Ok, Damaged, ReadFailed, WriteFailed, Stopped };
+
+// A regular file read at its offsets, from any thread, so that the
+// payload's threads read their own chunks: read as pread (the bytes read,
+// 0 at the end, -1 on a failure); counted, on the calling thread after
+// each batch, with the bytes read for it.
+struct FileReads {
+    std::function<ptrdiff_t(uint64_t offset, uint8_t* buffer, size_t size)> read;
+    std::function<void(uint64_t size)> counted;
+};
+
 // Seals the plaintext written to it into out, the nonce first.
 class PayloadWriter : public ByteSink {
   public:
@@ -43,10 +54,16 @@ class PayloadWriter : public ByteSink {
     // Seals what is held, the last chunk marked as such; false if any
     // write to out failed.
     bool finish();
+    // All of a file from its start, sealed to the end, for a writer that
+    // holds nothing yet: Ok, ReadFailed, WriteFailed, or Stopped once
+    // afterBatch (called after each batch has gone out) gave false.
+    PayloadStatus sealFile(const FileReads& reads, const std::function<bool()>& afterBatch);
 
   private:
     struct Batch;
+    size_t prepare(Batch& batch, bool last);
     void seal(Batch& batch, bool last);
+    bool writeSealed(Batch& batch);
     void sealTail(Batch& batch, bool lastOfFile);
     bool drain(Batch& batch);
     Batch& other();
@@ -60,17 +77,16 @@ class PayloadWriter : public ByteSink {
     bool failed_ = false;
 };
 
-enum class PayloadStatus { Ok, Damaged, ReadFailed, WriteFailed, Stopped };
-
 // Opens the payload that follows a verified header. prefix: payload bytes
 // already read with the header. Plaintext reaches out only from chunks
 // that verified; a damaged payload may have sent some before it is found
 // out, so out must be dropped unless the result is Ok. afterBatch is
 // called after each batch has gone out (for progress); false from it
 // stops the run as Stopped. streamOffset: where the payload begins in
-// in's file (the header's size), which places the reads in memory.
+// in's file (the header's size), which places the reads in memory; with
+// reads, the chunks after the nonce are read at their offsets in that file.
 PayloadStatus openPayload(const uint8_t fileKey[kFileKeySize], std::string prefix, ByteSource& in,
                           ByteSink& out, const std::function<bool()>& afterBatch = {},
-                          uint64_t streamOffset = 0);
+                          uint64_t streamOffset = 0, const FileReads* reads = nullptr);
 
 } // namespace age

@@ -135,6 +135,12 @@ std::string causeOf(const FileFailure& failure) {
         return "soubor je jen pro čtení";
     case FileFailure::kBadName:
         return "neplatné jméno souboru";
+    case FileFailure::kForeignLink:
+        return "symbolický odkaz jiného uživatele ve sdílené složce";
+    case FileFailure::kLinkToForeign:
+        return "symbolický odkaz nevede k vašemu souboru";
+    case FileFailure::kNotOwned:
+        return "soubor patří jinému uživateli";
     default:
         break;
     }

@@ -65,6 +65,12 @@ std::optional<std::string> passwordFromFile(const std::string& path, int& exitCo
         reportError({}, msg::kPasswordTooLong);
         exitCode = exitUsage;
         line.reset();
+    } else if (!isValidUtf8(*line) && !isWindows1250(*line)) {
+        // Bytes Windows-1250 has no letter for would all read as U+FFFD,
+        // and such passwords would open each other's age files.
+        reportError({}, msg::kPasswordNotUtf8);
+        exitCode = exitUsage;
+        line.reset();
     }
     return line;
 }
@@ -135,11 +141,7 @@ std::string agePassphraseOf(const std::string& password) {
     if (isValidUtf8(password)) {
         return password;
     }
-#ifdef _WIN32
-    return displayName(password);
-#else
     return fromWindows1250(password);
-#endif
 }
 
 SecretResult obtainSecret(const std::string& passwordFile, PasswordUse use,

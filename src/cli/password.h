@@ -32,14 +32,16 @@ enum class PasswordUse { Decrypt, Encrypt, Upgrade };
 // passwordFile: empty for the terminal (/dev/tty, whatever standard input
 // is), "-" for standard input, else a path. A password file's first line
 // counts, a UTF-8 BOM before it dropped; a line longer than
-// kMaxPasswordBytes is refused as soon as that is clear.
+// kMaxPasswordBytes is refused as soon as that is clear, and so is one
+// that is neither UTF-8 nor Windows-1250. On the terminal a line is read
+// key by key, so one past the limit is refused rather than cut.
 // prompt: what the terminal shows before the (first) password.
 SecretResult obtainSecret(const std::string& passwordFile, PasswordUse use,
                           const std::string& prompt = "Heslo: ");
 
 // The passphrase bytes for a password text: UTF-8 as it is; other text is
-// in the system's 8-bit form (ANSI on Windows, Windows-1250 bytes taken as
-// they are elsewhere, as for the key).
+// Windows-1250, on every system, as for the key (a password file that
+// holds a byte Windows-1250 lacks is refused before this).
 std::string agePassphraseOf(const std::string& password);
 
 // The first line of the text, without its LF or CR LF.

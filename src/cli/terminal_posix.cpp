@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <termios.h>
@@ -78,6 +79,83 @@ bool stderrIsTerminal() {
     return isatty(STDERR_FILENO) == 1;
 }
 
+namespace {
+
+// The line as the terminal's own editing would have made it, taken a key
+// at a time: the kernel's line buffer holds 4,095 bytes and silently drops
+// the rest, so a longer password would be cut without a word.
+class TypedLine {
+  public:
+    TypedLine(const struct termios& mode, size_t maxBytes) : mode_(mode), maxBytes_(maxBytes) {}
+
+    enum Step { More, Line, End };
+
+    Step take(char c) {
+        if (literal_) {
+            literal_ = false;
+            add(c);
+            return More;
+        }
+        if (c == '\n') {
+            return Line;
+        }
+        if (is(c, VEOF)) {
+            return text.empty() && !tooLong ? End : Line;
+        }
+        if (is(c, VERASE) || c == '\x7f' || c == '\b') {
+            eraseCharacter();
+        } else if (is(c, VWERASE)) {
+            eraseWord();
+        } else if (is(c, VKILL)) {
+            text.clear();
+        } else if (is(c, VLNEXT)) {
+            literal_ = true;
+        } else {
+            add(c);
+        }
+        return More;
+    }
+
+    std::string text;
+    bool tooLong = false; // more than maxBytes: read to its end, then refused
+
+  private:
+    bool is(char c, int which) const {
+        const cc_t key = mode_.c_cc[which];
+        return key != _POSIX_VDISABLE && static_cast<cc_t>(c) == key;
+    }
+    void add(char c) {
+        if (text.size() < maxBytes_) {
+            text += c;
+        } else {
+            tooLong = true;
+        }
+    }
+    // A whole UTF-8 character: its continuation bytes and its lead.
+    void eraseCharacter() {
+        while (!text.empty() && (static_cast<uint8_t>(text.back()) & 0xC0) == 0x80) {
+            text.pop_back();
+        }
+        if (!text.empty()) {
+            text.pop_back();
+        }
+    }
+    void eraseWord() {
+        while (!text.empty() && text.back() == ' ') {
+            text.pop_back();
+        }
+        while (!text.empty() && text.back() != ' ') {
+            text.pop_back();
+        }
+    }
+
+    const struct termios& mode_;
+    size_t maxBytes_;
+    bool literal_ = false;
+};
+
+} // namespace
+
 HiddenLine readHiddenLine(const char* prompt, size_t maxBytes) {
     const int tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (tty < 0) {
@@ -87,50 +165,47 @@ HiddenLine readHiddenLine(const char* prompt, size_t maxBytes) {
         close(tty);
         return {};
     }
+    // No echo, and no line buffer of the kernel's: the keys come one by
+    // one, Enter as LF; Ctrl+C still ends the program.
     struct termios quiet = savedMode;
-    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-    quiet.c_lflag |= ICANON;
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON);
+    quiet.c_iflag |= ICRNL;
+    quiet.c_iflag &= ~static_cast<tcflag_t>(IGNCR | INLCR);
+    quiet.c_cc[VMIN] = 1;
+    quiet.c_cc[VTIME] = 0;
     terminalFd = tty;
     echoIsOff = tcsetattr(tty, TCSAFLUSH, &quiet) == 0;
     // Only now: whatever is typed after the prompt must not be echoed.
     writeAll(tty, prompt, std::strlen(prompt));
 
-    // Byte by byte, so that nothing past the line (or past the limit) is
-    // taken; a CR before the LF may follow the longest line allowed.
-    HiddenLine line;
-    line.result = HiddenLine::Ended;
-    bool ended = false;
+    // A line past the limit is still read to its end, so that the rest of
+    // a pasted password does not reach the shell after the program.
+    TypedLine typed(savedMode, maxBytes);
+    TypedLine::Step step = TypedLine::More;
     char c = 0;
-    for (;;) {
+    while (step == TypedLine::More) {
         const ssize_t n = ::read(tty, &c, 1);
         if (n < 0 && errno == EINTR) {
             continue;
         }
         if (n != 1) {
+            step = typed.text.empty() && !typed.tooLong ? TypedLine::End : TypedLine::Line;
             break;
         }
-        if (c == '\n') {
-            ended = true;
-            break;
-        }
-        line.text += c;
-        if (line.text.size() > maxBytes + 1) {
-            break;
-        }
+        step = typed.take(c);
     }
-    restoreEcho(); // discards what was typed past the limit
+    restoreEcho(); // and the line buffer; drops what was typed after the line
     terminalFd = -1;
     writeAll(tty, "\n", 1);
     close(tty);
-    const bool typed = ended || !line.text.empty();
-    if (!line.text.empty() && line.text.back() == '\r') {
-        line.text.pop_back();
-    }
-    if (line.text.size() > maxBytes) {
-        line.text.clear();
+    HiddenLine line;
+    if (typed.tooLong) {
         line.result = HiddenLine::TooLong;
-    } else if (typed) {
+    } else if (step == TypedLine::Line) {
         line.result = HiddenLine::Ok;
+        line.text = std::move(typed.text);
+    } else {
+        line.result = HiddenLine::Ended;
     }
     return line;
 }

@@ -92,3 +92,13 @@ std::string fromWindows1250(std::string_view bytes) {
     }
     return out;
 }
+
+bool isWindows1250(std::string_view bytes) {
+    for (const char b : bytes) {
+        const auto byte = static_cast<uint8_t>(b);
+        if (byte >= 0x80 && kHighHalf[byte - 0x80] == 0) {
+            return false;
+        }
+    }
+    return true;
+}

@@ -15,3 +15,7 @@ bool isValidUtf8(std::string_view text);
 
 // Windows-1250 bytes to UTF-8; bytes with no character become U+FFFD.
 std::string fromWindows1250(std::string_view bytes);
+
+// True when every byte is a character of Windows-1250: 0x81, 0x83, 0x88,
+// 0x90 and 0x98 are none, so text holding them is in some other code page.
+bool isWindows1250(std::string_view bytes);

@@ -18,6 +18,13 @@ struct FileFailure {
     static constexpr int kNotRegular = -2; // an output that is a device, a FIFO, a socket
     static constexpr int kReadOnly = -3;   // an output whose mode or attribute is read-only
     static constexpr int kBadName = -4;    // a name with a zero byte in it
+    // A link at the output's name that another user could have planted:
+    // someone else's in a shared sticky folder, or one that leads to no
+    // file of the user's own (another's file, or nothing).
+    static constexpr int kForeignLink = -5;
+    static constexpr int kLinkToForeign = -6;
+    // Another user's file in a sticky folder, which this user may not replace.
+    static constexpr int kNotOwned = -7;
 
     Which which = None;
     // errno on POSIX, GetLastError() on Windows, or one of the codes above;

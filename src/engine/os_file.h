@@ -9,6 +9,7 @@
 #include "engine/byte_io.h"
 #include "engine/file_failure.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -45,6 +46,16 @@ class InputFile : public ByteSource {
     // input that is not a regular file); none on Windows.
     std::optional<uint32_t> permissions() const { return permissions_; }
 
+    // A regular file opened by name can be read at any offset, by several
+    // threads at once: readAt gives what readSome would there (0 at the
+    // end, -1 on a failure), without counting it; readSome is not to follow
+    // (Windows moves the position). countRead, on the run's own thread,
+    // then counts such reads (through the read gate) and takes in a
+    // failure among them.
+    bool positional() const { return positional_; }
+    ptrdiff_t readAt(uint64_t offset, uint8_t* buffer, size_t size);
+    void countRead(uint64_t size);
+
   private:
     bool adopt(intptr_t handle, bool owned);
     // The system's own read, past the look-ahead: as readSome; a failure
@@ -58,6 +69,8 @@ class InputFile : public ByteSource {
     uint64_t bytesRead_ = 0;
     bool readFailed_ = false;
     int error_ = 0;
+    bool positional_ = false;
+    std::atomic<int> failedAt_{0}; // a readAt's failure, not yet counted
     std::optional<uint32_t> permissions_;
     std::string ahead_; // read by lookAhead, not yet handed out
     size_t aheadAt_ = 0;
@@ -70,13 +83,14 @@ class AtomicOutput : public ByteSink {
     AtomicOutput& operator=(const AtomicOutput&) = delete;
     ~AtomicOutput() override; // aborts unless committed
 
-    // False when target is a folder or a read-only file, or its folder
-    // cannot take a new file; target is left as it was. An existing target
-    // keeps its mode (and, for root, its owner). A new one gets, on POSIX,
-    // the permission bits of like less the umask, as cp gives a copy, so
-    // that it is no more readable than its input; 0666 less the umask
-    // without like or where like has none. On Windows a new target is a
-    // plain file either way.
+    // False when target is a folder or a read-only file, its folder cannot
+    // take a new file, or a link or another user's file stands at its name
+    // (see output_target.h); target is left as it was. On POSIX a new
+    // target gets the permission bits of like less the umask, as cp gives
+    // a copy, so that it is no more readable than its input (0666 less the
+    // umask without like or where like has none); an existing one keeps its
+    // own where they are no wider. The output is the running user's either
+    // way. On Windows a new target is a plain file.
     bool open(const ByteString& target, const InputFile* like = nullptr);
     bool writeAll(const uint8_t* data, size_t size) override;
     // Flushes to disk and renames over target; on failure the temporary

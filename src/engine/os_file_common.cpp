@@ -2,6 +2,7 @@
 // the temporary files' slots. Only system calls live in os_file_<x>.cpp.
 #include "engine/os_file_common.h"
 #include "engine/os_file.h"
+#include "engine/read_gate.h"
 
 #include <algorithm>
 #include <atomic>
@@ -80,6 +81,15 @@ ptrdiff_t InputFile::readSome(uint8_t* buffer, size_t size) {
     return readRaw(buffer, size);
 }
 
+void InputFile::countRead(uint64_t size) {
+    passReadGate(bytesRead_);
+    bytesRead_ += size;
+    if (const int failed = failedAt_.exchange(0); failed != 0) {
+        readFailed_ = true;
+        error_ = failed;
+    }
+}
+
 const std::string& InputFile::lookAhead(size_t size) {
     if (aheadAt_ > 0) {
         ahead_.erase(0, aheadAt_);
@@ -105,5 +115,6 @@ void InputFile::close() {
     ownsHandle_ = true;
     ahead_.clear();
     aheadAt_ = 0;
+    positional_ = false;
     permissions_.reset();
 }

@@ -1,5 +1,6 @@
 #include "engine/os_file.h"
 #include "engine/os_file_common.h"
+#include "engine/output_target.h"
 #include "engine/read_gate.h"
 
 #include <algorithm>
@@ -51,27 +52,6 @@ int makeTemp(ByteString& name) {
 
 bool hasZeroByte(const ByteString& name) {
     return name.find('\0') != ByteString::npos;
-}
-
-// A link keeps pointing where it did: the file it leads to is replaced.
-ByteString resolveLink(const ByteString& target) {
-    struct stat st {};
-    if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
-        return target;
-    }
-    char* real = realpath(target.c_str(), nullptr);
-    if (real == nullptr) {
-        return target;
-    }
-    ByteString resolved(real);
-    free(real);
-    return resolved;
-}
-
-mode_t currentUmask() {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return mask;
 }
 
 // A base name of up to NAME_MAX bytes fits a slot.
@@ -233,6 +213,7 @@ bool InputFile::adopt(intptr_t handle, bool owned) {
     handle_ = made;
     ownsHandle_ = owned;
     size_ = S_ISREG(st.st_mode) ? uint64_t(st.st_size) : 0;
+    positional_ = owned && S_ISREG(st.st_mode);
     bytesRead_ = 0;
     readFailed_ = false;
     // Standard input from a pipe or a terminal has no mode worth copying.
@@ -261,6 +242,19 @@ ptrdiff_t InputFile::readRaw(uint8_t* buffer, size_t size) {
     }
 }
 
+ptrdiff_t InputFile::readAt(uint64_t offset, uint8_t* buffer, size_t size) {
+    for (;;) {
+        const ssize_t got = ::pread(fd(handle_), buffer, size, off_t(offset));
+        if (got >= 0) {
+            return got;
+        }
+        if (errno != EINTR) {
+            failedAt_.store(errno);
+            return -1;
+        }
+    }
+}
+
 void InputFile::releaseHandle() {
     ::close(fd(handle_));
 }
@@ -274,10 +268,7 @@ struct AtomicOutput::State {
     ByteString target;
     ByteString tempName;
     int slot = -1; // where removeTemporaryOutputs finds tempName
-    bool targetExisted = false;
     mode_t targetMode = 0;
-    uid_t targetOwner = 0;
-    gid_t targetGroup = 0;
 
     // Without a thread (the system refused one) the commit flushes it all.
     void requestFlush() {
@@ -305,34 +296,13 @@ bool AtomicOutput::open(const ByteString& name, const InputFile* like) {
         error_ = name.empty() ? ENOENT : FileFailure::kBadName;
         return false;
     }
-    const ByteString target = resolveLink(name);
-    struct stat st {};
-    s.targetExisted = ::stat(target.c_str(), &st) == 0;
-    if (s.targetExisted) {
-        // Running as root, access() says yes to anything; the mode bits
-        // still tell a read-only file.
-        if (S_ISDIR(st.st_mode)) {
-            error_ = FileFailure::kFolder;
-        } else if (!S_ISREG(st.st_mode)) {
-            error_ = FileFailure::kNotRegular;
-        } else if ((st.st_mode & 0222) == 0) {
-            error_ = FileFailure::kReadOnly;
-        } else if (access(target.c_str(), W_OK) != 0) {
-            error_ = errno;
-        }
-        if (error_ != 0) {
-            return false;
-        }
-        s.targetMode = st.st_mode & 07777;
-        s.targetOwner = st.st_uid;
-        s.targetGroup = st.st_gid;
-    } else if (errno != ENOENT) {
-        error_ = errno;
+    const OutputTarget checked = checkOutputTarget(name, like ? like->permissions() : std::nullopt);
+    if (checked.error != 0) {
+        error_ = checked.error;
         return false;
-    } else {
-        const auto modelled = like ? like->permissions() : std::nullopt;
-        s.targetMode = modelled.value_or(0666) & ~currentUmask();
     }
+    const ByteString& target = checked.path;
+    s.targetMode = checked.mode;
     // Renaming through the folder's handle still works if the folder is
     // moved during the run, and cannot land anywhere else.
     const int folder = ::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -391,10 +361,6 @@ bool AtomicOutput::commit() {
     State& s = *state_;
     if (s.handle < 0) {
         return false;
-    }
-    if (s.targetExisted && geteuid() == 0) {
-        // Only root may give the file back to its owner; others keep theirs.
-        (void)!fchown(s.handle, s.targetOwner, s.targetGroup);
     }
     int failure = 0;
     if (s.flusher) {

@@ -4,6 +4,8 @@
 #include "engine/os_file_common.h"
 #include "engine/read_gate.h"
 
+#include "engine/output_target.h"
+
 #include "codec/utf16.h"
 #include "codec/windows1250.h"
 
@@ -145,7 +147,24 @@ bool InputFile::adopt(intptr_t handle, bool owned) {
     ownsHandle_ = owned;
     bytesRead_ = 0;
     error_ = 0;
+    positional_ = owned && GetFileType(made) == FILE_TYPE_DISK;
     return true;
+}
+
+ptrdiff_t InputFile::readAt(uint64_t offset, uint8_t* buffer, size_t size) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    const DWORD ask = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
+    DWORD got = 0;
+    if (!ReadFile(handleOf(handle_), buffer, ask, &got, &at)) {
+        if (GetLastError() == ERROR_HANDLE_EOF) {
+            return 0;
+        }
+        failedAt_.store(static_cast<int>(GetLastError()));
+        return -1;
+    }
+    return static_cast<ptrdiff_t>(got);
 }
 
 ptrdiff_t InputFile::readRaw(uint8_t* buffer, size_t size) {
@@ -191,9 +210,13 @@ bool AtomicOutput::open(const ByteString& target, const InputFile* /*like*/) {
     abort();
     State& s = *state_;
     error_ = 0;
-    const auto wide = systemName(target);
-    if (target.empty() || !wide) {
+    const auto named = systemName(target);
+    if (target.empty() || !named) {
         error_ = target.empty() ? int(ERROR_FILE_NOT_FOUND) : FileFailure::kBadName;
+        return false;
+    }
+    const auto wide = landingOf(*named, error_);
+    if (!wide) {
         return false;
     }
     const DWORD attributes = GetFileAttributesW(wide->c_str());
@@ -221,7 +244,8 @@ bool AtomicOutput::open(const ByteString& target, const InputFile* /*like*/) {
         s.targetAttributes = FILE_ATTRIBUTE_NORMAL;
     }
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        const std::wstring name = longForm(*toWide(target + ".zuno-tmp-" + tempSuffix(attempt)));
+        const ByteString suffix = ".zuno-tmp-" + tempSuffix(attempt);
+        const std::wstring name = longForm(*wide + std::wstring(suffix.begin(), suffix.end()));
         // Others may delete it while it is open, so that a console event
         // can remove it while this thread still writes.
         HANDLE made = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,

@@ -159,6 +159,47 @@ void TForm1::desifruj(TObject* /*Sender*/) {
     }
 }
 
+// Nothing of the text touches the disk; the viewer wipes it when it hides.
+void TForm1::zobrazDesifrovany(TObject* /*Sender*/) {
+    Form2->Visible = false;
+    TextInMemory text(TMemo::kMemoCapacity);
+    if (!desifrujDoPameti(text)) {
+        return;
+    }
+    Form2->Caption = String(texts::viewerDecryptedPrefix) + aktualniSoubor;
+    Form2->desifrovano = true;
+    Form2->Visible = true;
+    Form2->Memo1->Text.force(memoTextFromBytes(text.view()));
+}
+
+bool TForm1::desifrujDoPameti(TextInMemory& text) {
+    const bool proAge = age::isAgeFile(nazevSouboru);
+    if (!overHesla(proAge) || !souborVybran()) {
+        return false;
+    }
+    std::optional<Message> message;
+    bool kept = false;
+    if (proAge) {
+        const auto decrypt = Form4->proved<age::CAgeDecrypt>(texts::decryptingCaption, overeneHeslo,
+                                                             nazevSouboru, text);
+        message = ageDecryptMessage(decrypt->status, decrypt->failure);
+        kept = decrypt->status == age::AgeOk;
+    } else {
+        const auto decrypt = Form4->proved<CDecrypt>(texts::decryptingCaption,
+                                                     vytvorKlic(overeneHeslo), nazevSouboru, text);
+        message = decryptMessage(decrypt->status, decrypt->failure);
+        kept = decrypt->status == DecryptOk || decrypt->status == DecryptIncomplete;
+    }
+    if (text.tooLarge()) {
+        chyba(texts::tooLargeToShow, texts::fileError);
+        return false;
+    }
+    if (message) {
+        chyba(message->text, message->caption);
+    }
+    return kept;
+}
+
 void TForm1::zvolFormat(TObject* Sender) {
     nastaveni.format =
         Sender == ifrovatdoformtuagesilnochrana1 ? EncryptFormat::Age : EncryptFormat::Kry;

@@ -5,6 +5,7 @@
 
 #include "crypto/byte_string.h"
 #include "ui/settings.h"
+#include "ui/text_in_memory.h"
 #include "vcl/vcl.h"
 
 class TForm1 : public vcl::TForm {
@@ -36,6 +37,7 @@ class TForm1 : public vcl::TForm {
     vcl::TMenuItem* N2;
     vcl::TMenuItem* ifrovatdoformtuagesilnochrana1;
     vcl::TMenuItem* ifrovatdoformtukryprostarverzeslabochrana1;
+    vcl::TMenuItem* Zobrazitdeifrovantext1;
 
     // event handlers
     void otevri(vcl::TObject* Sender);
@@ -45,6 +47,7 @@ class TForm1 : public vcl::TForm {
     void Oprogramu1Click(vcl::TObject* Sender);
     void ZobrazObsah(vcl::TObject* Sender);
     void zvolFormat(vcl::TObject* Sender);
+    void zobrazDesifrovany(vcl::TObject* Sender);
 
     // The format menu's dot where nastaveni.format says.
     void ukazFormat();
@@ -57,6 +60,9 @@ class TForm1 : public vcl::TForm {
     // any letter allowed; for .kry as Windows-1250 bytes.
     bool overHesla(bool proAge = false);
     void sifrujDoAge();
+    // The chosen file decrypted into text, as "Dešifrování" would decrypt
+    // it; false after a message that leaves nothing to show.
+    bool desifrujDoPameti(ui::TextInMemory& text);
     ByteString vytvorKlic(ByteString password);
     // No file chosen yet: says so and returns false.
     bool souborVybran();

@@ -129,9 +129,15 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
         formatItem(this, "ifrovatdoformtuagesilnochrana1", texts::menuFormatAge);
     ifrovatdoformtukryprostarverzeslabochrana1 =
         formatItem(this, "ifrovatdoformtukryprostarverzeslabochrana1", texts::menuFormatKry);
-    Soubor1->Insert(1, N2);
-    Soubor1->Insert(2, ifrovatdoformtuagesilnochrana1);
-    Soubor1->Insert(3, ifrovatdoformtukryprostarverzeslabochrana1);
+    // And the decrypted text shown without a file, after it.
+    Zobrazitdeifrovantext1 =
+        menuItem(this, "Zobrazitdeifrovantext1", nullptr, texts::menuShowDecrypted);
+    Zobrazitdeifrovantext1->ShortCut = scCtrl | 'D';
+    Zobrazitdeifrovantext1->OnClick = TNotifyEvent(this, &TForm1::zobrazDesifrovany);
+    Soubor1->Insert(1, Zobrazitdeifrovantext1);
+    Soubor1->Insert(2, N2);
+    Soubor1->Insert(3, ifrovatdoformtuagesilnochrana1);
+    Soubor1->Insert(4, ifrovatdoformtukryprostarverzeslabochrana1);
 
     OnDropFiles = [this](TObject* Sender, const std::vector<String>& soubory) {
         pretazeni(Sender, soubory);

@@ -26,6 +26,14 @@ TForm2::TForm2(TComponent* Owner) : TForm(Owner) {
     Button1->Caption.store(texts::closeWindow);
     Button1->TabOrder.store(1);
     Button1->OnClick = TNotifyEvent(this, &TForm2::ZavritObsah);
+    OnHide = TNotifyEvent(this, &TForm2::FormHide);
+}
+
+void TForm2::FormHide(TObject* /*Sender*/) {
+    if (desifrovano) {
+        Memo1->Lines->Wipe();
+        desifrovano = false;
+    }
 }
 
 void TForm2::ZavritObsah(TObject* /*Sender*/) {

@@ -10,6 +10,10 @@ class TForm2 : public vcl::TForm {
     vcl::TButton* Button1;
 
     void ZavritObsah(vcl::TObject* Sender);
+    void FormHide(vcl::TObject* Sender);
+
+    // The memo holds a decrypted text, wiped when the viewer hides.
+    bool desifrovano = false;
 
     explicit TForm2(vcl::TComponent* Owner);
 };

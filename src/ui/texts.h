@@ -32,6 +32,7 @@ inline constexpr auto menuFile = cz(u8"&Soubor");
 inline constexpr auto menuOpen = cz(u8"&Otevřít");
 inline constexpr auto menuLine = cz(u8"-");
 inline constexpr auto menuClose = cz(u8"&Konec");
+inline constexpr auto menuShowDecrypted = cz(u8"&Zobrazit dešifrovaný text");
 inline constexpr auto menuFormatAge = cz(u8"Šifrovat do formátu &age (silná ochrana)");
 inline constexpr auto menuFormatKry =
     cz(u8"Šifrovat do formátu .kry (&pro starší verze, slabá ochrana)");
@@ -41,6 +42,7 @@ inline constexpr auto menuAbout = cz(u8"&O programu");
 // Viewer and About window
 inline constexpr auto form2Caption = cz(u8" Obsah souboru:");
 inline constexpr auto viewerCaptionPrefix = cz(u8" Obsah souboru: ");
+inline constexpr auto viewerDecryptedPrefix = cz(u8" Obsah souboru (dešifrováno, neuloženo): ");
 inline constexpr auto memo1 = cz(u8"Memo1");
 inline constexpr auto closeWindow = cz(u8"Zavřít");
 inline constexpr auto form3Caption = cz(u8" O programu");
@@ -68,6 +70,7 @@ inline constexpr auto notText = cz(czech::kNotText);
 inline constexpr auto notTextChooseAge =
     cz(czech::cz(czech::kNotText, u8" Zvolte v nabídce Soubor formát age."));
 inline constexpr auto emptyPassword = cz(czech::kEmptyPassword);
+inline constexpr auto tooLargeToShow = cz(u8"Soubor je příliš velký k zobrazení!");
 inline constexpr auto noFileChosen = cz(u8"Není vybrán žádný soubor!");
 inline constexpr auto error = cz(u8"Chyba");
 

@@ -62,6 +62,10 @@ template <class T> class Property {
     // backend may show edits the model has not been told of yet.
     void force(T value);
 
+    // The value itself, for overwriting it in place (a secret text wiped
+    // before it goes); the backend is not told.
+    T& raw() { return value_; }
+
   private:
     T value_;
     TComponent* owner_;

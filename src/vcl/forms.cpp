@@ -38,6 +38,13 @@ bool TForm::IsShortCut(TShortCut shortCut) {
     return true;
 }
 
+void TForm::changed(Prop property) {
+    TControl::changed(property);
+    if (property == Prop::Visible && !Visible) {
+        OnHide(this);
+    }
+}
+
 std::vector<TControl*> TForm::controls() const {
     std::vector<TControl*> result;
     for (TComponent* component : components()) {

@@ -28,6 +28,8 @@ class TForm : public TControl {
     TFormBorderStyle BorderStyle = bsSizeable;
     TBorderIcons BorderIcons = biSystemMenu | biMinimize | biMaximize;
     TMainMenu* Menu = nullptr;
+    // When the shown form is hidden (closed, or Visible set false).
+    TNotifyEvent OnHide;
     // Set: the window takes files dropped onto it (see acceptsDrop).
     TDropFilesEvent OnDropFiles;
 
@@ -40,6 +42,7 @@ class TForm : public TControl {
     // The controls in their order of creation (the later drawn on top).
     std::vector<TControl*> controls() const;
 
+    void changed(Prop property) override;
     // Whether a drop of these names is taken: OnDropFiles is set and the
     // first name is no folder. The backend's cursor says so while dragging.
     bool acceptsDrop(const std::vector<String>& fileNames) const;

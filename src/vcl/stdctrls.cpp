@@ -2,6 +2,8 @@
 
 #include "vcl/backend.h"
 
+#include "crypto/secret_bytes.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -31,9 +33,14 @@ void TMemoLines::setText(const String& text) {
     memo_.Text.force(text);
 }
 
+void TMemoLines::Wipe() {
+    wipeString(memo_.Text.raw());
+    memo_.Text.force(String());
+}
+
 // Copies the runs between line ends whole rather than byte by byte: a
 // file may be tens of megabytes.
-String memoTextFromBytes(const String& bytes) {
+String memoTextFromBytes(std::string_view bytes) {
     const size_t end = std::min(bytes.find('\0'), bytes.size());
     String text;
     text.reserve(end + end / 16);

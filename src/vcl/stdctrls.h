@@ -3,6 +3,8 @@
 
 #include "vcl/controls.h"
 
+#include <string_view>
+
 namespace vcl {
 
 class TButton : public TControl {
@@ -56,6 +58,9 @@ class TMemoLines {
 
     String Text() const;
     void setText(const String& text); // replaces the user's edits too
+    // Empties the memo, its text's bytes overwritten in the model first:
+    // for a text that should not stay in memory.
+    void Wipe();
 
   private:
     TMemo& memo_;
@@ -79,6 +84,6 @@ class TMemo : public TControl {
 };
 
 // Line ends of any kind to CR LF, cut at the first zero byte.
-String memoTextFromBytes(const String& bytes);
+String memoTextFromBytes(std::string_view bytes);
 
 } // namespace vcl

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <span>
@@ -103,14 +105,36 @@ TEST(AgeTool, FilesItWroteOpenBinaryAndArmored) {
     }
 }
 
-TEST(Detection, TellsAgeFilesFromKryFiles) {
-    EXPECT_TRUE(looksLikeAge("age-encryption.org/v1\n-> scrypt"));
-    EXPECT_TRUE(looksLikeAge("age-encryption.org/v1\r\n"));
-    EXPECT_TRUE(looksLikeAge(" \r\n\t-----BEGIN AGE ENCRYPTED FILE-----\n"));
-    EXPECT_FALSE(looksLikeAge("age-encryption.org/v1 "));
-    EXPECT_FALSE(looksLikeAge("age-encryption.org/v10\n"));
-    EXPECT_FALSE(looksLikeAge(std::string(32, '\x90')));
-    EXPECT_FALSE(looksLikeAge(""));
+// A file that only starts like age is a damaged age file: its reader
+// refuses it as such, instead of a .kry reader calling it a wrong password.
+TEST(Detection, TellsAgeFilesAndDamagedOnesFromKryFiles) {
+    const struct {
+        std::string start;
+        bool age;
+        bool opens; // as a whole file (the real header follows the good starts)
+    } cases[] = {
+        {"age-encryption.org/v1\n", true, true},
+        {"age-encryption.org/v1\r\n", true, true},
+        {" \r\n\t-----BEGIN AGE ENCRYPTED FILE-----\n", true, true},
+        {"age-encryption.org/v1 \n", true, false},
+        {"age-encryption.org/v10\n", true, false},
+        {"age-encryption.org/v2\n", true, false},
+        {"age-encryption\n", true, false},
+        {"-----BEGIN age encrypted file-----\n", true, false},
+        {"-----BEGIN AGE\n", true, false},
+        {"age-encryptio", false, false},
+        {"-----BEGIN PGP MESSAGE-----\n", false, false},
+        {std::string(32, '\x90'), false, false},
+        {"", false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(looksLikeAge(c.start + "-> scrypt"), c.age) << c.start;
+        if (c.age && !c.opens) {
+            MemorySource in(c.start + "-> scrypt AAAA 10\n\n--- AAAA\n");
+            MemorySink out;
+            EXPECT_EQ(decryptAge(in, "heslo", out), AgeDamaged) << c.start;
+        }
+    }
 }
 
 // A header line as text, the rest of the file made right around it.
@@ -394,6 +418,101 @@ INSTANTIATE_TEST_SUITE_P(
                   AgeDamaged}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A file in memory read at offsets, as the payload's threads read a
+// regular file; reads that reach failAt fail.
+struct MemoryFile {
+    std::string bytes;
+    size_t failAt = SIZE_MAX;
+    uint64_t counted = 0;
+
+    FileReads reads() {
+        return {[this](uint64_t offset, uint8_t* buffer, size_t size) -> ptrdiff_t {
+                    if (offset + size > failAt && offset < bytes.size()) {
+                        return -1;
+                    }
+                    const size_t from = std::min<size_t>(offset, bytes.size());
+                    const size_t n = std::min(size, bytes.size() - from);
+                    memcpy(buffer, bytes.data() + from, n);
+                    return ptrdiff_t(n);
+                },
+                [this](uint64_t size) { counted += size; }};
+    }
+};
+
+// A payload opened in order or at offsets; positional needs the nonce in
+// the source as well, as a file's header reading leaves it.
+PayloadStatus openedPayload(const uint8_t* fileKey, const std::string& payload, MemorySink& sink,
+                            bool atOffsets, size_t failAt = SIZE_MAX,
+                            const std::function<bool()>& afterBatch = {}) {
+    MemorySource source(payload, 300'000, failAt);
+    MemoryFile file{payload, failAt};
+    const FileReads reads = file.reads();
+    return openPayload(fileKey, {}, source, sink, afterBatch, 0, atOffsets ? &reads : nullptr);
+}
+
+// Sealing a file read at offsets gives what opening in order takes, and
+// the other way round, at sizes around a batch and its last chunk.
+class AtOffsets : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(AtOffsets, SealAndOpenAsInOrder) {
+    const std::string plain = random(GetParam(), 11);
+    const uint8_t fileKey[kFileKeySize] = {5};
+    MemoryFile file{plain};
+    MemorySink sealed;
+    {
+        PayloadWriter writer(sealed, fileKey);
+        EXPECT_EQ(writer.sealFile(file.reads(), {}), PayloadStatus::Ok);
+    }
+    EXPECT_EQ(file.counted, plain.size());
+    MemorySink inOrder;
+    EXPECT_EQ(openedPayload(fileKey, sealed.bytes, inOrder, false), PayloadStatus::Ok);
+    EXPECT_TRUE(inOrder.bytes == plain);
+    MemorySink atOffsets;
+    EXPECT_EQ(openedPayload(fileKey, sealed.bytes, atOffsets, true), PayloadStatus::Ok);
+    EXPECT_TRUE(atOffsets.bytes == plain);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, AtOffsets,
+                         ::testing::Values(0, 1, kChunkSize, 64 * kChunkSize - 1, 64 * kChunkSize,
+                                           64 * kChunkSize + 1, 128 * kChunkSize,
+                                           130 * kChunkSize + 5));
+
+// Whole files past the size from which their payload is read at offsets,
+// binary and armored, through the file seam.
+TEST(AtOffsets, WholeFilesGoThroughTheFileSeam) {
+    const std::string plain = random(9 * 64 * kChunkSize / 4 + 5, 13);
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("zuno-age-offsets-" + std::to_string(std::random_device()()));
+    std::filesystem::create_directory(dir);
+    const auto put = [&](const char* name, const std::string& bytes) {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+        return (dir / name).string();
+    };
+    const std::string plainName = put("plain", plain);
+    for (const bool armor : {false, true}) {
+        InputFile input;
+        ASSERT_TRUE(input.open(plainName));
+        MemorySink sealed;
+        EXPECT_EQ(encryptAge(kPassphrase, input, sealed, {kFastWorkFactor, armor}), AgeOk);
+        EXPECT_EQ(opened(sealed.bytes).plain.size(), plain.size());
+        InputFile back;
+        ASSERT_TRUE(back.open(put("sealed", sealed.bytes)));
+        MemorySink sink;
+        EXPECT_EQ(decryptAge(back, kPassphrase, sink, RunHooks{}), AgeOk) << "armor " << armor;
+        EXPECT_TRUE(sink.bytes == plain) << "armor " << armor;
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+}
+
+TEST(AtOffsets, AReadFailureEndsTheSealing) {
+    const uint8_t fileKey[kFileKeySize] = {5};
+    MemoryFile file{random(200 * kChunkSize, 12), 150 * kChunkSize};
+    MemorySink sealed;
+    PayloadWriter writer(sealed, fileKey);
+    EXPECT_EQ(writer.sealFile(file.reads(), {}), PayloadStatus::ReadFailed);
+}
+
 // Batches are read while the one before is opened; a fault shows as it
 // would in order, and nothing of a batch goes out before all of it verified.
 struct LaterBatchCase {
@@ -421,11 +540,13 @@ TEST_P(LaterBatch, EndsAsInOrder) {
     }
     const size_t failAt =
         c.failReadAt == SIZE_MAX ? SIZE_MAX : kPayloadNonceSize + c.failReadAt * kSealedChunkSize;
-    MemorySource source(payload, 300'000, failAt);
-    MemorySink sink;
-    EXPECT_EQ(openPayload(b.fileKey, {}, source, sink), c.expected);
-    EXPECT_EQ(sink.bytes.size(), c.batchesOut * 64 * kChunkSize);
-    EXPECT_TRUE(plain.starts_with(sink.bytes));
+    for (const bool atOffsets : {false, true}) {
+        MemorySink sink;
+        EXPECT_EQ(openedPayload(b.fileKey, payload, sink, atOffsets, failAt), c.expected)
+            << "at offsets " << atOffsets;
+        EXPECT_EQ(sink.bytes.size(), c.batchesOut * 64 * kChunkSize) << "at offsets " << atOffsets;
+        EXPECT_TRUE(plain.starts_with(sink.bytes));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LaterBatch,
@@ -455,13 +576,15 @@ TEST(Cancel, FalseAfterABatchStopsTheRun) {
     const std::vector<Chunk> chunks(200, Chunk{std::string(kChunkSize, 'c'), false});
     std::vector<Chunk> file = chunks;
     file.back().last = true;
-    MemorySource source(b.payload(file));
-    MemorySink sink;
-    int batches = 0;
-    EXPECT_EQ(openPayload(b.fileKey, {}, source, sink, [&] { return ++batches < 2; }),
-              PayloadStatus::Stopped);
-    EXPECT_EQ(batches, 2);
-    EXPECT_EQ(sink.bytes.size(), 2 * 64 * kChunkSize);
+    for (const bool atOffsets : {false, true}) {
+        MemorySink sink;
+        int batches = 0;
+        EXPECT_EQ(openedPayload(b.fileKey, b.payload(file), sink, atOffsets, SIZE_MAX,
+                                [&] { return ++batches < 2; }),
+                  PayloadStatus::Stopped);
+        EXPECT_EQ(batches, 2);
+        EXPECT_EQ(sink.bytes.size(), 2 * 64 * kChunkSize);
+    }
 }
 
 TEST(Output, AFailingSinkIsAWriteFailure) {

@@ -141,6 +141,15 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"CutShort", [](const std::string& f) { return f.substr(0, f.size() - 1); }, 5,
                     kDamaged},
         RefusedCase{"DataAfterTheEnd", [](const std::string& f) { return f + "x"; }, 5, kDamaged},
+        // Only like the intro: damage, not a .kry with a wrong password.
+        RefusedCase{"IntroOfAnotherVersion",
+                    [](const std::string& f) { return "age-encryption.org/v2" + f.substr(21); }, 5,
+                    kDamaged},
+        RefusedCase{"IntroWithABlankAfterIt",
+                    [](const std::string& f) { return std::string(f).insert(21, " "); }, 5,
+                    kDamaged},
+        RefusedCase{"ArmorLineMisspelt",
+                    [](const std::string& f) { return "-----BEGIN age\n" + f; }, 5, kDamaged},
         RefusedCase{"WorkFactorTooHigh",
                     [](const std::string& f) {
                         std::string s = f;

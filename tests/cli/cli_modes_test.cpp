@@ -1,6 +1,7 @@
 // A new output is no more readable than its input: it gets the input's
 // permission bits less the umask, as cp gives a copy; an existing output
-// keeps its own. On every path: .kry, decryption, age, upgrade, -o.
+// keeps its own where they are no wider. On every path: .kry, decryption,
+// age, upgrade, -o.
 #include "cli_runner.h"
 
 #include <gtest/gtest.h>
@@ -99,17 +100,40 @@ INSTANTIATE_TEST_SUITE_P(
                  0604}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ExistingOutputMode, IsKept) {
+struct ReplacedCase {
+    const char* name;
+    mode_t inputMode;
+    mode_t outputMode; // of the older output
+    mode_t mask;
+    mode_t expected;
+};
+
+class ReplacedOutputMode : public testing::TestWithParam<ReplacedCase> {};
+
+// An older output keeps its mode where that is no wider than the input's;
+// a wider one would show the new text to more than the input did.
+TEST_P(ReplacedOutputMode, IsItsOwnOnlyWhereNoWider) {
+    const ReplacedCase& c = GetParam();
     ScratchFolder dir;
     dir.write("dopis.txt", "Dopis\r\n");
     dir.write("dopis.txt.kry", "older");
-    ASSERT_EQ(chmod(dir.path("dopis.txt").c_str(), 0600), 0);
-    ASSERT_EQ(chmod(dir.path("dopis.txt.kry").c_str(), 0664), 0);
-    const Umask mask(022);
+    ASSERT_EQ(chmod(dir.path("dopis.txt").c_str(), c.inputMode), 0);
+    ASSERT_EQ(chmod(dir.path("dopis.txt.kry").c_str(), c.outputMode), 0);
+    const Umask mask(c.mask);
     const CliRun run = dir.run({"encrypt", "--password-file", "-", dir.path("dopis.txt")}, "x\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(dir.read("dopis.txt.kry").size(), 32u);
-    EXPECT_EQ(modeOf(dir.path("dopis.txt.kry")), 0664u);
+    EXPECT_EQ(modeOf(dir.path("dopis.txt.kry")), c.expected)
+        << std::oct << modeOf(dir.path("dopis.txt.kry"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, ReplacedOutputMode,
+                         testing::Values(ReplacedCase{"NarrowerKept", 0644, 0600, 022, 0600},
+                                         ReplacedCase{"EqualKeptDespiteUmask", 0640, 0640, 077,
+                                                      0640},
+                                         ReplacedCase{"WiderTakesTheInputs", 0600, 0664, 022, 0600},
+                                         ReplacedCase{"ExecuteIsWider", 0644, 0755, 022, 0644},
+                                         ReplacedCase{"WiderLessTheUmask", 0666, 0777, 027, 0640}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,6 +1,7 @@
 // Where the password comes from and which are refused: an empty one for
 // encryption (decryption still opens old files made with it), a line
-// longer than 4096 bytes, a UTF-8 BOM before a password file's line.
+// longer than 4096 bytes, a UTF-8 BOM before a password file's line, a
+// password file in neither UTF-8 nor Windows-1250.
 #include "cli_runner.h"
 #include "crypto/md5.h"
 #include "engine/encrypt.h"
@@ -21,6 +22,8 @@ std::string digestOf(const std::string& bytes) {
 const std::string kEmpty = "Prázdné heslo nelze použít k šifrování!";
 const std::string kTooLong = "Heslo je delší než 4096 bajtů!";
 const std::string kUnusable = "Heslo obsahuje znaky, které nelze použít!";
+const std::string kNotUtf8 =
+    "Heslo v souboru není v UTF-8 ani ve Windows-1250! Uložte soubor s heslem v UTF-8.";
 
 struct RefusedCase {
     const char* name;
@@ -68,7 +71,14 @@ INSTANTIATE_TEST_SUITE_P(
             "TooLongAfterABom", {"encrypt"}, "\xEF\xBB\xBF" + std::string(4097, 'a'), kTooLong},
         // Only the first BOM is one; a second is a character (U+FEFF) of
         // the password, which Windows-1250 lacks.
-        RefusedCase{"SecondBomStays", {"encrypt"}, "\xEF\xBB\xBF\xEF\xBB\xBFheslo\n", kUnusable}),
+        RefusedCase{"SecondBomStays", {"encrypt"}, "\xEF\xBB\xBF\xEF\xBB\xBFheslo\n", kUnusable},
+        // Neither UTF-8 nor Windows-1250: these bytes have no letter there,
+        // so each would read as U+FFFD and open the others' age files.
+        RefusedCase{"Undefined81", {"encrypt"}, "heslo\x81\n", kNotUtf8},
+        RefusedCase{"Undefined83", {"encrypt", "--format", "age"}, "\x83heslo\n", kNotUtf8},
+        RefusedCase{"Undefined88", {"decrypt"}, "he\x88slo\n", kNotUtf8},
+        RefusedCase{"Undefined90", {"upgrade"}, "heslo\x90", kNotUtf8},
+        RefusedCase{"Undefined98AmongCzech", {"encrypt"}, "\x9Elu\x9Dou\xE8k\x98\n", kNotUtf8}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct TakenCase {

@@ -100,6 +100,50 @@ TEST(CliTerminalPrompt, EmptyPasswordIsRefusedBeforeItsConfirmation) {
     EXPECT_FALSE(dir.exists("t.txt.kry"));
 }
 
+struct LineCase {
+    const char* name;
+    std::string typed; // the keys, Enter after them
+    std::string key;   // the bytes the key is made of; "" for a refused line
+};
+
+class TypedLine : public testing::TestWithParam<LineCase> {};
+
+// The terminal's own line holds 4,095 bytes and drops the rest, so the line
+// is read key by key: the longest password goes through whole, a longer
+// one is refused, and Backspace, Ctrl+U and Ctrl+W still edit it.
+TEST_P(TypedLine, IsTakenWholeOrRefused) {
+    const LineCase& c = GetParam();
+    ScratchFolder dir;
+    dir.write("t.txt", "tajne");
+    // A refused line is not asked for again.
+    std::vector<std::pair<std::string, std::string>> dialogue = {{"Heslo: ", c.typed}};
+    if (!c.key.empty()) {
+        dialogue.emplace_back("Potvrzení hesla: ", c.typed);
+    }
+    const TerminalRun run =
+        runOnTerminal(ZUNO_CLI_BINARY, {"encrypt", dir.path("t.txt")}, dialogue);
+    if (c.key.empty()) {
+        EXPECT_EQ(run.exitCode, 64) << run.screen.substr(0, 200);
+        EXPECT_NE(run.screen.find("Heslo je delší než 4096 bajtů!"), std::string::npos);
+        EXPECT_FALSE(dir.exists("t.txt.kry"));
+        return;
+    }
+    ASSERT_EQ(run.exitCode, 0) << run.screen.substr(0, 200);
+    EXPECT_TRUE(dir.read("t.txt.kry").substr(0, 16) == headerOf(c.key));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TypedLine,
+    testing::Values(LineCase{"Longest", std::string(4096, 'a'), std::string(4096, 'a')},
+                    LineCase{"FillsTheTerminalsLine", std::string(4095, 'a'),
+                             std::string(4095, 'a')},
+                    LineCase{"OneTooLong", std::string(4097, 'a'), ""},
+                    LineCase{"FarPastTheTerminalsLine", std::string(6000, 'a'), ""},
+                    LineCase{"BackspaceTakesAWholeLetter", "kůň\x7fn", "k\xF9n"},
+                    LineCase{"CtrlUStartsAgain", "xyz\x15heslo", "heslo"},
+                    LineCase{"CtrlWTakesAWord", "dve slova\x17hesla", "dve hesla"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Ctrl+C at the prompt ends the program by SIGINT, with echo back on.
 TEST(CliTerminalPrompt, InterruptGivesTheEchoBack) {
     ScratchFolder dir;

@@ -82,4 +82,17 @@ TEST(Windows1250, EveryDefinedByteRoundTrips) {
     }
 }
 
+// Exactly five bytes have no letter in Windows-1250.
+TEST(IsWindows1250, RefusesOnlyTheFiveUndefinedBytes) {
+    std::string undefined;
+    for (int byte = 0; byte < 256; ++byte) {
+        if (!isWindows1250(std::string(1, static_cast<char>(byte)))) {
+            undefined += static_cast<char>(byte);
+        }
+    }
+    EXPECT_EQ(undefined, "\x81\x83\x88\x90\x98");
+    EXPECT_TRUE(isWindows1250("\x9Elu\x9Dou\xE8k\xFD k\xF9\xF2"));
+    EXPECT_FALSE(isWindows1250("heslo\x98"));
+}
+
 } // namespace

@@ -92,6 +92,26 @@ TEST(InputFile, LookAheadLosesNothing) {
     }
 }
 
+// A named file can be read at offsets after its reads in order; what is
+// read so counts once counted.
+TEST(InputFile, ReadsAtOffsets) {
+    TempDir dir;
+    writeFile(dir / "a", "0123456789");
+    InputFile in;
+    ASSERT_TRUE(in.open(dir / "a"));
+    EXPECT_TRUE(in.positional());
+    uint8_t buffer[8];
+    EXPECT_EQ(in.readSome(buffer, 3), 3);
+    EXPECT_EQ(in.readAt(6, buffer, sizeof buffer), 4);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), 4), "6789");
+    EXPECT_EQ(in.readAt(1, buffer, 2), 2);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), 2), "12");
+    EXPECT_EQ(in.readAt(10, buffer, sizeof buffer), 0);
+    in.countRead(6);
+    EXPECT_EQ(in.bytesRead(), 9u);
+    EXPECT_FALSE(in.readFailed());
+}
+
 struct OutputRefusal {
     const char* name;
     std::string target; // in a folder with "folder", "readonly" and "file"
@@ -299,19 +319,46 @@ INSTANTIATE_TEST_SUITE_P(Table, NewOutputMode,
                                            ModeCase{0400, 022, 0400}, ModeCase{0000, 022, 0000},
                                            ModeCase{04755, 022, 0755}));
 
-TEST(AtomicOutput, ExistingFileKeepsItsModeWhateverTheInput) {
+struct ReplacedCase {
+    const char* name;
+    mode_t input; // 0 for an output opened without an input
+    mode_t existing;
+    mode_t expected; // under the umask 022
+};
+
+class ReplacedOutputMode : public ::testing::TestWithParam<ReplacedCase> {};
+
+// The older file's own bits stay only where they are no wider than the
+// input's (or, without an input, than a new file's 0666); set-id bits are
+// never kept.
+TEST_P(ReplacedOutputMode, KeepsItsOwnOnlyWhereNoWider) {
+    const ReplacedCase& c = GetParam();
     TempDir dir;
     writeFile(dir / "in", "x");
     writeFile(dir / "out", "old");
-    chmod((dir / "in").c_str(), 0600);
-    chmod((dir / "out").c_str(), 0664);
+    chmod((dir / "in").c_str(), c.input);
+    chmod((dir / "out").c_str(), c.existing);
     InputFile in;
     ASSERT_TRUE(in.open(dir / "in"));
+    const mode_t saved = umask(022);
     AtomicOutput out;
-    ASSERT_TRUE(out.open(dir / "out", &in));
+    const bool opened = out.open(dir / "out", c.input != 0 ? &in : nullptr);
+    umask(saved);
+    ASSERT_TRUE(opened);
     ASSERT_TRUE(out.commit());
-    EXPECT_EQ(modeOf(dir / "out"), 0664u);
+    EXPECT_EQ(modeOf(dir / "out"), c.expected) << std::oct << modeOf(dir / "out");
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, ReplacedOutputMode,
+                         ::testing::Values(ReplacedCase{"WiderTakesTheInputs", 0600, 0664, 0600},
+                                           ReplacedCase{"NarrowerKept", 0644, 0600, 0600},
+                                           ReplacedCase{"EqualKept", 0640, 0640, 0640},
+                                           ReplacedCase{"OthersOnlyIsWider", 0600, 0606, 0600},
+                                           ReplacedCase{"SetIdNeverKept", 0755, 04755, 0755},
+                                           ReplacedCase{"NoInputKeepsWhatANewFileCouldHave", 0,
+                                                        0664, 0664},
+                                           ReplacedCase{"NoInputExecuteIsWider", 0, 0775, 0644}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A pipe or a terminal has no mode worth copying; a file given as standard
 // input has.
@@ -353,6 +400,162 @@ TEST(AtomicOutput, WritesThroughALinkAndKeepsTheLink) {
     EXPECT_EQ(readFile(dir / "real"), "new");
 }
 
+// What a link at the output's name leads to: the kernel's rule for links
+// in shared sticky folders, then the user's own file or nothing. Each plant
+// gives the output's name; a refusal leaves every file as it was.
+constexpr uid_t kOther = 65534;
+
+struct LinkCase {
+    const char* name;
+    std::string (*plant)(const TempDir& dir);
+    int error; // 0: followed, and the file it leads to replaced
+};
+
+std::string sharedFolder(const TempDir& dir, uid_t owner) {
+    const std::string shared = dir / "shared";
+    fs::create_directory(shared);
+    chmod(shared.c_str(), 01777);
+    (void)!chown(shared.c_str(), owner, owner);
+    return shared;
+}
+
+std::string linkTo(const std::string& target, const std::string& link, uid_t owner) {
+    fs::create_symlink(target, link);
+    (void)!lchown(link.c_str(), owner, owner);
+    return link;
+}
+
+class OutputAtALink : public ::testing::TestWithParam<LinkCase> {};
+
+TEST_P(OutputAtALink, IsFollowedOnlyToTheUsersOwnFile) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "planting another user's link or file needs root";
+    }
+    TempDir dir;
+    writeFile(dir / "mine", "old");
+    const std::string output = GetParam().plant(dir);
+    const std::string before = fs::read_symlink(output).string();
+    AtomicOutput out;
+    const bool opened = out.open(output);
+    EXPECT_EQ(out.error(), GetParam().error);
+    ASSERT_EQ(opened, GetParam().error == 0);
+    if (opened) {
+        put(out, "new");
+        ASSERT_TRUE(out.commit());
+    }
+    EXPECT_EQ(fs::read_symlink(output).string(), before);
+    EXPECT_EQ(readFile(dir / "mine"), opened ? "new" : "old");
+    if (fs::exists(dir / "theirs")) {
+        EXPECT_EQ(readFile(dir / "theirs"), "theirs");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OutputAtALink,
+    ::testing::Values(
+        LinkCase{"ToNothing",
+                 [](const TempDir& dir) { return linkTo(dir / "gone", dir / "out", 0); },
+                 FileFailure::kLinkToForeign},
+        LinkCase{"ToAnothersFile",
+                 [](const TempDir& dir) {
+                     writeFile(dir / "theirs", "theirs");
+                     (void)!chown((dir / "theirs").c_str(), kOther, kOther);
+                     return linkTo(dir / "theirs", dir / "out", 0);
+                 },
+                 FileFailure::kLinkToForeign},
+        LinkCase{"AnothersInASharedFolder",
+                 [](const TempDir& dir) {
+                     return linkTo(dir / "mine", sharedFolder(dir, 0) + "/out", kOther);
+                 },
+                 FileFailure::kForeignLink},
+        LinkCase{"ThroughAnotherLinkOfAnothers",
+                 [](const TempDir& dir) {
+                     const std::string shared = sharedFolder(dir, 0);
+                     linkTo(dir / "mine", shared + "/hop", kOther);
+                     return linkTo(shared + "/hop", dir / "out", 0);
+                 },
+                 FileFailure::kForeignLink},
+        LinkCase{"TheFolderOwnersInASharedFolder",
+                 [](const TempDir& dir) {
+                     return linkTo(dir / "mine", sharedFolder(dir, kOther) + "/out", kOther);
+                 },
+                 0},
+        LinkCase{"AnothersInAPlainFolder",
+                 [](const TempDir& dir) { return linkTo("mine", dir / "out", kOther); }, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Root replaces a file another user planted at the name, and the new file
+// is root's with the input's mode; an ordinary user may not replace it in a
+// sticky folder and is told so before anything is written.
+TEST(AtomicOutput, APlantedFileIsNeverGivenBackToItsPlanter) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "planting another user's file needs root";
+    }
+    TempDir dir;
+    const std::string shared = sharedFolder(dir, 0);
+    writeFile(dir / "in", "x");
+    chmod((dir / "in").c_str(), 0600);
+    writeFile(shared + "/out", "planted");
+    chmod((shared + "/out").c_str(), 0666);
+    (void)!chown((shared + "/out").c_str(), kOther, kOther);
+    EXPECT_EQ(runInChild([&] {
+                  if (setgid(kOther + 1) != 0 || setuid(kOther + 1) != 0) {
+                      return 255;
+                  }
+                  AtomicOutput out;
+                  return !out.open(shared + "/out") && out.error() == FileFailure::kNotOwned ? 0
+                                                                                             : 1;
+              }),
+              0);
+    EXPECT_EQ(readFile(shared + "/out"), "planted");
+
+    InputFile in;
+    ASSERT_TRUE(in.open(dir / "in"));
+    AtomicOutput out;
+    ASSERT_TRUE(out.open(shared + "/out", &in));
+    put(out, "root's");
+    ASSERT_TRUE(out.commit());
+    struct stat st {};
+    ASSERT_EQ(stat((shared + "/out").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 0u);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(readFile(shared + "/out"), "root's");
+}
+
+#endif
+
+#ifdef _WIN32
+// A symbolic link of the user's own is followed to the user's own file; a
+// link to nothing is refused, and stays.
+TEST(AtomicOutput, FollowsOnlyAReparsePointThatLeadsToTheUsersOwnFile) {
+    TempDir dir;
+    writeFile(dir / "real", "old");
+    const auto link = [&](const std::string& to, const std::string& name) {
+        return CreateSymbolicLinkW(fs::path(dir / name).wstring().c_str(),
+                                   fs::path(dir / to).wstring().c_str(),
+                                   SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) != 0;
+    };
+    if (!link("real", "link") || !link("gone", "nowhere")) {
+        GTEST_SKIP() << "this system makes no symbolic links here: " << GetLastError();
+    }
+    const DWORD attributes = GetFileAttributesW(fs::path(dir / "link").wstring().c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES ||
+        (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+        GTEST_SKIP() << "the link made here is no reparse point (attributes " << attributes
+                     << ")";
+    }
+    AtomicOutput out;
+    ASSERT_TRUE(out.open(dir / "link"));
+    put(out, "new");
+    ASSERT_TRUE(out.commit());
+    EXPECT_TRUE(fs::is_symlink(dir / "link"));
+    EXPECT_EQ(readFile(dir / "real"), "new");
+
+    EXPECT_FALSE(out.open(dir / "nowhere"));
+    EXPECT_EQ(out.error(), FileFailure::kLinkToForeign);
+    EXPECT_TRUE(fs::is_symlink(dir / "nowhere"));
+    EXPECT_FALSE(fs::exists(dir / "gone"));
+}
 #endif
 
 // A name is UTF-8 on both systems, whatever the ANSI code page, and a

@@ -170,9 +170,10 @@ const Row kDesigned[] = {
      "Image1 Bevel1 Bevel2 Label1 FileLabel Label3 Bevel3 PasswordLabel ConfirmLabel EncryptBtn "
      "DecryptBtn OpenFileBtn PasswordEdit ConfirmEdit CloseButton Button1 OpenFileDialog "
      "MainMenu1 Soubor1 Otevt1 N1 Konec1 Npovda1 Oprogramu1 N2 ifrovatdoformtuagesilnochrana1 "
-     "ifrovatdoformtukryprostarverzeslabochrana1"},
+     "ifrovatdoformtukryprostarverzeslabochrana1 Zobrazitdeifrovantext1"},
     {"Form1", "Menu",
-     "MainMenu1:Soubor1[&Soubor](Otevt1[&Otevřít]#16463;N2[-];"
+     "MainMenu1:Soubor1[&Soubor](Otevt1[&Otevřít]#16463;"
+     "Zobrazitdeifrovantext1[&Zobrazit dešifrovaný text]#16452;N2[-];"
      "ifrovatdoformtuagesilnochrana1[Šifrovat do formátu &age (silná ochrana)];"
      "ifrovatdoformtukryprostarverzeslabochrana1[Šifrovat do formátu .kry (&pro starší verze, "
      "slabá ochrana)];N1[-];Konec1[&Konec]#32883;);"

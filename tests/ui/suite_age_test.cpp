@@ -75,4 +75,15 @@ TEST_F(UiSuite, AlteredAgeFileIsTold) {
     EXPECT_EQ(read("a.dec"), "older");
 }
 
+// A first line only like age's is damage, not a .kry's wrong password.
+TEST_F(UiSuite, DamagedAgeIntroIsToldAsDamage) {
+    std::string file = ageFile(kPlain, "abc", false);
+    write("a.age", file.replace(0, 21, "age-encryption.org/v2"));
+    choose("a.age");
+    passwords("abc", "abc");
+    ui->click("Form1", "DecryptBtn");
+    expectOnlyMessage("Soubor je poškozený nebo byl změněn!", " Chyba souboru!");
+    EXPECT_FALSE(exists("a.dec"));
+}
+
 } // namespace

@@ -152,6 +152,7 @@ enum class Obstacle {
     FolderAsDec,    // a folder named a.txt.dec
     OutputIsInput,  // b.dec, a .kry file whose output name is its own
     FolderAsAgeDec, // c.age, an age file, and a folder named c.dec
+    LinkAsKry,      // a.txt.kry, a link to nothing that another could make
 };
 
 struct FileMessage {
@@ -205,6 +206,10 @@ TEST_P(FileMessages, TellTheInputFromTheOutput) {
         fs::create_directory(path("c.dec"));
         break;
     }
+    case Obstacle::LinkAsKry:
+        fs::remove(path("a.txt.kry"));
+        fs::create_symlink(path("nowhere"), path("a.txt.kry"));
+        break;
     }
     const auto before = std::distance(fs::directory_iterator(folder), fs::directory_iterator());
     const std::string kept = exists("b.dec") ? read("b.dec") : "";
@@ -216,6 +221,11 @@ TEST_P(FileMessages, TellTheInputFromTheOutput) {
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), before);
     if (c.obstacle == Obstacle::OutputIsInput) {
         EXPECT_EQ(read("b.dec"), kept);
+    }
+    if (c.obstacle == Obstacle::LinkAsKry) {
+        EXPECT_TRUE(fs::is_symlink(path("a.txt.kry")));
+        EXPECT_FALSE(exists("nowhere"));
+        return;
     }
     fs::permissions(path("a.txt.kry"), fs::perms::owner_write, fs::perm_options::add);
 }
@@ -235,6 +245,14 @@ INSTANTIATE_TEST_SUITE_P(
                       FileMessage{"AgeDecryptIntoAFolder", Obstacle::FolderAsAgeDec, "c.age",
                                   "DecryptBtn", kCannotCreate}),
     [](const auto& info) { return std::string(info.param.name); });
+
+#ifndef _WIN32
+INSTANTIATE_TEST_SUITE_P(Links, FileMessages,
+                         ::testing::Values(FileMessage{"EncryptOverALinkToNothing",
+                                                       Obstacle::LinkAsKry, "a.txt", "EncryptBtn",
+                                                       kCannotCreate}),
+                         [](const auto& info) { return std::string(info.param.name); });
+#endif
 
 // The same key on every system, whatever its code page.
 TEST_F(UiSuite, CzechPasswordGivesTheKeyOfItsWindows1250Bytes) {

@@ -89,21 +89,22 @@ TEST_F(Win32Windows, MenuShowsAccessKeysAndShortcutsAfterATab) {
     EXPECT_EQ(menuString(bar, 0), "&Soubor");
     EXPECT_EQ(menuString(bar, 1), "&Nápověda");
     HMENU file = GetSubMenu(bar, 0);
-    ASSERT_EQ(GetMenuItemCount(file), 6);
+    ASSERT_EQ(GetMenuItemCount(file), 7);
     EXPECT_EQ(menuString(file, 0), "&Otevřít\tCtrl+O");
-    EXPECT_TRUE(GetMenuState(file, 1, MF_BYPOSITION) & MF_SEPARATOR);
-    EXPECT_EQ(menuString(file, 2), "Šifrovat do formátu &age (silná ochrana)");
-    EXPECT_EQ(menuString(file, 3), "Šifrovat do formátu .kry (&pro starší verze, slabá ochrana)");
-    EXPECT_TRUE(GetMenuState(file, 4, MF_BYPOSITION) & MF_SEPARATOR);
-    EXPECT_EQ(menuString(file, 5), "&Konec\tAlt+F4");
+    EXPECT_EQ(menuString(file, 1), "&Zobrazit dešifrovaný text\tCtrl+D");
+    EXPECT_TRUE(GetMenuState(file, 2, MF_BYPOSITION) & MF_SEPARATOR);
+    EXPECT_EQ(menuString(file, 3), "Šifrovat do formátu &age (silná ochrana)");
+    EXPECT_EQ(menuString(file, 4), "Šifrovat do formátu .kry (&pro starší verze, slabá ochrana)");
+    EXPECT_TRUE(GetMenuState(file, 5, MF_BYPOSITION) & MF_SEPARATOR);
+    EXPECT_EQ(menuString(file, 6), "&Konec\tAlt+F4");
     // The formats as radio items, a new user's .kry checked.
-    for (UINT position : {2u, 3u}) {
+    for (UINT position : {3u, 4u}) {
         MENUITEMINFOW info = {};
         info.cbSize = sizeof info;
         info.fMask = MIIM_FTYPE | MIIM_STATE;
         ASSERT_TRUE(GetMenuItemInfoW(file, position, TRUE, &info));
         EXPECT_TRUE(info.fType & MFT_RADIOCHECK) << position;
-        EXPECT_EQ((info.fState & MFS_CHECKED) != 0, position == 3) << position;
+        EXPECT_EQ((info.fState & MFS_CHECKED) != 0, position == 4) << position;
     }
     EXPECT_EQ(menuString(GetSubMenu(bar, 1), 0), "&O programu");
 }

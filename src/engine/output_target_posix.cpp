@@ -1,0 +1,125 @@
+#include "engine/output_target.h"
+
+#include "engine/file_failure.h"
+
+#include <cerrno>
+#include <climits>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The kernel's own limit on links in one name.
+constexpr int kMaxHops = 40;
+
+ByteString folderOf(const ByteString& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == ByteString::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool sharedSticky(const struct stat& folder) {
+    return (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+}
+
+// fs.protected_symlinks: in a sticky, world-writable folder a link is
+// followed only when it is the follower's or the folder owner's. realpath
+// reads links itself and would sidestep that.
+bool mayFollow(const ByteString& link, const struct stat& linkInfo) {
+    struct stat folder {};
+    if (::stat(folderOf(link).c_str(), &folder) != 0 || !sharedSticky(folder)) {
+        return true;
+    }
+    return linkInfo.st_uid == geteuid() || linkInfo.st_uid == folder.st_uid;
+}
+
+// Where the link leads, relative to its own folder; none with error set.
+std::optional<ByteString> readLink(const ByteString& link, int& error) {
+    ByteString to(PATH_MAX, '\0');
+    const ssize_t got = readlink(link.c_str(), to.data(), to.size());
+    if (got < 0 || size_t(got) >= to.size()) {
+        error = got < 0 ? errno : ENAMETOOLONG;
+        return std::nullopt;
+    }
+    to.resize(size_t(got));
+    return to.starts_with('/') ? to : folderOf(link) + "/" + to;
+}
+
+// In a sticky folder only the file's owner, the folder's owner or root may
+// replace a file; the rename at the end would fail after all the work.
+bool mayReplace(const ByteString& path, const struct stat& file) {
+    struct stat folder {};
+    if (geteuid() == 0 || ::stat(folderOf(path).c_str(), &folder) != 0 ||
+        (folder.st_mode & S_ISVTX) == 0) {
+        return true;
+    }
+    return file.st_uid == geteuid() || folder.st_uid == geteuid();
+}
+
+mode_t currentUmask() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return mask;
+}
+
+// Running as root, access() says yes to anything; the mode bits still tell
+// a read-only file.
+int refusalOf(const ByteString& path, const struct stat& st) {
+    if (S_ISDIR(st.st_mode)) {
+        return FileFailure::kFolder;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return FileFailure::kNotRegular;
+    }
+    if ((st.st_mode & 0222) == 0) {
+        return FileFailure::kReadOnly;
+    }
+    if (access(path.c_str(), W_OK) != 0) {
+        return errno;
+    }
+    return mayReplace(path, st) ? 0 : FileFailure::kNotOwned;
+}
+
+} // namespace
+
+OutputTarget checkOutputTarget(const ByteString& name, std::optional<uint32_t> inputMode) {
+    OutputTarget target;
+    target.path = name;
+    struct stat st {};
+    int hops = 0;
+    for (;; ++hops) {
+        if (lstat(target.path.c_str(), &st) != 0) {
+            // A link to nothing would have the output made where another chose.
+            target.error = errno != ENOENT ? errno : hops > 0 ? FileFailure::kLinkToForeign : 0;
+            break;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            target.exists = true;
+            // Reached through a link: only the user's own file.
+            target.error = hops > 0 && st.st_uid != geteuid() ? FileFailure::kLinkToForeign
+                                                              : refusalOf(target.path, st);
+            break;
+        }
+        if (hops == kMaxHops) {
+            target.error = ELOOP;
+            break;
+        }
+        if (!mayFollow(target.path, st)) {
+            target.error = FileFailure::kForeignLink;
+            break;
+        }
+        const auto next = readLink(target.path, target.error);
+        if (!next) {
+            break;
+        }
+        target.path = *next;
+    }
+    const uint32_t modelled = inputMode.value_or(0666) & 0777;
+    const uint32_t own = st.st_mode & 07777;
+    // Set-id bits are never the input's, so they always count as wider.
+    const bool keepOwn = target.exists && (own & ~modelled) == 0;
+    target.mode = keepOwn ? own : modelled & ~currentUmask();
+    return target;
+}
