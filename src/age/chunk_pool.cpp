@@ -113,11 +113,6 @@ void ChunkPool::start(size_t count, Work work) {
     }
 }
 
-bool ChunkPool::idle() {
-    std::lock_guard lock(mutex_);
-    return finished_ == count_ && busy_ == 0;
-}
-
 void ChunkPool::finish() {
     std::unique_lock lock(mutex_);
     if (!work_) {

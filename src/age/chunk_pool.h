@@ -33,8 +33,6 @@ class ChunkPool {
     void start(size_t count, Work work);
     // Does what no thread has taken yet and returns when the batch is done.
     void finish();
-    // True when no batch is started or the one started is done.
-    bool idle();
     void run(size_t count, Work work) {
         start(count, std::move(work));
         finish();

@@ -146,8 +146,9 @@ PayloadStatus PayloadOpener::run() {
 }
 
 // Reads the batch to its end or the stream's; false when a read fails.
-// The batch before goes out (into before, and previous is cleared) as
-// soon as it is open, so output from a slow pipe moves on as it comes.
+// The batch before goes out (into before, and previous is cleared) after
+// the first read, which its opening overlaps: a pipe that stalls later
+// does not hold it back.
 bool PayloadOpener::fill(SealedBatch& batch, SealedBatch*& previous, PayloadStatus& before) {
     while (batch.have < kSealedBatchSize + 1) {
         const ptrdiff_t got =
@@ -156,7 +157,7 @@ bool PayloadOpener::fill(SealedBatch& batch, SealedBatch*& previous, PayloadStat
             return got == 0;
         }
         batch.have += size_t(got);
-        if (previous && pool_.idle()) {
+        if (previous) {
             before = drain(*previous);
             previous = nullptr;
             if (before != PayloadStatus::Ok) {

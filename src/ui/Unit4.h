@@ -3,6 +3,7 @@
 // to stop it. It opens over the main window once a run lasts.
 #pragma once
 
+#include "engine/byte_io.h"
 #include "engine/run_hooks.h"
 #include "vcl/vcl.h"
 
@@ -10,6 +11,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <tuple>
+#include <type_traits>
 #include <utility>
 
 class TForm4 : public vcl::TForm {
@@ -22,13 +25,17 @@ class TForm4 : public vcl::TForm {
     void zrus(vcl::TObject* Sender);
 
     // Builds Engine(args..., hooks), which does its whole run, off the
-    // window thread; caption names the work. Returns the engine to read
-    // its status from; what its constructor threw is thrown here.
+    // window thread; caption names the work. The arguments are copied
+    // first, as the window's globals may change during the run; a sink is
+    // passed as it is. Returns the engine to read its status from; what
+    // its constructor threw is thrown here.
     template <class Engine, class... Args>
     std::unique_ptr<Engine> proved(const vcl::String& caption, Args&&... args) {
+        std::tuple<Held<Args>...> held(std::forward<Args>(args)...);
         std::unique_ptr<Engine> engine;
         run(caption, [&](const RunHooks& hooks) {
-            engine = std::make_unique<Engine>(std::forward<Args>(args)..., hooks);
+            engine = std::apply(
+                [&hooks](auto&... each) { return std::make_unique<Engine>(each..., hooks); }, held);
         });
         return engine;
     }
@@ -36,6 +43,10 @@ class TForm4 : public vcl::TForm {
     explicit TForm4(vcl::TComponent* Owner);
 
   private:
+    template <class T>
+    using Held = std::conditional_t<std::is_base_of_v<ByteSink, std::remove_cvref_t<T>>, T,
+                                    std::remove_cvref_t<T>>;
+
     void run(const vcl::String& caption, const std::function<void(const RunHooks&)>& job);
     void ukazPrubeh();
     void told(const RunProgress& progress);

@@ -246,6 +246,10 @@ void RunInBackground(const TBackgroundRun& run) {
     }
 }
 
+bool runningInBackground() {
+    return waiting().run != nullptr;
+}
+
 bool closeDuringRun(TForm& form) {
     Waiting& now = waiting();
     if (!now.run || (&form != now.run->owner && &form != now.run->window)) {

@@ -29,6 +29,10 @@ inline constexpr int kTickMs = 50;
 // time: a run asked for during another is refused with Exception.
 void RunInBackground(const TBackgroundRun& run);
 
+// True while a run waits: the commands are the run's owner's, and a drop
+// of files is refused as they are.
+bool runningInBackground();
+
 // For TForm::Close: true when form is the owner or the window of the run
 // that waits now, which is then asked to stop (the owner closes after it).
 bool closeDuringRun(TForm& form);

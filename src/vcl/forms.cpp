@@ -56,7 +56,7 @@ std::vector<TControl*> TForm::controls() const {
 }
 
 bool TForm::acceptsDrop(const std::vector<String>& fileNames) const {
-    if (!OnDropFiles || fileNames.empty()) {
+    if (!OnDropFiles || fileNames.empty() || runningInBackground()) {
         return false;
     }
     const String& first = fileNames.front();

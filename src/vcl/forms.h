@@ -43,8 +43,9 @@ class TForm : public TControl {
     std::vector<TControl*> controls() const;
 
     void changed(Prop property) override;
-    // Whether a drop of these names is taken: OnDropFiles is set and the
-    // first name is no folder. The backend's cursor says so while dragging.
+    // Whether a drop of these names is taken: OnDropFiles is set, the
+    // first name is no folder and no background run waits. The backend's cursor says so while
+    // dragging.
     bool acceptsDrop(const std::vector<String>& fileNames) const;
     // For the backends: a drop that acceptsDrop takes runs OnDropFiles as
     // the message loop runs an event; any other does nothing.

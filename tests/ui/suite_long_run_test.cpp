@@ -64,9 +64,12 @@ class LongCommand : public LongRun, public ::testing::WithParamInterface<Command
 
 TEST_P(LongCommand, ShowsProgressWhileTheMainWindowWaitsAlive) {
     prepare("dopis.txt");
+    write("jiny.txt", "another");
+    std::string chosen = "dopis.txt";
     if (std::string(GetParam().button) == "DecryptBtn") {
         ui->click("Form1", "EncryptBtn");
-        choose("dopis.txt.kry");
+        chosen = "dopis.txt.kry";
+        choose(chosen);
     }
     HeldReads held(6 * kMiB);
     bool acted = false;
@@ -87,6 +90,9 @@ TEST_P(LongCommand, ShowsProgressWhileTheMainWindowWaitsAlive) {
         }
         EXPECT_FALSE(ui->enabled("Form1", "Otevt1"));
         EXPECT_FALSE(ui->enabled("Form1", "Oprogramu1"));
+        // A file dropped meanwhile is refused as the commands are.
+        ui->dropFiles({path("jiny.txt")});
+        EXPECT_EQ(ui->caption("Form1", "FileLabel"), path(chosen));
         // The run's own loop must draw the main window again.
         ui->invalidate("Form1");
         ui->duringNextRun([&] {
