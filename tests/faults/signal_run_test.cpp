@@ -15,7 +15,9 @@
 namespace faults {
 namespace {
 
-constexpr size_t kFedSize = 12 << 20;
+// Decryption may hold two batches back while a pipe is slow: enough that
+// well over 4 MiB has gone out before the signal.
+constexpr size_t kFedSize = 24 << 20;
 
 struct CliKind {
     const char* name;

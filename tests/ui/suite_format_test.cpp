@@ -15,7 +15,7 @@ const std::string kAge = "ifrovatdoformtuagesilnochrana1";
 const std::string kKry = "ifrovatdoformtukryprostarverzeslabochrana1";
 
 // Any bytes go into age: a zero byte and a 0x1A that .kry refuses.
-const std::string kPlain = std::string("Dopis\r\n\0\x1A binární\n", 22) + std::string(70'000, 'z');
+const std::string kPlain = std::string("Dopis\r\n\0\x1A binární\n", 20) + std::string(70'000, 'z');
 // Letters outside Windows-1250 are fine for age.
 const std::string kPassword = "Žluťoučký kůň 密码";
 
