@@ -36,7 +36,7 @@ bool readsBackAs(const Secret& secret, const std::string& name, const UpgradeChe
     }
     ByteSource& source = input;
     const age::AgeStatus status = check.fileKey.empty()
-                                      ? age::decryptAge(source, secret.agePassphrase, back)
+                                      ? age::decryptAge(source, secret.agePassphrase.view(), back)
                                       : age::decryptAge(source, check.fileKey, back);
     if (status != age::AgeOk) {
         return false;
@@ -62,10 +62,11 @@ Outcome upgradeInto(const Secret& secret, const std::vector<age::X25519Recipient
     if (!secret.kryKey) {
         return {exitUsage, msg::kBadCharacters};
     }
-    age::AgeWriter writer = recipients.empty() ? age::AgeWriter(sink, secret.agePassphrase, {})
-                                               : age::AgeWriter(sink, recipients, {});
+    age::AgeWriter writer = recipients.empty()
+                                ? age::AgeWriter(sink, secret.agePassphrase.view(), {})
+                                : age::AgeWriter(sink, recipients, {});
     HashingSink text(&writer);
-    Outcome outcome = outcomeOf(decryptKry(*secret.kryKey, input, text, hooks));
+    Outcome outcome = outcomeOf(decryptKry(secret.kryKey->view(), input, text, hooks));
     if (writer.status() != age::AgeOk) {
         return outcomeOf(writer.status());
     }

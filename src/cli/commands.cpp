@@ -77,22 +77,22 @@ Outcome transform(Command command, const RunOptions& options, const Secret& secr
         }
         if (options.format == Format::Age) {
             return outcomeOf(
-                age::encryptAge(secret.agePassphrase, input, sink, options.age, hooks));
+                age::encryptAge(secret.agePassphrase.view(), input, sink, options.age, hooks));
         }
-        return outcomeOf(encryptKry(*secret.kryKey, input, sink, hooks));
+        return outcomeOf(encryptKry(secret.kryKey->view(), input, sink, hooks));
     case Command::Decrypt:
         if (!options.identities.empty()) {
             return decryptWithKeys(options, input, sink, hooks);
         }
         // The format is told by the file's first bytes, not by its name.
         if (age::startsLikeAge(input)) {
-            return outcomeOf(age::decryptAge(input, secret.agePassphrase, sink, hooks));
+            return outcomeOf(age::decryptAge(input, secret.agePassphrase.view(), sink, hooks));
         }
         // A password Windows-1250 cannot hold opens no .kry; it may open age files.
         if (!secret.kryKey) {
             return {exitUsage, msg::kBadCharacters};
         }
-        return outcomeOf(decryptKry(*secret.kryKey, input, sink, hooks));
+        return outcomeOf(decryptKry(secret.kryKey->view(), input, sink, hooks));
     case Command::Upgrade:
         return upgradeInto(secret, options.recipients, input, sink, hooks, check);
     }

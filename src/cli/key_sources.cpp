@@ -145,7 +145,7 @@ const std::string* IdentityReader::passphrase(const std::string& name, int& exit
             exitCode = secret.exitCode;
             return nullptr;
         }
-        passphrase_ = secret.secret->agePassphrase;
+        passphrase_.emplace(secret.secret->agePassphrase.view());
     }
     return &*passphrase_;
 }

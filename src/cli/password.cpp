@@ -17,8 +17,9 @@ constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 // Reads up to the first LF only, a byte at a time: the rest of the input is
 // none of ours, and a line past the limit is not read to its end.
-std::optional<std::string> readFirstLine(InputFile& file, bool& tooLong) {
-    std::string line;
+std::optional<SecretBytes> readFirstLine(InputFile& file, bool& tooLong) {
+    SecretBytes line;
+    line.reserve(kMaxPasswordBytes + 2); // one buffer for the whole line
     bool bomChecked = false;
     bool ended = false;
     uint8_t c = 0;
@@ -27,37 +28,35 @@ std::optional<std::string> readFirstLine(InputFile& file, bool& tooLong) {
         if (got < 0) {
             return std::nullopt;
         }
-        if (got == 0) {
+        ended = got > 0 && c == '\n';
+        if (got == 0 || ended) {
             break;
         }
-        if (c == '\n') {
-            ended = true;
-            break;
-        }
-        line += static_cast<char>(c);
+        line.push_back(static_cast<char>(c));
         if (!bomChecked && line.size() == kBom.size()) {
             bomChecked = true;
-            if (line == kBom) {
-                line.clear();
+            if (line.view() == kBom) {
+                line.resize(0);
             }
         }
         if (line.size() > kMaxPasswordBytes + 1) { // a CR may follow the longest
             break;
         }
     }
-    if (ended) {
-        line += '\n';
+    wipeBytes(&c, 1);
+    // CR LF ends the line too; a CR with no LF after it is the password's own.
+    if (ended && !line.empty() && line.back() == '\r') {
+        line.pop_back();
     }
-    line = firstLine(line);
     tooLong = line.size() > kMaxPasswordBytes;
     return line;
 }
 
-std::optional<std::string> passwordFromFile(const std::string& path, int& exitCode) {
+std::optional<SecretBytes> passwordFromFile(const std::string& path, int& exitCode) {
     InputFile file;
     const bool opened = path == "-" ? file.openStandardInput() : file.open(path);
     bool tooLong = false;
-    std::optional<std::string> line = opened ? readFirstLine(file, tooLong) : std::nullopt;
+    std::optional<SecretBytes> line = opened ? readFirstLine(file, tooLong) : std::nullopt;
     if (!line) {
         reportError(path, msg::kCannotOpen, causeOf({FileFailure::Input, file.error()}));
         exitCode = exitCannotOpen;
@@ -65,7 +64,7 @@ std::optional<std::string> passwordFromFile(const std::string& path, int& exitCo
         reportError({}, msg::kPasswordTooLong);
         exitCode = exitUsage;
         line.reset();
-    } else if (!isValidUtf8(*line) && !isWindows1250(*line)) {
+    } else if (!isValidUtf8(line->view()) && !isWindows1250(line->view())) {
         // Bytes Windows-1250 has no letter for would all read as U+FFFD,
         // and such passwords would open each other's age files.
         reportError({}, msg::kPasswordNotUtf8);
@@ -94,7 +93,7 @@ bool usable(const HiddenLine& line, int& exitCode) {
     return false;
 }
 
-std::optional<std::string> passwordFromTerminal(PasswordUse use, const std::string& prompt,
+std::optional<SecretBytes> passwordFromTerminal(PasswordUse use, const std::string& prompt,
                                                 int& exitCode) {
     const HiddenLine password = readHiddenLine(prompt.c_str(), kMaxPasswordBytes);
     if (!usable(password, exitCode)) {
@@ -109,7 +108,7 @@ std::optional<std::string> passwordFromTerminal(PasswordUse use, const std::stri
         if (!usable(again, exitCode)) {
             return std::nullopt;
         }
-        if (password.text != again.text) {
+        if (!(password.text == again.text)) {
             reportError({}, msg::kMismatch);
             exitCode = exitUsage;
             return std::nullopt;
@@ -120,28 +119,25 @@ std::optional<std::string> passwordFromTerminal(PasswordUse use, const std::stri
 
 } // namespace
 
-std::string firstLine(const std::string& text) {
-    const size_t end = text.find('\n');
-    if (end == std::string::npos) {
-        return text;
-    }
-    const size_t cut = end > 0 && text[end - 1] == '\r' ? end - 1 : end;
-    return text.substr(0, cut);
-}
-
-std::optional<ByteString> keyFromPassword(const std::string& password) {
-    const auto bytes = toWindows1250(password);
-    if (!bytes) {
+std::optional<SecretBytes> keyFromPassword(std::string_view password) {
+    SecretBytes bytes;
+    bytes.resize(password.size());
+    const auto size = toWindows1250(password, bytes.data());
+    if (!size) {
         return std::nullopt;
     }
-    return passwordDigest(*bytes);
+    bytes.resize(*size);
+    return passwordKey(bytes.view());
 }
 
-std::string agePassphraseOf(const std::string& password) {
+SecretBytes agePassphraseOf(std::string_view password) {
     if (isValidUtf8(password)) {
-        return password;
+        return SecretBytes(password);
     }
-    return fromWindows1250(password);
+    SecretBytes text;
+    text.resize(3 * password.size());
+    text.resize(fromWindows1250(password, text.data()));
+    return text;
 }
 
 SecretResult obtainSecret(const std::string& passwordFile, PasswordUse use,
@@ -155,7 +151,8 @@ SecretResult obtainSecret(const std::string& passwordFile, PasswordUse use,
         return result;
     }
     if (password) {
-        result.secret = Secret{keyFromPassword(*password), agePassphraseOf(*password)};
+        result.secret =
+            Secret{keyFromPassword(password->view()), agePassphraseOf(password->view())};
     }
     return result;
 }

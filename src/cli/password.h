@@ -6,13 +6,17 @@
 #pragma once
 
 #include "crypto/byte_string.h"
+#include "crypto/secret_bytes.h"
 
 #include <optional>
 #include <string>
+#include <string_view>
 
+// Every copy of the password, the key and the passphrase lives in
+// SecretBytes, which wipes what it gives up.
 struct Secret {
-    std::optional<ByteString> kryKey; // empty when Windows-1250 lacks a character
-    std::string agePassphrase;        // UTF-8
+    std::optional<SecretBytes> kryKey; // empty when Windows-1250 lacks a character
+    SecretBytes agePassphrase;         // UTF-8
 };
 
 struct SecretResult {
@@ -42,11 +46,8 @@ SecretResult obtainSecret(const std::string& passwordFile, PasswordUse use,
 // The passphrase bytes for a password text: UTF-8 as it is; other text is
 // Windows-1250, on every system, as for the key (a password file that
 // holds a byte Windows-1250 lacks is refused before this).
-std::string agePassphraseOf(const std::string& password);
-
-// The first line of the text, without its LF or CR LF.
-std::string firstLine(const std::string& text);
+SecretBytes agePassphraseOf(std::string_view password);
 
 // The password digest of the Windows-1250 bytes of password; empty when a character of it
 // has no place in that code page.
-std::optional<ByteString> keyFromPassword(const std::string& password);
+std::optional<SecretBytes> keyFromPassword(std::string_view password);

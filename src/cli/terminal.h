@@ -3,6 +3,8 @@
 // on a signal. POSIX uses /dev/tty and termios, Windows its console API.
 #pragma once
 
+#include "crypto/secret_bytes.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -27,7 +29,7 @@ bool stderrIsTerminal();
 struct HiddenLine {
     enum Result { Ok, NoTerminal, Ended, TooLong };
     Result result = NoTerminal;
-    std::string text; // UTF-8, without the line end; set for Ok
+    SecretBytes text; // UTF-8, without the line end; set for Ok
 };
 
 // Shows prompt on the terminal (/dev/tty, the console on Windows) and reads

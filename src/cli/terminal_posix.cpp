@@ -86,7 +86,9 @@ namespace {
 // the rest, so a longer password would be cut without a word.
 class TypedLine {
   public:
-    TypedLine(const struct termios& mode, size_t maxBytes) : mode_(mode), maxBytes_(maxBytes) {}
+    TypedLine(const struct termios& mode, size_t maxBytes) : mode_(mode), maxBytes_(maxBytes) {
+        text.reserve(maxBytes); // one buffer, never moved while it is typed
+    }
 
     enum Step { More, Line, End };
 
@@ -116,7 +118,7 @@ class TypedLine {
         return More;
     }
 
-    std::string text;
+    SecretBytes text;
     bool tooLong = false; // more than maxBytes: read to its end, then refused
 
   private:
@@ -126,7 +128,7 @@ class TypedLine {
     }
     void add(char c) {
         if (text.size() < maxBytes_) {
-            text += c;
+            text.push_back(c);
         } else {
             tooLong = true;
         }
@@ -194,6 +196,7 @@ HiddenLine readHiddenLine(const char* prompt, size_t maxBytes) {
         }
         step = typed.take(c);
     }
+    wipeBytes(&c, 1);
     restoreEcho(); // and the line buffer; drops what was typed after the line
     terminalFd = -1;
     writeAll(tty, "\n", 1);

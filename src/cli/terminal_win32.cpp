@@ -119,6 +119,7 @@ HiddenLine readHiddenLine(const char* prompt, size_t maxBytes) {
     // page. Each character is one UTF-8 byte at least, so more than
     // maxBytes + 1 of them (a CR may follow) is surely too long.
     std::wstring line;
+    line.reserve(maxBytes + 2 + 256); // never moved, so no copy is left behind
     bool ended = false;
     bool tooLong = false;
     wchar_t buffer[256];
@@ -144,7 +145,14 @@ HiddenLine readHiddenLine(const char* prompt, size_t maxBytes) {
     HiddenLine result;
     result.result = HiddenLine::Ended;
     if (ended || !line.empty()) {
-        result.text = toUtf8(line.data(), static_cast<int>(line.size()));
+        // Straight into the secret: each UTF-16 unit is three bytes at most.
+        result.text.resize(3 * line.size());
+        const int size =
+            line.empty()
+                ? 0
+                : WideCharToMultiByte(CP_UTF8, 0, line.data(), int(line.size()), result.text.data(),
+                                      int(result.text.size()), nullptr, nullptr);
+        result.text.resize(size_t(size > 0 ? size : 0));
         result.result = HiddenLine::Ok;
     }
     SecureZeroMemory(line.data(), line.size() * sizeof(wchar_t));

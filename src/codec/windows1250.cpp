@@ -2,12 +2,12 @@
 
 #include "codec/utf8.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
 namespace {
 
-using codec::appendUtf8;
 using codec::decodeUtf8;
 using codec::kInvalid;
 
@@ -55,41 +55,58 @@ bool isValidUtf8(std::string_view text) {
     return true;
 }
 
-std::optional<std::string> toWindows1250(std::string_view text) {
+std::optional<size_t> toWindows1250(std::string_view text, char* out) {
     // Validate all of it first: bytes that are not UTF-8 are a password in
     // some 8-bit code page already, whatever characters come before them.
-    std::u32string chars;
-    for (size_t pos = 0; pos < text.size();) {
-        const char32_t c = decodeUtf8(text, pos);
-        if (c == kInvalid) {
-            return std::string(text);
-        }
-        chars += c;
+    if (!isValidUtf8(text)) {
+        std::copy(text.begin(), text.end(), out);
+        return text.size();
     }
-    std::string out;
-    out.reserve(chars.size());
-    for (const char32_t c : chars) {
-        const auto byte = encodeChar(c);
+    size_t size = 0;
+    for (size_t pos = 0; pos < text.size();) {
+        const auto byte = encodeChar(decodeUtf8(text, pos));
         if (!byte) {
             return std::nullopt;
         }
-        out += *byte;
+        out[size++] = *byte;
     }
+    return size;
+}
+
+std::optional<std::string> toWindows1250(std::string_view text) {
+    std::string out(text.size(), '\0');
+    const auto size = toWindows1250(text, out.data());
+    if (!size) {
+        return std::nullopt;
+    }
+    out.resize(*size);
     return out;
 }
 
-std::string fromWindows1250(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size());
+size_t fromWindows1250(std::string_view bytes, char* out) {
+    size_t size = 0;
     for (const char b : bytes) {
         const auto byte = static_cast<uint8_t>(b);
         if (byte < 0x80) {
-            out += b;
-        } else {
-            const char32_t c = kHighHalf[byte - 0x80];
-            appendUtf8(out, c == 0 ? char32_t{0xFFFD} : c);
+            out[size++] = b;
+            continue;
         }
+        // Every letter of the high half is below U+10000: two or three bytes.
+        const char32_t c = kHighHalf[byte - 0x80] == 0 ? char32_t{0xFFFD} : kHighHalf[byte - 0x80];
+        if (c < 0x800) {
+            out[size++] = static_cast<char>(0xC0 | (c >> 6));
+        } else {
+            out[size++] = static_cast<char>(0xE0 | (c >> 12));
+            out[size++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        }
+        out[size++] = static_cast<char>(0x80 | (c & 0x3F));
     }
+    return size;
+}
+
+std::string fromWindows1250(std::string_view bytes) {
+    std::string out(3 * bytes.size(), '\0');
+    out.resize(fromWindows1250(bytes, out.data()));
     return out;
 }
 

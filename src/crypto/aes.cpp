@@ -3,6 +3,7 @@
 #include "crypto/aes.h"
 
 #include "crypto/aes_tables.h"
+#include "crypto/secret_bytes.h"
 
 namespace {
 
@@ -16,6 +17,10 @@ uint8_t xtime(uint8_t x) {
 void CAesCipher::setKeySize() {
     Nk = Nr / 32;
     Nr = Nk + 6;
+}
+
+CAesCipher::~CAesCipher() {
+    wipeBytes(RoundKey, sizeof RoundKey);
 }
 
 void CAesCipher::KeyExpansion(const ByteString& key) {

@@ -11,6 +11,11 @@
 
 class CAesCipher {
   public:
+    CAesCipher() = default;
+    CAesCipher(const CAesCipher&) = default;
+    CAesCipher& operator=(const CAesCipher&) = default;
+    ~CAesCipher(); // wipes the key schedule
+
     uint32_t Nr = 128; // key size in bits until the owner derives Nk and Nr
     uint32_t Nk = 0;
     uint8_t RoundKey[240] = {};

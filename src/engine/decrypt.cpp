@@ -1,5 +1,7 @@
 #include "engine/decrypt.h"
 
+#include "crypto/secret_bytes.h"
+
 #include "engine/kry_format.h"
 #include "engine/os_file.h"
 #include "engine/run_ticker.h"
@@ -36,6 +38,10 @@ bool writeBlocks(TextWriter& writer, const uint8_t* blocks, size_t size) {
 }
 
 } // namespace
+
+CDecrypt::~CDecrypt() {
+    wipeString(key);
+}
 
 CDecrypt::CDecrypt(ByteString key, ByteString fileName, RunHooks hooks)
     : fileName(std::move(fileName)), key(std::move(key)) {
@@ -74,7 +80,7 @@ RunEnd runEndOf(DecryptStatus status) {
     return RunEnd::Drop;
 }
 
-DecryptStatus decryptKry(const ByteString& key, InputFile& input, ByteSink& sink,
+DecryptStatus decryptKry(std::string_view key, InputFile& input, ByteSink& sink,
                          const RunHooks& hooks) {
     CAesCipher cipher;
     cipher.setKeySize();
@@ -87,7 +93,7 @@ DecryptStatus decryptKry(const ByteString& key, InputFile& input, ByteSink& sink
         memcmp(header, key.data(), sizeof header) != 0) {
         return DecryptWrongKey;
     }
-    cipher.KeyExpansion(key);
+    cipher.KeyExpansion(reinterpret_cast<const uint8_t*>(key.data()));
 
     DecryptStatus status = DecryptOk;
     TextWriter writer(sink);

@@ -14,6 +14,7 @@
 #include "engine/run_hooks.h"
 
 #include <cstdint>
+#include <string_view>
 
 enum DecryptStatus : uint8_t {
     DecryptOk = 0,
@@ -46,6 +47,7 @@ class CDecrypt {
     // The same into the caller's sink (memory), which is to be dropped
     // unless status is DecryptOk or DecryptIncomplete.
     CDecrypt(ByteString key, ByteString fileName, ByteSink& sink, RunHooks hooks = {});
+    ~CDecrypt(); // wipes the key
     CDecrypt(const CDecrypt&) = delete;
     CDecrypt& operator=(const CDecrypt&) = delete;
 
@@ -68,5 +70,5 @@ class InputFile;
 // refuses). For moving a file into another format without the text ever
 // touching the disk. DecryptCancelled when hooks ask it to stop between
 // pieces.
-DecryptStatus decryptKry(const ByteString& key, InputFile& input, ByteSink& sink,
+DecryptStatus decryptKry(std::string_view key, InputFile& input, ByteSink& sink,
                          const RunHooks& hooks = {});

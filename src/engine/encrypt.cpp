@@ -1,5 +1,7 @@
 #include "engine/encrypt.h"
 
+#include "crypto/secret_bytes.h"
+
 #include "engine/kry_format.h"
 #include "engine/os_file.h"
 #include "engine/run_ticker.h"
@@ -13,6 +15,10 @@ namespace {
 constexpr size_t kChunkSize = size_t{1} << 20;
 static_assert(kChunkSize % kry::kBlockSize == 0);
 } // namespace
+
+CEncrypt::~CEncrypt() {
+    wipeString(key);
+}
 
 CEncrypt::CEncrypt(ByteString key, ByteString fileName, RunHooks hooks)
     : key(std::move(key)), fileName(std::move(fileName)) {
@@ -53,7 +59,7 @@ RunEnd runEndOf(EncryptStatus status) {
     return RunEnd::Drop;
 }
 
-EncryptStatus encryptKry(const ByteString& key, InputFile& input, ByteSink& sink,
+EncryptStatus encryptKry(std::string_view key, InputFile& input, ByteSink& sink,
                          const RunHooks& hooks) {
     if (key.size() < kry::kHeaderSize) {
         return EncryptCannotOpen;
@@ -61,7 +67,7 @@ EncryptStatus encryptKry(const ByteString& key, InputFile& input, ByteSink& sink
     CAesCipher cipher;
     cipher.setKeySize();
     bool written = sink.writeAll(reinterpret_cast<const uint8_t*>(key.data()), kry::kHeaderSize);
-    cipher.KeyExpansion(key);
+    cipher.KeyExpansion(reinterpret_cast<const uint8_t*>(key.data()));
 
     TextReader reader(input);
     std::unique_ptr<uint8_t[]> chunk(new uint8_t[kChunkSize]);

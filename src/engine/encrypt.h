@@ -14,6 +14,7 @@
 #include "engine/run_hooks.h"
 
 #include <cstdint>
+#include <string_view>
 
 enum EncryptStatus : uint8_t {
     EncryptOk = 0,
@@ -43,6 +44,7 @@ class CEncrypt {
     CEncrypt(ByteString key, ByteString fileName, RunHooks hooks = {});
     // The same into outName instead of encryptedFileName(fileName).
     CEncrypt(ByteString key, ByteString fileName, ByteString outName, RunHooks hooks = {});
+    ~CEncrypt(); // wipes the key
     CEncrypt(const CEncrypt&) = delete;
     CEncrypt& operator=(const CEncrypt&) = delete;
 
@@ -67,5 +69,5 @@ class InputFile;
 // sink refuses). A sink that cannot take back what it was given (standard
 // output) keeps what came before a refusal. EncryptCancelled when hooks
 // ask it to stop between pieces.
-EncryptStatus encryptKry(const ByteString& key, InputFile& input, ByteSink& sink,
+EncryptStatus encryptKry(std::string_view key, InputFile& input, ByteSink& sink,
                          const RunHooks& hooks = {});

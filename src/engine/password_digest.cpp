@@ -4,9 +4,16 @@
 
 #include <cstdint>
 
-ByteString passwordDigest(const ByteString& password) {
+SecretBytes passwordKey(std::string_view password) {
     uint8_t digest[16];
     md5(reinterpret_cast<const uint8_t*>(password.data()), static_cast<int32_t>(password.size()),
         digest);
-    return ByteString(reinterpret_cast<const char*>(digest), sizeof digest);
+    SecretBytes key(digest, sizeof digest);
+    wipeBytes(digest, sizeof digest);
+    return key;
+}
+
+ByteString passwordDigest(const ByteString& password) {
+    const SecretBytes key = passwordKey(password);
+    return ByteString(key.view());
 }

@@ -5,6 +5,11 @@
 #pragma once
 
 #include "crypto/byte_string.h"
+#include "crypto/secret_bytes.h"
+
+#include <string_view>
 
 // The 16 raw digest bytes of password (zero bytes count like any other).
 ByteString passwordDigest(const ByteString& password);
+// The same digest as a secret, for a key that must not outlive its use.
+SecretBytes passwordKey(std::string_view password);

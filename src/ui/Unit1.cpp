@@ -1,6 +1,7 @@
 #include "ui/Unit1.h"
 
 #include "age/age_file.h"
+#include "crypto/secret_bytes.h"
 #include "engine/decrypt.h"
 #include "engine/encrypt.h"
 #include "engine/password_digest.h"
@@ -23,6 +24,23 @@ ByteString potvrzeniStr;
 ByteString nazevSouboru;
 ByteString overeneHeslo;
 Settings nastaveni;
+
+namespace {
+
+// The password's derived copies go once a command ends, whichever way it
+// ends; the edit fields keep their text, as designed.
+struct HeslaSmazana {
+    HeslaSmazana() = default;
+    HeslaSmazana(const HeslaSmazana&) = delete;
+    HeslaSmazana& operator=(const HeslaSmazana&) = delete;
+    ~HeslaSmazana() {
+        wipeString(hesloStr);
+        wipeString(potvrzeniStr);
+        wipeString(overeneHeslo);
+    }
+};
+
+} // namespace
 
 void TForm1::otevri(TObject* /*Sender*/) {
     Form2->Visible = false;
@@ -75,15 +93,21 @@ bool TForm1::overHesla(bool proAge) {
         overeneHeslo = hesloStr;
         return true;
     }
-    const std::optional<String> hesloAnsi = platformTextToAnsi(heslo);
-    const std::optional<String> potvrzeniAnsi = platformTextToAnsi(potvrzeni);
+    std::optional<String> hesloAnsi = platformTextToAnsi(heslo);
+    std::optional<String> potvrzeniAnsi = platformTextToAnsi(potvrzeni);
     hesloStr = hesloAnsi.value_or(heslo);
     potvrzeniStr = potvrzeniAnsi.value_or(potvrzeni);
+    const bool usable = hesloAnsi && potvrzeniAnsi;
+    for (auto* copy : {&hesloAnsi, &potvrzeniAnsi}) {
+        if (*copy) {
+            wipeString(**copy);
+        }
+    }
     if (hesloStr != potvrzeniStr) {
         chyba(texts::passwordsDiffer, texts::passwordCheck);
         return false;
     }
-    if (!hesloAnsi || !potvrzeniAnsi) {
+    if (!usable) {
         chyba(texts::passwordUnusable, texts::passwordCheck);
         return false;
     }
@@ -92,7 +116,9 @@ bool TForm1::overHesla(bool proAge) {
 }
 
 ByteString TForm1::vytvorKlic(ByteString password) {
-    return passwordDigest(password);
+    ByteString key = passwordDigest(password);
+    wipeString(password);
+    return key;
 }
 
 // The engine would only fail to open an empty name; say why instead.
@@ -105,6 +131,7 @@ bool TForm1::souborVybran() {
 }
 
 void TForm1::sifruj(TObject* /*Sender*/) {
+    const HeslaSmazana smazat;
     if (nastaveni.format == EncryptFormat::Age) {
         sifrujDoAge();
         return;
@@ -138,6 +165,7 @@ void TForm1::sifrujDoAge() {
 }
 
 void TForm1::desifruj(TObject* /*Sender*/) {
+    const HeslaSmazana smazat;
     // An age file is told by its first bytes; its passphrase is the typed
     // text as it is, UTF-8, the way the age tool takes it.
     const bool proAge = age::isAgeFile(nazevSouboru);

@@ -1,6 +1,7 @@
 // Encrypt and decrypt from the main window: the password check, the files
 // written and the messages.
 #include "age/age_file.h"
+#include "ui/Unit1.h"
 #include "ui_suite_fixture.h"
 
 namespace {
@@ -253,6 +254,25 @@ INSTANTIATE_TEST_SUITE_P(Links, FileMessages,
                                                        kCannotCreate}),
                          [](const auto& info) { return std::string(info.param.name); });
 #endif
+
+// The copies the commands make of the password are wiped once each ends,
+// whichever way; the edit fields keep what was typed.
+TEST_F(UiSuite, PasswordCopiesAreGoneOnceACommandEnds) {
+    write("a.txt", "x");
+    for (const auto& [file, button] :
+         {std::pair{"a.txt", "EncryptBtn"}, {"a.txt.kry", "DecryptBtn"}}) {
+        choose(file);
+        passwords("tajné", "tajné");
+        ui->click("Form1", button);
+        EXPECT_TRUE(hesloStr.empty() && potvrzeniStr.empty() && overeneHeslo.empty()) << button;
+        EXPECT_EQ(ui->text("Form1", "PasswordEdit"), "tajné");
+    }
+    EXPECT_TRUE(ui->messages().empty());
+    passwords("tajné", "jiné");
+    ui->click("Form1", "EncryptBtn");
+    expectOnlyMessage("Hesla se neshodují! Zadejte je znovu!", kPasswordCheck);
+    EXPECT_TRUE(hesloStr.empty() && potvrzeniStr.empty() && overeneHeslo.empty());
+}
 
 // The same key on every system, whatever its code page.
 TEST_F(UiSuite, CzechPasswordGivesTheKeyOfItsWindows1250Bytes) {

@@ -1,0 +1,162 @@
+// No copy of the password outlives its use. Each run of zuno-cli is held
+// as it exits (ptrace's exit event: where a core dump would be taken, the
+// memory still whole) and all of its memory is searched for the password,
+// in UTF-8 and in the Windows-1250 bytes that make the .kry key.
+#include "cli_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <fstream>
+#include <signal.h>
+#include <sstream>
+#include <sys/ptrace.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+const std::string kPassword = "Zn4cka-hesla-kůň-7Qx9-pro-hledani-v-pameti-42";
+const std::string kPasswordCp1250 = "Zn4cka-hesla-k\xF9\xF2-7Qx9-pro-hledani-v-pameti-42";
+// A freed block's first 16 bytes hold the allocator's own pointers, so a
+// copy that was freed without being wiped shows by its tail.
+const size_t kAllocatorHead = 16;
+
+struct Scanned {
+    int exitCode = -1;
+    size_t copies = 0; // of either form, in every readable mapping
+    bool held = false; // the exit was caught with the memory whole
+};
+
+size_t countIn(const std::string& memory, const std::string& needle) {
+    size_t count = 0;
+    for (size_t at = memory.find(needle); at != std::string::npos;
+         at = memory.find(needle, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+size_t copiesIn(pid_t pid) {
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    const int mem = open(("/proc/" + std::to_string(pid) + "/mem").c_str(), O_RDONLY);
+    size_t copies = 0;
+    std::string line;
+    while (mem >= 0 && std::getline(maps, line)) {
+        std::istringstream fields(line);
+        std::string range;
+        std::string perms;
+        fields >> range >> perms;
+        if (perms.empty() || perms[0] != 'r') {
+            continue;
+        }
+        const uint64_t start = std::stoull(range.substr(0, range.find('-')), nullptr, 16);
+        const uint64_t end = std::stoull(range.substr(range.find('-') + 1), nullptr, 16);
+        std::string memory(end - start, '\0');
+        const ssize_t got = pread(mem, memory.data(), memory.size(), off_t(start));
+        memory.resize(got > 0 ? size_t(got) : 0);
+        copies += countIn(memory, kPassword.substr(kAllocatorHead)) +
+                  countIn(memory, kPasswordCp1250.substr(kAllocatorHead));
+    }
+    if (mem >= 0) {
+        close(mem);
+    }
+    return copies;
+}
+
+// zuno-cli with args, traced so that its exit stops it for the search.
+Scanned runAndSearch(const std::vector<std::string>& args) {
+    std::string binary = ZUNO_CLI_BINARY;
+    std::vector<std::string> copies = args;
+    std::vector<char*> argv = {binary.data()};
+    for (auto& arg : copies) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, STDIN_FILENO);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        setsid();
+        ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    Scanned scanned;
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFSTOPPED(status)) {
+        return scanned;
+    }
+    ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL);
+    ptrace(PTRACE_CONT, child, nullptr, nullptr);
+    while (waitpid(child, &status, 0) == child) {
+        if (WIFEXITED(status) || WIFSIGNALED(status)) {
+            scanned.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            break;
+        }
+        int deliver = WSTOPSIG(status);
+        if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
+            scanned.copies = copiesIn(child);
+            scanned.held = true;
+            deliver = 0;
+        }
+        ptrace(PTRACE_CONT, child, nullptr, reinterpret_cast<void*>(intptr_t(deliver)));
+    }
+    return scanned;
+}
+
+struct RunCase {
+    const char* name;
+    std::vector<std::string> command; // "@x" is x in the scratch folder
+};
+
+class PasswordInMemory : public testing::TestWithParam<RunCase> {};
+
+TEST_P(PasswordInMemory, IsGoneWhenTheRunEnds) {
+    ScratchFolder dir;
+    dir.write("heslo", kPassword + "\n");
+    dir.write("dopis.txt", "Tajný dopis\r\n");
+    const std::vector<std::string> password = {"--password-file", dir.path("heslo")};
+    ASSERT_EQ(dir.run({"encrypt", password[0], password[1], dir.path("dopis.txt")}).exitCode, 0);
+    ASSERT_EQ(dir.run({"encrypt", "--format", "age", "--work-factor", "10", "-o",
+                       dir.path("dopis.age"), password[0], password[1], dir.path("dopis.txt")})
+                  .exitCode,
+              0);
+    std::vector<std::string> args;
+    for (const std::string& word : GetParam().command) {
+        args.push_back(word[0] == '@' ? dir.path(word.substr(1)) : word);
+    }
+    args.insert(args.begin() + 1, password.begin(), password.end());
+
+    const Scanned scanned = runAndSearch(args);
+    ASSERT_TRUE(scanned.held) << "the exit was not caught";
+    EXPECT_EQ(scanned.exitCode, 0);
+    EXPECT_EQ(scanned.copies, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, PasswordInMemory,
+    testing::Values(RunCase{"EncryptKry", {"encrypt", "-o", "@nove.kry", "@dopis.txt"}},
+                    RunCase{"EncryptAge",
+                            {"encrypt", "--format", "age", "--work-factor", "10", "-o", "@nove.age",
+                             "@dopis.txt"}},
+                    RunCase{"DecryptKry", {"decrypt", "-o", "@zpet.txt", "@dopis.txt.kry"}},
+                    RunCase{"DecryptAge", {"decrypt", "-o", "@zpet.bin", "@dopis.age"}},
+                    RunCase{"Upgrade", {"upgrade", "-o", "@dopis2.age", "@dopis.txt.kry"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The search itself finds a copy that is there: the password given as a
+// file's name stays in the run's arguments.
+TEST(PasswordInMemorySearch, FindsACopyThatIsThere) {
+    ScratchFolder dir;
+    dir.write("heslo", "x\n");
+    const Scanned scanned =
+        runAndSearch({"decrypt", "--password-file", dir.path("heslo"), dir.path(kPassword)});
+    ASSERT_TRUE(scanned.held);
+    EXPECT_EQ(scanned.exitCode, 1);
+    EXPECT_GE(scanned.copies, 1u);
+}
+
+} // namespace
