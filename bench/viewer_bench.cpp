@@ -4,6 +4,7 @@
 // holds the whole text; and the model's share (reading the file, turning
 // its line ends) alone. Two texts: UTF-8 and Windows-1250.
 #include "codec/windows1250.h"
+#include "support/private_settings.h"
 #include "ui/Project1.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"

@@ -5,6 +5,7 @@
 // written; exit 1 when the window showed a message instead.
 //
 //   zuno_window_encrypt FILE PASSWORD
+#include "support/private_settings.h"
 #include "ui/Project1.h"
 #include "ui/Unit1.h"
 #include "vcl/dialog_seam.h"

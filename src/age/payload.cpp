@@ -63,11 +63,12 @@ class PrefixedSource : public ByteSource {
     ByteSource& in_;
 };
 
-// One batch of sealed chunks as read, and what opening it gave. The byte
-// beyond the batch tells whether its last chunk is the file's.
-// Every batch is as long, and that a whole number of cache lines.
+// Every batch is as long, and that a whole number of cache lines, so the
+// first one's place in a cache line is every one's.
 static_assert(kSealedBatchSize % ReadBuffer::kLine == 0);
 
+// One batch of sealed chunks as read, and what opening it gave. In order,
+// the byte beyond the batch tells whether its last chunk is the file's.
 struct SealedBatch {
     explicit SealedBatch(uint64_t streamOffset) : sealed(kSealedBatchSize + 1, streamOffset) {}
 

@@ -15,7 +15,9 @@ class RunTicker {
     // False when the run is to stop.
     bool tick() {
         const uint64_t done = input_.bytesRead();
-        if (done - told_ >= kEvery) {
+        // The key is there: say so at once, not a few MiB later.
+        if (done - told_ >= kEvery || derivingKey_) {
+            derivingKey_ = false;
             told_ = done;
             hooks_.tell(RunPhase::Working, done, input_.size());
         }
@@ -26,7 +28,8 @@ class RunTicker {
     void finish() const { hooks_.tell(RunPhase::Working, input_.bytesRead(), input_.size()); }
 
     // Before scrypt, which no flag can stop; false when the run is to stop.
-    bool derivingKey() const {
+    bool derivingKey() {
+        derivingKey_ = true;
         hooks_.tell(RunPhase::DerivingKey, input_.bytesRead(), input_.size());
         return !hooks_.cancelled();
     }
@@ -38,4 +41,5 @@ class RunTicker {
     const RunHooks& hooks_;
     const InputFile& input_;
     uint64_t told_ = 0;
+    bool derivingKey_ = false;
 };

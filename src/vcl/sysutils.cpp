@@ -77,9 +77,9 @@ String ExpandFileName(const String& fileName) {
 String ExtractFileDir(const String& fileName) {
 #ifdef _WIN32
     const size_t slash = fileName.find_last_of("\\/:");
-    // "C:\\" and "C:" keep their root.
-    const bool root =
-        slash != String::npos && (fileName[slash] == ':' || (slash == 2 && fileName[1] == ':'));
+    // "C:\\", "C:" and "\\" keep their root.
+    const bool root = slash != String::npos &&
+                      (slash == 0 || fileName[slash] == ':' || (slash == 2 && fileName[1] == ':'));
 #else
     const size_t slash = fileName.rfind('/');
     const bool root = slash == 0;

@@ -130,15 +130,31 @@ TEST(Cancel, AtStartOpensNothingAndTellsNothing) {
     EXPECT_TRUE(dir.entries().empty());
 }
 
-TEST(Cancel, ScryptIsToldBeforeItStarts) {
+// The window shows "deriving the key" from the one report to the next: the
+// next comes as soon as scrypt is over, not only a few MiB later.
+TEST(Cancel, ScryptIsToldBeforeItStartsAndItsEndAtOnce) {
     TempDir dir;
-    const std::string input = ageFile(dir, "text");
-    std::vector<RunPhase> phases;
-    RunHooks hooks{[&](const RunProgress& told) { phases.push_back(told.phase); }};
-    ASSERT_EQ(age::CAgeDecrypt(kPassphrase, input, dir / "zpet", hooks).status, age::AgeOk);
-    ASSERT_FALSE(phases.empty());
-    EXPECT_EQ(phases.front(), RunPhase::DerivingKey);
-    EXPECT_EQ(phases.back(), RunPhase::Working);
+    const std::string plain(1 << 20, 'x');
+    const std::string input = ageFile(dir, plain);
+    const std::string encrypted = plainFile(dir, plain);
+    for (const bool decrypting : {true, false}) {
+        std::vector<RunProgress> told;
+        RunHooks hooks{[&](const RunProgress& progress) { told.push_back(progress); }};
+        if (decrypting) {
+            ASSERT_EQ(age::CAgeDecrypt(kPassphrase, input, dir / "zpet", hooks).status, age::AgeOk);
+        } else {
+            ASSERT_EQ(
+                age::CAgeEncrypt(kPassphrase, encrypted, dir / "nove.age", kCheap, hooks).status,
+                age::AgeOk);
+        }
+        ASSERT_GE(told.size(), decrypting ? 3u : 2u);
+        EXPECT_EQ(told[0].phase, RunPhase::DerivingKey);
+        EXPECT_EQ(told[1].phase, RunPhase::Working);
+        EXPECT_EQ(told.back().phase, RunPhase::Working);
+        if (decrypting) { // told before the payload is read, not only at its end
+            EXPECT_LT(told[1].done, told.back().done);
+        }
+    }
 }
 
 // A viewer decrypts into memory through the same run: no file appears.

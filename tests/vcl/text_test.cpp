@@ -62,5 +62,25 @@ INSTANTIATE_TEST_SUITE_P(Windows, ExpandedName,
                          [](const auto& info) { return std::string(info.param.name); });
 #endif
 
+// The folder the open dialog starts in next time: no trailing separator
+// but the root's.
+TEST(FileDir, IsTheFolderPartOfAName) {
+    const std::pair<String, String> cases[] = {
+        {"/home/jana/dopis.txt", "/home/jana"},
+        {"/dopis.txt", "/"},
+        {"dopis.txt", ""},
+        {"/home/jana/", "/home/jana"},
+#ifdef _WIN32
+        {"C:\\Dopisy\\a.txt", "C:\\Dopisy"},
+        {"C:\\a.txt", "C:\\"},
+        {"C:a.txt", "C:"},
+        {"\\\\server\\share\\a.txt", "\\\\server\\share"},
+#endif
+    };
+    for (const auto& [name, folder] : cases) {
+        EXPECT_EQ(ExtractFileDir(name), folder) << name;
+    }
+}
+
 } // namespace
 } // namespace vcl

@@ -8,6 +8,7 @@
 #include "vcl/win32/win32_dpi.h"
 #include "vcl/win32/win32_text.h"
 
+#include "codec/utf8.h"
 #include "codec/windows1250.h"
 
 #include <algorithm>
@@ -203,12 +204,6 @@ class Edit : public ChildControl {
     TEdit& edit_;
 };
 
-// A file's bytes as the Qt backend shows them: UTF-8 when all of it is
-// (as today's editors save a letter), else as a Czech Windows reads them.
-std::wstring memoText(const String& bytes) {
-    return wideFromModel(bytes);
-}
-
 DWORD memoStyle(const TMemo& memo) {
     DWORD style = ES_LEFT | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
     const bool vertical = memo.ScrollBars == ssVertical || memo.ScrollBars == ssBoth;
@@ -219,13 +214,39 @@ DWORD memoStyle(const TMemo& memo) {
     return style;
 }
 
+// Bytes of the first piece of a long text, which the viewer paints before
+// the rest goes in (the edit control measures every line it takes, some
+// 1 µs a character under Wine), and of each piece after it.
+constexpr size_t kMemoFirstPiece = size_t(128) << 10;
+constexpr size_t kMemoPiece = size_t(4) << 20;
+
+// Where a piece from from ends: after a line end, or at the text's end.
+size_t memoPieceEnd(std::string_view text, size_t from, size_t piece) {
+    if (text.size() - from <= piece) {
+        return text.size();
+    }
+    size_t lineEnd = text.rfind('\n', from + piece - 1);
+    if (lineEnd == std::string_view::npos || lineEnd < from) {
+        lineEnd = text.find('\n', from + piece);
+    }
+    return lineEnd == std::string_view::npos ? text.size() : lineEnd + 1;
+}
+
+// A piece of a memo's text as the Qt backend shows the whole: UTF-8 when
+// all of it is (as today's editors save a letter), else as a Czech Windows
+// reads it.
+std::wstring memoPiece(std::string_view piece, bool utf8) {
+    const std::string bytes(piece);
+    return wideFromUtf8(utf8 ? bytes : fromWindows1250(bytes));
+}
+
 class Memo : public ChildControl {
   public:
     Memo(TMemo& memo, HWND parent, unsigned id, HFONT font)
-        : ChildControl(memo, {L"EDIT", memoStyle(memo), WS_EX_CLIENTEDGE, memoText(memo.Text)},
-                       parent, id, font),
+        : ChildControl(memo, {L"EDIT", memoStyle(memo), WS_EX_CLIENTEDGE, L""}, parent, id, font),
           memo_(memo) {
         SendMessageW(hwnd(), EM_SETLIMITTEXT, 0, 0);
+        setText(memo.Text.get());
     }
 
     void notified(unsigned code) override {
@@ -244,7 +265,40 @@ class Memo : public ChildControl {
     }
 
   private:
-    void textChanged() override { setTextQuietly(memoText(memo_.Text)); }
+    void textChanged() override { setText(memo_.Text.get()); }
+
+    // A long text: its first piece is converted and painted at once, the
+    // rest goes in at the end without redrawing, and the caret and the view
+    // stay at the start, as one SetWindowText leaves them. Nothing to undo
+    // afterwards.
+    void setText(std::string_view text) {
+        const bool utf8 = ::isValidUtf8(text);
+        const size_t first = memoPieceEnd(text, 0, kMemoFirstPiece);
+        setTextQuietly(memoPiece(text.substr(0, first), utf8));
+        if (first == text.size()) {
+            return;
+        }
+        HWND memo = hwnd();
+        if (IsWindowVisible(memo)) {
+            RedrawWindow(GetParent(memo), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        }
+        SendMessageW(memo, WM_SETREDRAW, FALSE, 0);
+        size_t shown = size_t(GetWindowTextLengthW(memo));
+        for (size_t from = first; from < text.size();) {
+            const size_t end = memoPieceEnd(text, from, kMemoPiece);
+            const std::wstring piece = memoPiece(text.substr(from, end - from), utf8);
+            SendMessageW(memo, EM_SETSEL, shown, shown);
+            SendMessageW(memo, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(piece.c_str()));
+            shown += piece.size();
+            from = end;
+        }
+        SendMessageW(memo, EM_SETSEL, 0, 0);
+        SendMessageW(memo, EM_SCROLLCARET, 0, 0);
+        SendMessageW(memo, EM_EMPTYUNDOBUFFER, 0, 0);
+        SendMessageW(memo, EM_SETMODIFY, FALSE, 0);
+        SendMessageW(memo, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(memo, nullptr, TRUE);
+    }
 
     TMemo& memo_;
 };

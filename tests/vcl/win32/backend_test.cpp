@@ -386,6 +386,33 @@ TEST_F(Win32Windows, ViewerEditsAreStoredOnHidingAndReplacedByLoading) {
     std::filesystem::remove(file);
 }
 
+// A text longer than the first piece that is painted ends whole in the
+// control, as one SetWindowText leaves it: caret and view at the start,
+// unmodified, nothing to undo.
+TEST_F(Win32Windows, LongTextGoesInWholeInPieces) {
+    std::string text;
+    for (int line = 0; text.size() < 600 * 1024; ++line) {
+        text += "\xc5\xbe\xc3\xa1" "dek " + std::to_string(line) + "\r\n";
+    }
+    const auto file = std::filesystem::temp_directory_path() / "zuno-win32-long.txt";
+    std::ofstream(file, std::ios::binary) << text;
+    ui.answerFileDialog(file.string());
+    ui.click("Form1", "OpenFileBtn");
+    ui.click("Form1", "Button1");
+    HWND memo = ui.hwnd("Form2", "Memo1");
+    EXPECT_EQ(ui.text("Form2", "Memo1"), text);
+    DWORD start = 1;
+    DWORD end = 1;
+    SendMessageW(memo, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 0u);
+    EXPECT_EQ(SendMessageW(memo, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+    EXPECT_FALSE(SendMessageW(memo, EM_GETMODIFY, 0, 0));
+    EXPECT_FALSE(SendMessageW(memo, EM_CANUNDO, 0, 0));
+    ui.click("Form1", "Button1");
+    std::filesystem::remove(file);
+}
+
 // Enter presses the focused button, though no button is the default; in
 // an edit it does nothing.
 TEST_F(Win32Windows, EnterPressesTheFocusedButtonOnly) {
