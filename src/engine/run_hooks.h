@@ -24,9 +24,7 @@ struct RunHooks {
     // as a failure with its engine's Cancelled status and leaves no output.
     const std::atomic<bool>* cancel = nullptr;
 
-    bool cancelled() const {
-        return cancel != nullptr && cancel->load(std::memory_order_relaxed);
-    }
+    bool cancelled() const { return cancel != nullptr && cancel->load(std::memory_order_relaxed); }
     void tell(RunPhase phase, uint64_t done, uint64_t total) const {
         if (progress) {
             progress(RunProgress{phase, done, total});

@@ -539,10 +539,8 @@ TEST(AtomicOutput, FollowsOnlyAReparsePointThatLeadsToTheUsersOwnFile) {
         GTEST_SKIP() << "this system makes no symbolic links here: " << GetLastError();
     }
     const DWORD attributes = GetFileAttributesW(fs::path(dir / "link").wstring().c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES ||
-        (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
-        GTEST_SKIP() << "the link made here is no reparse point (attributes " << attributes
-                     << ")";
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+        GTEST_SKIP() << "the link made here is no reparse point (attributes " << attributes << ")";
     }
     AtomicOutput out;
     ASSERT_TRUE(out.open(dir / "link"));

@@ -58,8 +58,8 @@ TEST_F(UiSuite, AgeChosenWritesAnAgeFileThatOpensElsewhereToo) {
         {});
     EXPECT_EQ(cli.exitCode, 0) << cli.screen;
     EXPECT_TRUE(read("by-cli") == kPlain);
-    const TerminalRun tool = runOnTerminal("age", {"-d", "-o", path("by-age"), path("dopis.txt.age")},
-                                           {{"passphrase", kPassword}});
+    const TerminalRun tool = runOnTerminal(
+        "age", {"-d", "-o", path("by-age"), path("dopis.txt.age")}, {{"passphrase", kPassword}});
     EXPECT_EQ(tool.exitCode, 0) << tool.screen;
     EXPECT_TRUE(read("by-age") == kPlain);
 #endif

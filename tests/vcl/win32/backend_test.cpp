@@ -392,7 +392,9 @@ TEST_F(Win32Windows, ViewerEditsAreStoredOnHidingAndReplacedByLoading) {
 TEST_F(Win32Windows, LongTextGoesInWholeInPieces) {
     std::string text;
     for (int line = 0; text.size() < 600 * 1024; ++line) {
-        text += "\xc5\xbe\xc3\xa1" "dek " + std::to_string(line) + "\r\n";
+        text += "\xc5\xbe\xc3\xa1"
+                "dek " +
+                std::to_string(line) + "\r\n";
     }
     const auto file = std::filesystem::temp_directory_path() / "zuno-win32-long.txt";
     std::ofstream(file, std::ios::binary) << text;
