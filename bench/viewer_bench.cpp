@@ -3,7 +3,6 @@
 // "Obsah souboru" until the memo has painted its first screen, and until it
 // holds the whole text; and the model's share (reading the file, turning
 // its line ends) alone. Two texts: UTF-8 and Windows-1250.
-#include "codec/windows1250.h"
 #include "support/private_settings.h"
 #include "ui/Project1.h"
 #include "ui/Unit1.h"
@@ -11,6 +10,7 @@
 #include "vcl/dialog_seam.h"
 #include "vcl/qt/qt_backend.h"
 #include "vcl/stdctrls.h"
+#include "viewer_text.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -99,35 +99,6 @@ fs::path make() {
 }
 
 } // namespace scratch
-
-// Czech prose-like lines of 40 to 100 bytes ending in CR LF, in UTF-8 or
-// in Windows-1250, exactly size bytes of whole characters.
-std::string czechText(size_t size, bool cp1250) {
-    static const char* const words[] = {
-        "šifrování", "soubor",  "heslo", "příliš", "žluťoučký", "kůň", "úpěl", "ďábelské",
-        "ódy",       "program", "obsah", "zavřít", "a",         "v",   "nebo", "dešifrování"};
-    std::mt19937 random(2024);
-    std::string text;
-    text.reserve(size + 128);
-    std::string line;
-    while (text.size() < size) {
-        line.clear();
-        const size_t length = 40 + random() % 61;
-        while (line.size() < length) {
-            const std::string word = words[random() % std::size(words)];
-            line += cp1250 ? toWindows1250(word).value() : word;
-            line += ' ';
-        }
-        line.back() = '\r';
-        text += line;
-        text += '\n';
-    }
-    // The last line, cut to fit, in letters that are one byte in both.
-    const size_t lastLine = text.rfind('\n', size - 1) + 1;
-    text.resize(lastLine);
-    text.append(size - lastLine, 'x');
-    return text;
-}
 
 struct TextFile {
     const char* label;

@@ -6,13 +6,13 @@
 // another size.
 #include "vcl/win32/win32_api.h"
 
-#include "codec/windows1250.h"
 #include "support/private_settings.h"
 #include "ui/Project1.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "vcl/dialog_seam.h"
 #include "vcl/win32/win32_backend.h"
+#include "viewer_text.h"
 
 #include <algorithm>
 #include <chrono>
@@ -33,32 +33,6 @@ namespace {
 size_t textSize() {
     const char* mib = std::getenv("ZUNO_VIEWER_BENCH_MIB");
     return size_t(mib ? std::strtoul(mib, nullptr, 10) : 50ul) << 20;
-}
-
-// Czech lines of 40 to 100 bytes ending in CR LF, as the Qt bench makes.
-std::string czechText(size_t size, bool cp1250) {
-    static const char* const words[] = {
-        "šifrování", "soubor",  "heslo", "příliš", "žluťoučký", "kůň", "úpěl", "ďábelské",
-        "ódy",       "program", "obsah", "zavřít", "a",         "v",   "nebo", "dešifrování"};
-    std::mt19937 random(2024);
-    std::string text;
-    text.reserve(size + 128);
-    std::string line;
-    while (text.size() < size) {
-        line.clear();
-        const size_t length = 40 + random() % 61;
-        while (line.size() < length) {
-            const std::string word = words[random() % std::size(words)];
-            line += cp1250 ? toWindows1250(word).value() : word;
-            line += ' ';
-        }
-        line.back() = '\r';
-        text += line + '\n';
-    }
-    const size_t lastLine = text.rfind('\n', size - 1) + 1;
-    text.resize(lastLine);
-    text.append(size - lastLine, 'x');
-    return text;
 }
 
 win32::Win32Backend* theBackend = nullptr;

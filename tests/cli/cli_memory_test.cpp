@@ -4,6 +4,8 @@
 // in UTF-8 and in the Windows-1250 bytes that make the .kry key.
 #include "cli_runner.h"
 
+#include "support/argv.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -121,13 +123,7 @@ constexpr bool kUnderSanitizer = false;
 
 Scanned runAndSearch(const std::vector<std::string>& args,
                      const std::vector<std::pair<std::string, std::string>>& dialogue = {}) {
-    std::string binary = ZUNO_CLI_BINARY;
-    std::vector<std::string> copies = args;
-    std::vector<char*> argv = {binary.data()};
-    for (auto& arg : copies) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
+    const Argv argv(ZUNO_CLI_BINARY, args);
     Typist typist;
     typist.dialogue = dialogue;
     const pid_t child =
@@ -141,7 +137,7 @@ Scanned runAndSearch(const std::vector<std::string>& args,
             setsid();
         }
         ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
-        execv(argv[0], argv.data());
+        execv(argv.program(), argv.data());
         _exit(127);
     }
     Scanned scanned;

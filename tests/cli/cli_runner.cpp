@@ -1,5 +1,7 @@
 #include "cli_runner.h"
 
+#include "support/argv.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
@@ -186,13 +188,8 @@ CliRun ScratchFolder::runIn(const std::string& folder, const std::vector<std::st
     const fs::path out = dir_ / "run.stdout";
     const fs::path err = dir_ / "run.stderr";
     std::ofstream(in, std::ios::binary) << stdinBytes;
-    std::string binary = binaryPath();
-    std::vector<std::string> copies = args;
-    std::vector<char*> argv = {binary.data()};
-    for (auto& arg : copies) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
+    const std::string binary = binaryPath();
+    const Argv argv(binary, args);
     const std::string where = folder.empty() ? std::string() : (dir_ / folder).string();
     const pid_t child = fork();
     if (child == 0) {

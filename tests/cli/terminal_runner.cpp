@@ -1,5 +1,7 @@
 #include "terminal_runner.h"
 
+#include "support/argv.h"
+
 #include <cstdlib>
 #include <fcntl.h>
 #include <pty.h>
@@ -26,13 +28,7 @@ bool readUntil(int master, std::string& screen, const std::string& want) {
 
 TerminalRun runOnTerminal(std::string binary, const std::vector<std::string>& args,
                           const std::vector<std::pair<std::string, std::string>>& dialogue) {
-    std::vector<char*> argv;
-    argv.push_back(binary.data());
-    std::vector<std::string> copies = args;
-    for (auto& arg : copies) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
+    const Argv argv(binary, args);
 
     int master = -1;
     const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);

@@ -6,6 +6,8 @@
 // of a user made up for it, so the suite needs root.
 #include "fault_support.h"
 
+#include "support/argv.h"
+
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
@@ -27,13 +29,7 @@ struct UserRun {
 // zuno-cli as uid (its group the same number), with no terminal and its
 // standard error kept.
 UserRun runAs(uid_t uid, const std::vector<std::string>& args) {
-    std::string binary = ZUNO_CLI_BINARY;
-    std::vector<std::string> copies = args;
-    std::vector<char*> argv = {binary.data()};
-    for (auto& arg : copies) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
+    const Argv argv(ZUNO_CLI_BINARY, args);
     int err[2];
     if (pipe(err) != 0) {
         return {};
@@ -48,7 +44,7 @@ UserRun runAs(uid_t uid, const std::vector<std::string>& args) {
         if (uid != 0 && (setgroups(0, nullptr) != 0 || setgid(uid) != 0 || setuid(uid) != 0)) {
             _exit(125);
         }
-        execv(argv[0], argv.data());
+        execv(argv.program(), argv.data());
         _exit(127);
     }
     close(err[1]);

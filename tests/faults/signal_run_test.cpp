@@ -7,6 +7,8 @@
 #include "engine_runs.h"
 #include "fifo_feeder.h"
 
+#include "support/argv.h"
+
 #include <csignal>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -46,13 +48,8 @@ std::ostream& operator<<(std::ostream& os, const CliKind& kind) {
 // Starts zuno-cli with args, its output streams to /dev/null; with
 // ignoreHangUp it starts with SIGHUP ignored, as under nohup.
 pid_t startCli(const std::vector<std::string>& args, bool ignoreHangUp = false) {
-    std::string binary = ZUNO_CLI_BINARY;
-    std::vector<std::string> copies = args;
-    std::vector<char*> argv = {binary.data()};
-    for (auto& arg : copies) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
+    const std::string binary = ZUNO_CLI_BINARY;
+    const Argv argv(binary, args);
     const pid_t child = fork();
     if (child == 0) {
         const int null = open("/dev/null", O_RDWR);
