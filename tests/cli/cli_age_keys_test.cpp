@@ -5,6 +5,8 @@
 #include "cli_runner.h"
 #include "terminal_runner.h"
 
+#include "support/random_bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -12,15 +14,6 @@
 #include <vector>
 
 namespace {
-
-std::string randomBytes(size_t size, unsigned seed) {
-    std::mt19937 engine(seed);
-    std::string bytes(size, '\0');
-    for (char& c : bytes) {
-        c = char(engine());
-    }
-    return bytes;
-}
 
 class AgeKeys : public testing::Test {
   protected:

@@ -4,6 +4,8 @@
 #include "cli_runner.h"
 #include "terminal_runner.h"
 
+#include "support/random_bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,15 +17,6 @@ namespace {
 
 const std::string kPassphrase = "Žluťoučký kůň úpěl";
 const std::string kAgePrompt = "passphrase";
-
-std::string randomBytes(size_t size, unsigned seed) {
-    std::mt19937 engine(seed);
-    std::string bytes(size, '\0');
-    for (char& c : bytes) {
-        c = char(engine());
-    }
-    return bytes;
-}
 
 class CliAge : public testing::Test {
   protected:

@@ -2,6 +2,8 @@
 
 #include "vcl/qt/qt_text.h"
 
+#include "vcl/memo_pieces.h"
+
 #include <QCoreApplication>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -36,19 +38,6 @@ class MemoEdit : public QPlainTextEdit {
     }
     TMemo& memo_;
 };
-
-// Where the piece that starts at from ends: after its last line end, or
-// after the first one beyond it when a line is longer than a piece.
-size_t pieceEnd(std::string_view text, size_t from, size_t piece) {
-    if (text.size() - from <= piece) {
-        return text.size();
-    }
-    size_t lineEnd = text.rfind('\n', from + piece - 1);
-    if (lineEnd == std::string_view::npos || lineEnd < from) {
-        lineEnd = text.find('\n', from + piece);
-    }
-    return lineEnd == std::string_view::npos ? text.size() : lineEnd + 1;
-}
 
 // The document's cost is per block (some 3 µs each), so lines go into
 // blocks of about block bytes, kept apart by line separators, which show,
@@ -105,7 +94,7 @@ void appendPieces(QPlainTextEdit& widget, const MemoPieces& pieces, size_t end) 
             break; // an event set another text (and text may be gone): it stands
         }
         const size_t from = end;
-        end = pieceEnd(text, from, pieces.piece);
+        end = vcl::memoPieceEnd(text, from, pieces.piece);
         tail.movePosition(QTextCursor::End);
         tail.insertText(memoPiece(pieces, from, end));
     }
@@ -131,7 +120,7 @@ QPlainTextEdit* buildMemo(TMemo& memo, QWidget* client) {
 
 void setMemoText(QPlainTextEdit& widget, const String& text, size_t piece, size_t block) {
     const MemoPieces pieces{text, memoIsUtf8(text), piece, block};
-    const size_t end = pieceEnd(pieces.text, 0, piece);
+    const size_t end = vcl::memoPieceEnd(pieces.text, 0, piece);
     widget.setPlainText(memoPiece(pieces, 0, end));
     if (end < pieces.text.size()) {
         appendPieces(widget, pieces, end);

@@ -4,6 +4,7 @@
 #include "vcl/comctrls.h"
 #include "vcl/extctrls.h"
 #include "vcl/forms.h"
+#include "vcl/memo_pieces.h"
 #include "vcl/stdctrls.h"
 #include "vcl/win32/win32_dpi.h"
 #include "vcl/win32/win32_text.h"
@@ -219,18 +220,6 @@ DWORD memoStyle(const TMemo& memo) {
 // 1 µs a character under Wine), and of each piece after it.
 constexpr size_t kMemoFirstPiece = size_t(128) << 10;
 constexpr size_t kMemoPiece = size_t(4) << 20;
-
-// Where a piece from from ends: after a line end, or at the text's end.
-size_t memoPieceEnd(std::string_view text, size_t from, size_t piece) {
-    if (text.size() - from <= piece) {
-        return text.size();
-    }
-    size_t lineEnd = text.rfind('\n', from + piece - 1);
-    if (lineEnd == std::string_view::npos || lineEnd < from) {
-        lineEnd = text.find('\n', from + piece);
-    }
-    return lineEnd == std::string_view::npos ? text.size() : lineEnd + 1;
-}
 
 // A piece of a memo's text as the Qt backend shows the whole: UTF-8 when
 // all of it is (as today's editors save a letter), else as a Czech Windows
