@@ -9,7 +9,9 @@
 //     tooltips scaled, made again on WM_DPICHANGED
 // [x] border styles: single (fixed, no maximize), sizeable, dialog frame
 // [x] buttons, labels, one-line and password edits ('*'), a word-wrapping
-//     memo with a vertical scroll bar, sunken bevels, bitmap pictures
+//     memo with a vertical scroll bar (of our own drawing, which lays out
+//     only what is on screen: win32_memo_window.h), sunken bevels, bitmap
+//     pictures
 // [x] fonts by name and height, label colours through WM_CTLCOLORSTATIC
 // [x] menu items checked, radio items in groups (a dot)
 // [x] main menu with "&" access keys, shortcut text after a tab, an
@@ -37,6 +39,7 @@
 
 #include "vcl/win32/win32_dialogs.h"
 #include "vcl/win32/win32_form_window.h"
+#include "vcl/win32/win32_memo_window.h"
 
 #include "vcl/forms.h"
 
@@ -105,16 +108,15 @@ void Win32Backend::processMessages() {
 }
 
 namespace {
-// Where dialog keys are on, a multi-line edit closes its window on Escape;
-// the memo ignores the key instead.
+// Where dialog keys are on, Escape would close the memo's window; the memo
+// ignores the key instead, as a memo does.
 bool isEscapeToMemo(const MSG& message) {
     if (message.message != WM_KEYDOWN || message.wParam != VK_ESCAPE || !message.hwnd) {
         return false;
     }
-    char className[8] = {};
-    GetClassNameA(message.hwnd, className, sizeof className);
-    return lstrcmpiA(className, "Edit") == 0 &&
-           (GetWindowLongA(message.hwnd, GWL_STYLE) & ES_MULTILINE) != 0;
+    wchar_t className[16] = {};
+    GetClassNameW(message.hwnd, className, 16);
+    return lstrcmpW(className, MemoWindow::className()) == 0;
 }
 } // namespace
 

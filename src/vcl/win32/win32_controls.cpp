@@ -4,9 +4,9 @@
 #include "vcl/comctrls.h"
 #include "vcl/extctrls.h"
 #include "vcl/forms.h"
-#include "vcl/memo_pieces.h"
 #include "vcl/stdctrls.h"
 #include "vcl/win32/win32_dpi.h"
+#include "vcl/win32/win32_memo.h"
 #include "vcl/win32/win32_text.h"
 
 #include "codec/utf8.h"
@@ -205,93 +205,6 @@ class Edit : public ChildControl {
     TEdit& edit_;
 };
 
-DWORD memoStyle(const TMemo& memo) {
-    DWORD style = ES_LEFT | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
-    const bool vertical = memo.ScrollBars == ssVertical || memo.ScrollBars == ssBoth;
-    const bool horizontal = memo.ScrollBars == ssHorizontal || memo.ScrollBars == ssBoth;
-    style |= vertical ? WS_VSCROLL : 0;
-    // Without horizontal scrolling the edit wraps at its width.
-    style |= (horizontal || !memo.WordWrap) ? WS_HSCROLL | ES_AUTOHSCROLL : 0;
-    return style;
-}
-
-// Bytes of the first piece of a long text, which the viewer paints before
-// the rest goes in (the edit control measures every line it takes, some
-// 1 µs a character under Wine), and of each piece after it.
-constexpr size_t kMemoFirstPiece = size_t(128) << 10;
-constexpr size_t kMemoPiece = size_t(4) << 20;
-
-// A piece of a memo's text as the Qt backend shows the whole: UTF-8 when
-// all of it is (as today's editors save a letter), else as a Czech Windows
-// reads it.
-std::wstring memoPiece(std::string_view piece, bool utf8) {
-    const std::string bytes(piece);
-    return wideFromUtf8(utf8 ? bytes : fromWindows1250(bytes));
-}
-
-class Memo : public ChildControl {
-  public:
-    Memo(TMemo& memo, HWND parent, unsigned id, HFONT font)
-        : ChildControl(memo, {L"EDIT", memoStyle(memo), WS_EX_CLIENTEDGE, L""}, parent, id, font),
-          memo_(memo) {
-        SendMessageW(hwnd(), EM_SETLIMITTEXT, 0, 0);
-        setText(memo.Text.get());
-    }
-
-    void notified(unsigned code) override {
-        if (code == EN_KILLFOCUS) {
-            storeEdits();
-        }
-    }
-    // Not per key: a memo's text may be tens of megabytes. The edit
-    // control's modify flag says whether the user changed it since it was
-    // last set.
-    void storeEdits() override {
-        if (SendMessageW(hwnd(), EM_GETMODIFY, 0, 0)) {
-            memo_.Text.store(windowTextUtf8(hwnd()));
-            SendMessageW(hwnd(), EM_SETMODIFY, FALSE, 0);
-        }
-    }
-
-  private:
-    void textChanged() override { setText(memo_.Text.get()); }
-
-    // A long text: its first piece is converted and painted at once, the
-    // rest goes in at the end without redrawing, and the caret and the view
-    // stay at the start, as one SetWindowText leaves them. Nothing to undo
-    // afterwards.
-    void setText(std::string_view text) {
-        const bool utf8 = ::isValidUtf8(text);
-        const size_t first = memoPieceEnd(text, 0, kMemoFirstPiece);
-        setTextQuietly(memoPiece(text.substr(0, first), utf8));
-        if (first == text.size()) {
-            return;
-        }
-        HWND memo = hwnd();
-        if (IsWindowVisible(memo)) {
-            RedrawWindow(GetParent(memo), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-        }
-        SendMessageW(memo, WM_SETREDRAW, FALSE, 0);
-        size_t shown = size_t(GetWindowTextLengthW(memo));
-        for (size_t from = first; from < text.size();) {
-            const size_t end = memoPieceEnd(text, from, kMemoPiece);
-            const std::wstring piece = memoPiece(text.substr(from, end - from), utf8);
-            SendMessageW(memo, EM_SETSEL, shown, shown);
-            SendMessageW(memo, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(piece.c_str()));
-            shown += piece.size();
-            from = end;
-        }
-        SendMessageW(memo, EM_SETSEL, 0, 0);
-        SendMessageW(memo, EM_SCROLLCARET, 0, 0);
-        SendMessageW(memo, EM_EMPTYUNDOBUFFER, 0, 0);
-        SendMessageW(memo, EM_SETMODIFY, FALSE, 0);
-        SendMessageW(memo, WM_SETREDRAW, TRUE, 0);
-        InvalidateRect(memo, nullptr, TRUE);
-    }
-
-    TMemo& memo_;
-};
-
 class Bevel : public ChildControl {
   public:
     // A lowered box is the 1-pixel sunken edge; a frame is etched.
@@ -460,7 +373,7 @@ std::unique_ptr<ChildControl> ChildControl::make(TControl& control, HWND parent,
         return std::make_unique<Edit>(*edit, parent, id, font);
     }
     if (auto* memo = dynamic_cast<TMemo*>(&control)) {
-        return std::make_unique<Memo>(*memo, parent, id, font);
+        return makeMemo(*memo, parent, id, font);
     }
     if (auto* bar = dynamic_cast<TProgressBar*>(&control)) {
         return std::make_unique<ProgressBar>(*bar, parent, id, font);
