@@ -1,4 +1,4 @@
-// Where a memo's text is cut into the pieces both backends hand their
+// Where a memo's text is cut into the pieces the backends hand their
 // control one at a time, so the first screen need not wait for the rest.
 #pragma once
 
