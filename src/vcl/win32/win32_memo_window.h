@@ -6,7 +6,7 @@
 // WM_PASTE, WM_CLEAR) and sends its parent EN_CHANGE, EN_SETFOCUS and
 // EN_KILLFOCUS. It wraps at its width, scrolls by rows with its vertical
 // scroll bar, and draws only the rows on screen, so a text of tens of
-// megabytes shows at once.
+// megabytes shows at once. The editing is in win32_memo_editing.cpp.
 //
 // [x] typing, Enter, Backspace, Delete, the arrows, Home, End, Page Up and
 //     Down, Ctrl with the arrows, Home and End; Shift extends the selection
