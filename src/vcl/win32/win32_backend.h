@@ -11,9 +11,9 @@
 // [x] controls: progress bar; disabled controls and menu items; Esc
 //     clicks a form's cancel button
 // [x] the modal wait of a background run, a form shown modal
-// [x] open-file dialog, message box, error box, busy cursor
 // [x] files dropped onto a form that takes them, the cursor saying so
 //     while dragging
+// [x] open-file dialog, message box, error box, busy cursor
 // [x] the dialog seam: boxes read and closed when unattended, answers
 //     given inside the real file dialog
 // [ ] other control kinds (the program uses none)

@@ -1,7 +1,7 @@
 // One form as a Win32 window of its own class ("T" + the form's name). It
-// owns its child controls, menu bar, tooltips, fonts and drop target. The window
-// procedure finds this object in GWLP_USERDATA and forwards to one onX()
-// per message.
+// owns its child controls, menu bar, tooltips, fonts and drop target. The
+// window procedure finds this object in GWLP_USERDATA and forwards to one
+// onX() per message.
 #pragma once
 
 #include "vcl/win32/win32_api.h"
