@@ -10,6 +10,8 @@
 // [x] controls: progress bar; disabled controls and menu items; Esc
 //     clicks a form's cancel button
 // [x] the modal wait of a background run, a form shown modal
+// [x] files dropped onto a form that takes them, the cursor saying so
+//     while dragging
 // [x] open-file dialog, message box, error box, busy cursor; the dialog
 //     seam: boxes noted as shown and closed when unattended, file dialogs
 //     answered inside the real dialog

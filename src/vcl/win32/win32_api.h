@@ -1,6 +1,6 @@
-// <windows.h> with the common controls and dialogs, for the backend's own
-// units. Include it before the layer's headers: the layer has a MessageBox
-// of its own, which the system's macro would rename.
+// <windows.h> with the common controls and dialogs and OLE's drag and drop,
+// for the backend's own units. Include it before the layer's headers: the
+// layer has a MessageBox of its own, which the system's macro would rename.
 #pragma once
 
 #ifndef NOMINMAX
@@ -13,6 +13,7 @@
 
 #include <commctrl.h>
 #include <commdlg.h>
+#include <ole2.h>
 #include <shellapi.h>
 
 #undef MessageBox

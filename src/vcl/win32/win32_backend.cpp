@@ -29,10 +29,9 @@
 // [x] a background run's modal wait: every message dispatched, a thread
 //     timer's ticks, woken by a thread message; the run's window modal
 //     over the others, which are disabled meanwhile
-// [x] files dropped onto a form that takes them (DragAcceptFiles,
-//     WM_DROPFILES), a folder refused
-// [ ] the cursor refusing a folder while dragging (that needs an OLE drop
-//     target; the drop itself is refused)
+// [x] files dropped onto a form that takes them: an OLE drop target, so
+//     the cursor refuses a folder while dragging, and WM_DROPFILES
+//     (DragAcceptFiles) for senders of the older message
 // [ ] raised bevels and bevel lines (drawn as sunken boxes)
 // [ ] anchors, alignment (the windows are fixed)
 #include "vcl/win32/win32_backend.h"
@@ -55,12 +54,21 @@ bool busyCursorShown() {
     return busyCount > 0;
 }
 
+// OLE in the windows' thread, a single-threaded apartment as drag and drop
+// needs; the engines' threads use no COM.
 Win32Backend::Win32Backend() : thread_(GetCurrentThreadId()) {
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
+    oleStarted_ = SUCCEEDED(OleInitialize(nullptr));
 }
 
-Win32Backend::~Win32Backend() = default;
+// The windows revoke their drop targets while OLE is still there.
+Win32Backend::~Win32Backend() {
+    windows_.clear();
+    if (oleStarted_) {
+        OleUninitialize();
+    }
+}
 
 void Win32Backend::realise(TForm& form) {
     windows_[&form] = std::make_unique<FormWindow>(form);
@@ -232,6 +240,11 @@ void* Win32Backend::handle(const TComponent& component) const {
 unsigned Win32Backend::commandId(const TMenuItem& item) const {
     FormWindow* window = windowOf(item);
     return window ? window->commandId(item) : 0;
+}
+
+IDropTarget* Win32Backend::dropTarget(const TForm& form) const {
+    FormWindow* window = windowOf(form);
+    return window ? window->dropTarget() : nullptr;
 }
 
 // The form a component belongs to: itself, or up its owners (a menu

@@ -11,6 +11,8 @@
 // [x] controls: progress bar; disabled controls and menu items; Esc
 //     clicks a form's cancel button
 // [x] the modal wait of a background run, a form shown modal
+// [x] files dropped onto a form that takes them, the cursor saying so
+//     while dragging
 // [x] open-file dialog, message box, error box, busy cursor
 // [x] the dialog seam: boxes read and closed when unattended, answers
 //     given inside the real file dialog
@@ -24,6 +26,7 @@
 #include <memory>
 #include <vector>
 
+struct IDropTarget;
 struct tagMSG;
 
 namespace vcl::win32 {
@@ -58,6 +61,8 @@ class Win32Backend : public Backend {
     void* handle(const TComponent& component) const;
     // The command id of a menu item of a realised form; 0 if none.
     unsigned commandId(const TMenuItem& item) const;
+    // The OLE drop target of a realised form's window; nullptr if none.
+    IDropTarget* dropTarget(const TForm& form) const;
 
   private:
     FormWindow* windowOf(const TComponent& component) const;
@@ -67,6 +72,7 @@ class Win32Backend : public Backend {
     std::map<const TForm*, std::unique_ptr<FormWindow>> windows_;
     std::vector<void*> disabledByModal_; // HWNDs
     unsigned long thread_ = 0;           // the windows' thread
+    bool oleStarted_ = false;
     bool loopLeftToCaller_ = false;
     bool running_ = false;
     void* cursorBeforeBusy_ = nullptr; // HCURSOR

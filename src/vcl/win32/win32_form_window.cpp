@@ -96,6 +96,11 @@ FormWindow::FormWindow(TForm& form) : form_(form) {
 }
 
 FormWindow::~FormWindow() {
+    if (dropTarget_) {
+        RevokeDragDrop(hwnd_);
+        dropTarget_->detach();
+        dropTarget_->Release();
+    }
     if (hwnd_) {
         SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
         DestroyWindow(hwnd_); // with its children, menu and tooltips
@@ -130,6 +135,18 @@ void FormWindow::createWindow() {
     fitClientArea();
     if (form_.OnDropFiles) {
         DragAcceptFiles(hwnd_, TRUE);
+        registerDropTarget();
+    }
+}
+
+// The shell then asks the target while dragging, so the cursor tells a
+// refused drop; without OLE the drop still comes as WM_DROPFILES.
+void FormWindow::registerDropTarget() {
+    auto* target = new DropTarget(form_);
+    if (SUCCEEDED(RegisterDragDrop(hwnd_, target))) {
+        dropTarget_ = target;
+    } else {
+        target->Release();
     }
 }
 
@@ -264,16 +281,10 @@ LRESULT FormWindow::onCtlColorStatic(HDC dc, HWND control) {
                           reinterpret_cast<LPARAM>(control));
 }
 
-// The names read wide, so any letter arrives; the model refuses a folder
-// (the shell's cursor cannot say so before the drop).
+// From senders of the older message; the shell's own drags come through
+// the drop target. The same names, the same refusal of a folder.
 void FormWindow::onDropFiles(HDROP drop) {
-    std::vector<String> names;
-    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
-    for (UINT i = 0; i < count; ++i) {
-        std::wstring name(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
-        name.resize(DragQueryFileW(drop, i, name.data(), UINT(name.size())));
-        names.push_back(utf8FromWide(name));
-    }
+    const std::vector<String> names = droppedNames(drop);
     DragFinish(drop);
     form_.dropFiles(names);
 }

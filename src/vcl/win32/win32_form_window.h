@@ -1,7 +1,7 @@
 // One form as a Win32 window of its own class ("T" + the form's name). It
-// owns its child controls, menu bar, tooltips and fonts. The window
-// procedure finds this object in GWLP_USERDATA and forwards to one onX()
-// per message.
+// owns its child controls, menu bar, tooltips, fonts and drop target. The
+// window procedure finds this object in GWLP_USERDATA and forwards to one
+// onX() per message.
 #pragma once
 
 #include "vcl/win32/win32_api.h"
@@ -9,6 +9,7 @@
 #include "vcl/forms.h"
 #include "vcl/win32/win32_controls.h"
 #include "vcl/win32/win32_dpi.h"
+#include "vcl/win32/win32_drop_target.h"
 #include "vcl/win32/win32_menu.h"
 
 #include <memory>
@@ -29,6 +30,8 @@ class FormWindow {
     // The control's window, or the form's for the form; nullptr if none.
     HWND handleOf(const TComponent& component) const;
     unsigned commandId(const TMenuItem& item) const { return menu_ ? menu_->id(item) : 0; }
+    // The target registered for drags over the window; nullptr if none.
+    IDropTarget* dropTarget() const { return dropTarget_; }
 
     void changed(TComponent& component, Prop property);
     void releaseControl(const TComponent& component);
@@ -46,6 +49,7 @@ class FormWindow {
     void onDpiChanged(WPARAM wParam, LPARAM lParam);
 
     void createWindow();
+    void registerDropTarget();
     SIZE windowSize(int dpi) const;
     void placeWindow();
     void fitClientArea();
@@ -67,6 +71,7 @@ class FormWindow {
     HWND tooltip_ = nullptr;
     HFONT tooltipFont_ = nullptr; // only at a dpi other than the system's
     HWND lastFocus_ = nullptr;
+    DropTarget* dropTarget_ = nullptr; // one reference held
 };
 
 } // namespace vcl::win32

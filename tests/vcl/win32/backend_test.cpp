@@ -1,10 +1,11 @@
 // What the Win32 backend makes of the designed windows, read from the real
 // HWNDs in this process: frames, menu, tab order, fonts, colours, pictures,
 // hints, the designed texts and typed text on any code page, the file
-// label's size.
+// label's size, what the cursor says while files are dragged over.
 #include "win32_driver.h"
 
 #include "ui/Unit1.h"
+#include "ui/held_reads.h"
 #include "vcl/dialog_seam.h"
 #include "vcl/win32/win32_text.h"
 
@@ -13,6 +14,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
+#include <string>
+#include <vector>
 
 namespace vcl::win32 {
 namespace {
@@ -136,11 +140,193 @@ TEST_F(Win32Windows, PasswordEditsShowStarsAndTheMemoWraps) {
     EXPECT_FALSE(memo & (WS_HSCROLL | ES_AUTOHSCROLL));
 }
 
-// The shell drops files only on a window that asked for them.
+// The shell drops files only on a window that asked for them, and asks
+// only its drop target while dragging.
 TEST_F(Win32Windows, OnlyTheMainWindowTakesDroppedFiles) {
     EXPECT_TRUE(GetWindowLongW(ui.hwnd("Form1"), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
-    EXPECT_FALSE(GetWindowLongW(ui.hwnd("Form2"), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
-    EXPECT_FALSE(GetWindowLongW(ui.hwnd("Form3"), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+    IDropTarget* target = testBackend().dropTarget(*modelForm("Form1"));
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(RegisterDragDrop(ui.hwnd("Form1"), target), DRAGDROP_E_ALREADYREGISTERED);
+    for (const char* form : {"Form2", "Form3"}) {
+        EXPECT_FALSE(GetWindowLongW(ui.hwnd(form), GWL_EXSTYLE) & WS_EX_ACCEPTFILES) << form;
+        EXPECT_EQ(testBackend().dropTarget(*modelForm(form)), nullptr) << form;
+        EXPECT_EQ(RevokeDragDrop(ui.hwnd(form)), DRAGDROP_E_NOTREGISTERED) << form;
+    }
+}
+
+// What a file manager's drag carries: the names as a shell drop block,
+// made anew for each reader, who frees it; or, dragged from an editor,
+// no files at all. It lives on the test's stack, so it counts nothing.
+class DraggedData final : public IDataObject {
+  public:
+    explicit DraggedData(std::vector<std::string> names, bool files = true)
+        : names_(std::move(names)), files_(files) {}
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
+        const bool known = IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_IDataObject);
+        *object = known ? static_cast<IDataObject*>(this) : nullptr;
+        return known ? S_OK : E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+
+    HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) override {
+        if (QueryGetData(format) != S_OK) {
+            return DV_E_FORMATETC;
+        }
+        medium->tymed = TYMED_HGLOBAL;
+        medium->hGlobal = shellDropBlock(names_);
+        medium->pUnkForRelease = nullptr;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC* format) override {
+        const bool drop = files_ && format->cfFormat == CF_HDROP &&
+                          format->dwAspect == DVASPECT_CONTENT && (format->tymed & TYMED_HGLOBAL);
+        return drop ? S_OK : DV_E_FORMATETC;
+    }
+    HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetCanonicalFormatEtc(FORMATETC*, FORMATETC* out) override {
+        out->ptd = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD, IEnumFORMATETC** out) override {
+        *out = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override {
+        return OLE_E_ADVISENOTSUPPORTED;
+    }
+    HRESULT STDMETHODCALLTYPE DUnadvise(DWORD) override { return OLE_E_ADVISENOTSUPPORTED; }
+    HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override {
+        return OLE_E_ADVISENOTSUPPORTED;
+    }
+
+  private:
+    std::vector<std::string> names_;
+    bool files_;
+};
+
+// What Explorer offers for files.
+constexpr DWORD kOffered = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
+constexpr POINTL kOver = {300, 200};
+
+// A folder of its own with two files and a folder, one file chosen.
+class DragOntoMainWindow : public Win32Windows {
+  protected:
+    void SetUp() override {
+        Win32Windows::SetUp();
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_ / "slozka");
+        for (const char* name : {"vybrany.txt", "dopis.txt", "rozpočet Ωμέγα.txt"}) {
+            std::ofstream(folder_ / wideFromUtf8(name), std::ios::binary) << "obsah\n";
+        }
+        ui.dropFiles({path("vybrany.txt")});
+        ASSERT_EQ(ui.caption("Form1", "FileLabel"), path("vybrany.txt"));
+        target = testBackend().dropTarget(*modelForm("Form1"));
+        ASSERT_NE(target, nullptr);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    std::string path(const std::string& name) const {
+        return utf8FromWide((folder_ / wideFromUtf8(name)).wstring());
+    }
+    DWORD dragEnter(IDataObject* data) {
+        DWORD effect = kOffered;
+        EXPECT_EQ(target->DragEnter(data, MK_LBUTTON, kOver, &effect), S_OK);
+        return effect;
+    }
+    DWORD dragOver() {
+        DWORD effect = kOffered;
+        EXPECT_EQ(target->DragOver(MK_LBUTTON, kOver, &effect), S_OK);
+        return effect;
+    }
+    DWORD drop(IDataObject* data) {
+        DWORD effect = kOffered;
+        EXPECT_EQ(target->Drop(data, 0, kOver, &effect), S_OK);
+        testBackend().processMessages();
+        return effect;
+    }
+
+    IDropTarget* target = nullptr;
+
+  private:
+    const std::filesystem::path folder_ =
+        std::filesystem::temp_directory_path() / "zuno-win32-drag";
+};
+
+struct Drag {
+    const char* name;
+    std::vector<std::string> files; // in the folder; none and no files: a text
+    bool taken;                     // the first file, else the chosen one stays
+};
+
+void PrintTo(const Drag& drag, std::ostream* out) {
+    *out << drag.name;
+}
+
+class DraggedOver : public DragOntoMainWindow, public ::testing::WithParamInterface<Drag> {};
+
+// The cursor says copy or no while the drag enters and moves; the drop
+// does what it said.
+TEST_P(DraggedOver, TheCursorTellsWhatTheDropDoes) {
+    const Drag& drag = GetParam();
+    std::vector<std::string> names;
+    for (const std::string& file : drag.files) {
+        names.push_back(path(file));
+    }
+    DraggedData data(names, !names.empty());
+    const DWORD said = drag.taken ? DROPEFFECT_COPY : DROPEFFECT_NONE;
+    EXPECT_EQ(dragEnter(&data), said);
+    EXPECT_EQ(dragOver(), said);
+    EXPECT_EQ(drop(&data), said);
+    EXPECT_EQ(ui.caption("Form1", "FileLabel"), drag.taken ? names.front() : path("vybrany.txt"));
+    EXPECT_TRUE(ui.messages().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drags, DraggedOver,
+    ::testing::Values(Drag{"AFile", {"dopis.txt"}, true},
+                      Drag{"ANameOutsideTheCodePage", {"rozpočet Ωμέγα.txt"}, true},
+                      Drag{"FilesTheFirstTaken", {"dopis.txt", "slozka"}, true},
+                      Drag{"AFolder", {"slozka"}, false},
+                      Drag{"AFolderFirst", {"slozka", "dopis.txt"}, false},
+                      Drag{"NoFile", {}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A drag that leaves drops nothing, and the next one is read afresh.
+TEST_F(DragOntoMainWindow, LeavingForgetsTheDrag) {
+    DraggedData folder({path("slozka")});
+    EXPECT_EQ(dragEnter(&folder), DROPEFFECT_NONE);
+    EXPECT_EQ(target->DragLeave(), S_OK);
+    DraggedData file({path("dopis.txt")});
+    EXPECT_EQ(dragEnter(&file), DROPEFFECT_COPY);
+    EXPECT_EQ(dragOver(), DROPEFFECT_COPY);
+    EXPECT_EQ(target->DragLeave(), S_OK);
+    EXPECT_EQ(ui.caption("Form1", "FileLabel"), path("vybrany.txt"));
+}
+
+// While a run waits the window takes no drop, and the cursor says so at
+// the next move of a drag that entered before.
+TEST_F(DragOntoMainWindow, DuringARunTheCursorSaysNo) {
+    std::ofstream(std::filesystem::path(wideFromUtf8(path("vybrany.txt"))), std::ios::binary)
+        << std::string(2 * 1024 * 1024, 'a');
+    DraggedData file({path("dopis.txt")});
+    EXPECT_EQ(dragEnter(&file), DROPEFFECT_COPY);
+    ui.type("PasswordEdit", "heslo");
+    ui.type("ConfirmEdit", "heslo");
+    HeldReads held(1024 * 1024);
+    bool acted = false;
+    ui.duringNextRun([&] {
+        acted = true;
+        EXPECT_EQ(dragOver(), DROPEFFECT_NONE);
+        held.release();
+    });
+    ui.click("Form1", "EncryptBtn");
+    EXPECT_TRUE(acted);
+    EXPECT_EQ(dragOver(), DROPEFFECT_COPY);
+    EXPECT_EQ(drop(&file), DROPEFFECT_COPY);
+    EXPECT_EQ(ui.caption("Form1", "FileLabel"), path("dopis.txt"));
 }
 
 struct FontCase {

@@ -186,9 +186,8 @@ void Win32Driver::cancelFileDialog() {
     DialogSeam::cancelNextFileDialog();
 }
 
-// The drop as the shell hands it over: a DROPFILES block of wide names,
-// which the window frees with DragFinish.
-void Win32Driver::dropFiles(const std::vector<std::string>& fileNames) {
+// A DROPFILES block of wide names, as the shell hands a drop over.
+HGLOBAL shellDropBlock(const std::vector<std::string>& fileNames) {
     std::wstring names;
     for (const std::string& name : fileNames) {
         names += wideFromUtf8(name) + L'\0';
@@ -203,6 +202,12 @@ void Win32Driver::dropFiles(const std::vector<std::string>& fileNames) {
     std::memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), names.data(),
                 names.size() * sizeof(wchar_t));
     GlobalUnlock(memory);
+    return memory;
+}
+
+// As the older message, which the window frees with DragFinish.
+void Win32Driver::dropFiles(const std::vector<std::string>& fileNames) {
+    HGLOBAL memory = shellDropBlock(fileNames);
     SendMessageW(hwnd("Form1"), WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
     testBackend().processMessages();
 }

@@ -59,4 +59,8 @@ class Win32Driver : public UiDriver {
 
 TForm* modelForm(const std::string& name);
 
+// A DROPFILES block of wide names, as the shell hands a drop over; the
+// taker frees it.
+HGLOBAL shellDropBlock(const std::vector<std::string>& fileNames);
+
 } // namespace vcl::win32
