@@ -2,6 +2,8 @@
 // the keys, the clipboard and the one level of undo.
 #include "vcl/win32/win32_memo_window.h"
 
+#include <windowsx.h>
+
 #include <algorithm>
 #include <climits>
 
@@ -258,6 +260,48 @@ void MemoWindow::selectWordAt(size_t pos) {
         ++to;
     }
     select(from, to);
+}
+
+// The edit control's menu, as a Czech Windows shows it; from the keyboard
+// (Shift+F10, the menu key) at the caret.
+void MemoWindow::onContextMenu(LPARAM point) {
+    POINT at = {GET_X_LPARAM(point), GET_Y_LPARAM(point)};
+    if (at.x == -1 && at.y == -1) {
+        GetCaretPos(&at);
+        ClientToScreen(hwnd_, &at);
+    }
+    SetFocus(hwnd_);
+    const bool selected = anchor_ != caret_;
+    const struct {
+        UINT message;
+        const wchar_t* text;
+        bool enabled;
+    } items[] = {
+        {WM_UNDO, L"&Zp\u011bt", undo_.can},
+        {0, nullptr, false},
+        {WM_CUT, L"&Vyjmout", selected},
+        {WM_COPY, L"&Kop\u00edrovat", selected},
+        {WM_PASTE, L"V&lo\u017eit", IsClipboardFormatAvailable(CF_UNICODETEXT) != 0},
+        {WM_CLEAR, L"O&dstranit", selected},
+        {0, nullptr, false},
+        {EM_SETSEL, L"Vybr&at v\u0161e", !text().empty()},
+    };
+    HMENU menu = CreatePopupMenu();
+    for (const auto& item : items) {
+        if (!item.text) {
+            AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        } else {
+            AppendMenuW(menu, MF_STRING | (item.enabled ? 0 : MF_GRAYED), item.message, item.text);
+        }
+    }
+    const UINT chosen = UINT(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON,
+                                            at.x, at.y, 0, hwnd_, nullptr));
+    DestroyMenu(menu);
+    if (chosen == EM_SETSEL) {
+        select(0, text().size());
+    } else if (chosen != 0) {
+        SendMessageW(hwnd_, chosen, 0, 0);
+    }
 }
 
 } // namespace vcl::win32

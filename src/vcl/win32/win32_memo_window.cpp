@@ -138,6 +138,9 @@ LRESULT MemoWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_VSCROLL:
         onScroll(wParam);
         return 0;
+    case WM_CONTEXTMENU:
+        onContextMenu(lParam);
+        return 0;
     default:
         break;
     }

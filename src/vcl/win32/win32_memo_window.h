@@ -13,8 +13,11 @@
 // [x] the mouse: click, Shift+click, drag, double click on a word, wheel
 // [x] Ctrl+A, Ctrl+C/X/V, Ctrl+Insert, Shift+Insert, Shift+Delete, Ctrl+Z
 //     (one level, undone again by itself, as the edit control does)
+// [x] the edit control's context menu, in Czech: Zpět, Vyjmout, Kopírovat,
+//     Vložit, Odstranit, Vybrat vše
 // [x] tab stops every eight average characters, disabled colours
-// [ ] no wrapping (horizontal scrolling), the context menu, input methods
+// [ ] no wrapping (horizontal scrolling), the accessibility interface
+//     (WM_GETOBJECT), placing an input method's window
 #pragma once
 
 #include "vcl/win32/win32_api.h"
@@ -68,6 +71,7 @@ class MemoWindow {
     void verticalMove(ptrdiff_t rows, bool extend);
     void copy() const;
     void paste();
+    void onContextMenu(LPARAM point);
     void undo();
 
     size_t positionAt(LPARAM point) const;

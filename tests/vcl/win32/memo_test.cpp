@@ -223,6 +223,20 @@ TEST_F(MemoWindowTest, CutAndPasteGoThroughTheClipboardWithLineEndsMadeCrLf) {
     EXPECT_EQ(text(), L"a\r\nb\r\nc");
 }
 
+// The edit control's menu: a letter typed while it is open chooses.
+TEST_F(MemoWindowTest, ContextMenuCopiesAndSelectsAll) {
+    SetWindowTextW(memo, L"one two");
+    SendMessageW(memo, EM_SETSEL, 0, 3);
+    PostMessageW(memo, WM_CHAR, L'k', 1); // Kopírovat
+    SendMessageW(memo, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(memo), MAKELPARAM(20, 20));
+    key(VK_END);
+    SendMessageW(memo, WM_PASTE, 0, 0);
+    EXPECT_EQ(text(), L"one twoone");
+    PostMessageW(memo, WM_CHAR, L'a', 1); // Vybrat vše
+    SendMessageW(memo, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(memo), MAKELPARAM(-1, -1));
+    EXPECT_EQ(selection(), (std::pair<DWORD, DWORD>{0, 10}));
+}
+
 // The scroll bar spans the rows on screen, wrapped lines counted; the
 // caret brought into view moves the first visible row.
 TEST_F(MemoWindowTest, ScrollsByRowsOverWrappedLines) {
