@@ -50,6 +50,7 @@ void MemoWindow::replaceSelection(std::wstring_view with, bool typing) {
     updateScrollBar();
     ensureCaretVisible();
     InvalidateRect(hwnd_, nullptr, FALSE);
+    valueChanged();
     notify(EN_CHANGE);
 }
 
@@ -247,6 +248,7 @@ void MemoWindow::undo() {
     updateScrollBar();
     ensureCaretVisible();
     InvalidateRect(hwnd_, nullptr, FALSE);
+    valueChanged();
     notify(EN_CHANGE);
 }
 

@@ -1,5 +1,7 @@
 #include "vcl/win32/win32_memo_window.h"
 
+#include "vcl/win32/win32_memo_access.h"
+
 #include <windowsx.h>
 
 #include <algorithm>
@@ -39,6 +41,11 @@ const wchar_t* MemoWindow::className() {
     return name;
 }
 
+WideText MemoWindow::textOf(HWND window) {
+    const MemoWindow* memo = of(window);
+    return memo ? memo->text() : WideText();
+}
+
 MemoWindow* MemoWindow::of(HWND window) {
     return reinterpret_cast<MemoWindow*>(GetWindowLongPtrW(window, 0));
 }
@@ -57,12 +64,18 @@ void MemoWindow::assign(WideText text) {
     text_.wrapRest();
     updateScrollBar();
     placeCaret();
+    valueChanged();
 }
 
 void MemoWindow::append(std::wstring_view more) {
     text_.replace(text().size(), text().size(), more);
     updateScrollBar();
     InvalidateRect(hwnd_, nullptr, FALSE);
+    valueChanged();
+}
+
+void MemoWindow::valueChanged() const {
+    NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, hwnd_, OBJID_CLIENT, CHILDID_SELF);
 }
 
 LRESULT MemoWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -141,6 +154,11 @@ LRESULT MemoWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CONTEXTMENU:
         onContextMenu(lParam);
         return 0;
+    case WM_GETOBJECT:
+        if (const LRESULT object = memoAccessibleObject(hwnd_, wParam, lParam, textOf)) {
+            return object;
+        }
+        break;
     default:
         break;
     }

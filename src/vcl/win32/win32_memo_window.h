@@ -15,9 +15,11 @@
 //     (one level, undone again by itself, as the edit control does)
 // [x] the edit control's context menu, in Czech: Zpět, Vyjmout, Kopírovat,
 //     Vložit, Odstranit, Vybrat vše
+// [x] screen readers: editable text named by its form, its value the text,
+//     value changes told (win32_memo_access); the caret is the system's
 // [x] tab stops every eight average characters, disabled colours
-// [ ] no wrapping (horizontal scrolling), the accessibility interface
-//     (WM_GETOBJECT), placing an input method's window
+// [ ] no wrapping (horizontal scrolling), the text pattern of UI
+//     Automation, placing an input method's window
 #pragma once
 
 #include "vcl/win32/win32_api.h"
@@ -30,6 +32,8 @@ class MemoWindow {
     // The window class, registered on first use.
     static const wchar_t* className();
     static MemoWindow* of(HWND window);
+    // A copy of the text, for a screen reader that asks for it.
+    static WideText textOf(HWND window);
 
     // The caret and the view at the start, unmodified, nothing to undo.
     void assign(WideText text);
@@ -82,6 +86,7 @@ class MemoWindow {
     void paint();
     void paintRow(HDC dc, const Row& row, int y) const;
     void notify(WORD code) const;
+    void valueChanged() const;
 
     HWND hwnd_;
     MemoText text_;

@@ -8,6 +8,7 @@
 #include "vcl/win32/win32_memo_window.h"
 
 #include <gtest/gtest.h>
+#include <oleacc.h>
 
 #include <cwchar>
 #include <string>
@@ -235,6 +236,37 @@ TEST_F(MemoWindowTest, ContextMenuCopiesAndSelectsAll) {
     PostMessageW(memo, WM_CHAR, L'a', 1); // Vybrat vše
     SendMessageW(memo, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(memo), MAKELPARAM(-1, -1));
     EXPECT_EQ(selection(), (std::pair<DWORD, DWORD>{0, 10}));
+}
+
+// What a screen reader reads: editable text named by its form's caption,
+// not by the text, and the text as its value.
+TEST_F(MemoWindowTest, ScreenReadersFindEditableTextNamedByItsForm) {
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    SetWindowTextW(parent, L" Obsah souboru: dopis.txt");
+    SetWindowTextW(memo, L"V\u00e1\u017een\u00e1 pan\u00ed");
+    IAccessible* object = nullptr;
+    ASSERT_EQ(AccessibleObjectFromWindow(memo, DWORD(OBJID_CLIENT), IID_IAccessible,
+                                         reinterpret_cast<void**>(&object)),
+              S_OK);
+    VARIANT self = {};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    VARIANT role = {};
+    ASSERT_EQ(object->get_accRole(self, &role), S_OK);
+    EXPECT_EQ(role.lVal, ROLE_SYSTEM_TEXT);
+    BSTR name = nullptr;
+    BSTR value = nullptr;
+    ASSERT_EQ(object->get_accName(self, &name), S_OK);
+    ASSERT_EQ(object->get_accValue(self, &value), S_OK);
+    EXPECT_EQ(std::wstring(name), L" Obsah souboru: dopis.txt");
+    EXPECT_EQ(std::wstring(value), L"V\u00e1\u017een\u00e1 pan\u00ed");
+    VARIANT state = {};
+    ASSERT_EQ(object->get_accState(self, &state), S_OK);
+    EXPECT_TRUE(state.lVal & STATE_SYSTEM_FOCUSABLE);
+    SysFreeString(name);
+    SysFreeString(value);
+    object->Release();
+    CoUninitialize();
 }
 
 // The scroll bar spans the rows on screen, wrapped lines counted; the
