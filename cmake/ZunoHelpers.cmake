@@ -1,3 +1,12 @@
+# Seconds a test may take. Under Wine a test that outlives its usual minute
+# or two is waiting on a server that crashed, and the retry of
+# scripts/check-windows runs it again: sooner is better there.
+if(ZUNO_TEST_LAUNCHER)
+  set(ZUNO_TEST_TIMEOUT 300)
+else()
+  set(ZUNO_TEST_TIMEOUT 600)
+endif()
+
 # zuno_add_test(name SOURCES ... LIBS ... LABEL layer [ENV ...])
 # One executable per test, registered with CTest under its layer's label.
 function(zuno_add_test name)
@@ -9,7 +18,7 @@ function(zuno_add_test name)
   target_compile_definitions(${name} PRIVATE
     ZUNO_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}")
   add_test(NAME ${name} COMMAND ${ZUNO_TEST_LAUNCHER} $<TARGET_FILE:${name}>)
-  set_tests_properties(${name} PROPERTIES LABELS "${T_LABEL}" TIMEOUT 600)
+  set_tests_properties(${name} PROPERTIES LABELS "${T_LABEL}" TIMEOUT ${ZUNO_TEST_TIMEOUT})
   # No test reads or writes the user's own home or settings (Qt keeps its
   # file dialog's history there); under Wine they live in the prefix.
   if(NOT WIN32)
@@ -30,6 +39,6 @@ function(zuno_rerun_test name)
   add_test(NAME ${R_AS} COMMAND ${ZUNO_TEST_LAUNCHER} --prefix ${R_PREFIX} ${R_LAUNCH}
     $<TARGET_FILE:${name}>)
   get_test_property(${name} LABELS labels)
-  set_tests_properties(${R_AS} PROPERTIES LABELS "${labels}" TIMEOUT 600
+  set_tests_properties(${R_AS} PROPERTIES LABELS "${labels}" TIMEOUT ${ZUNO_TEST_TIMEOUT}
     ENVIRONMENT "${R_ENV}")
 endfunction()
