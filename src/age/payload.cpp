@@ -1,5 +1,7 @@
 #include "age/payload.h"
 
+#include "crypto/secret_bytes.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -30,7 +32,7 @@ class ReadBuffer {
   public:
     static constexpr size_t kLine = 64;
 
-    ReadBuffer(size_t size, uint64_t streamOffset) : storage_(new uint8_t[size + 2 * kLine]) {
+    ReadBuffer(size_t size, uint64_t streamOffset) : storage_(size + 2 * kLine) {
         const auto address = reinterpret_cast<uintptr_t>(storage_.get());
         data_ = storage_.get() + (kLine - address % kLine) + streamOffset % kLine;
     }
@@ -38,7 +40,7 @@ class ReadBuffer {
     uint8_t& operator[](size_t at) const { return data_[at]; }
 
   private:
-    std::unique_ptr<uint8_t[]> storage_;
+    WipedBuffer storage_;
     uint8_t* data_;
 };
 
@@ -73,7 +75,7 @@ struct SealedBatch {
     explicit SealedBatch(uint64_t streamOffset) : sealed(kSealedBatchSize + 1, streamOffset) {}
 
     ReadBuffer sealed;
-    std::unique_ptr<uint8_t[]> plain{new uint8_t[kBatchSize]};
+    WipedBuffer plain{kBatchSize};
     std::array<bool, kBatch> opened{};
     std::array<ptrdiff_t, kBatch> got{}; // each chunk's read, for a file read at offsets
     size_t have = 0;                     // sealed bytes read
@@ -330,7 +332,7 @@ void payloadKey(const uint8_t fileKey[kFileKeySize], const uint8_t nonce[kPayloa
 struct PayloadWriter::Batch {
     // A file is read from its start in whole batches.
     ReadBuffer plain{kBatchSize, 0};
-    std::unique_ptr<uint8_t[]> sealed{new uint8_t[kSealedBatchSize]};
+    WipedBuffer sealed{kSealedBatchSize};
     std::array<ptrdiff_t, kBatch> got{}; // each chunk's read, for a file read at offsets
     size_t held = 0;
     size_t chunks = 0;

@@ -64,3 +64,29 @@ class SecretBytes {
     size_t capacity_ = 0;
     char empty_[1] = {}; // data() of an empty secret, written only as its terminator
 };
+
+// A run's working buffer, which may hold plaintext: wiped when it is
+// freed, so that a decrypted text shown and wiped leaves no copy behind in
+// memory the run gave up.
+class WipedBuffer {
+  public:
+    explicit WipedBuffer(size_t size) : data_(new uint8_t[size]), size_(size) {}
+    WipedBuffer(WipedBuffer&& other) noexcept : data_(other.data_), size_(other.size_) {
+        other.data_ = nullptr;
+        other.size_ = 0;
+    }
+    WipedBuffer(const WipedBuffer&) = delete;
+    WipedBuffer& operator=(const WipedBuffer&) = delete;
+    WipedBuffer& operator=(WipedBuffer&&) = delete;
+    ~WipedBuffer() {
+        wipeBytes(data_, size_);
+        delete[] data_;
+    }
+
+    uint8_t* get() const noexcept { return data_; }
+    uint8_t& operator[](size_t at) const noexcept { return data_[at]; }
+
+  private:
+    uint8_t* data_;
+    size_t size_;
+};

@@ -97,7 +97,7 @@ DecryptStatus decryptKry(std::string_view key, InputFile& input, ByteSink& sink,
 
     DecryptStatus status = DecryptOk;
     TextWriter writer(sink);
-    std::unique_ptr<uint8_t[]> chunk(new uint8_t[kChunkSize]);
+    WipedBuffer chunk(kChunkSize);
     bool written = true;
     RunTicker ticker(hooks, input);
     bool cancelled = ticker.cancelled();

@@ -70,7 +70,7 @@ EncryptStatus encryptKry(std::string_view key, InputFile& input, ByteSink& sink,
     cipher.KeyExpansion(reinterpret_cast<const uint8_t*>(key.data()));
 
     TextReader reader(input);
-    std::unique_ptr<uint8_t[]> chunk(new uint8_t[kChunkSize]);
+    WipedBuffer chunk(kChunkSize);
     RunTicker ticker(hooks, input);
     bool cancelled = ticker.cancelled();
     while (written && !cancelled) {

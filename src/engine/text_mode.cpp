@@ -180,7 +180,7 @@ bool onlyEndOfText(const uint8_t* from, size_t size) {
 
 TextReader::TextReader(ByteSource& source, size_t bufferSize)
     : source_(source), bufferSize_(std::max<size_t>(bufferSize, 1)),
-      pieceSize_(std::min(bufferSize_, kPieceSize)), piece_(new uint8_t[pieceSize_ + 3 * kLine]) {}
+      pieceSize_(std::min(bufferSize_, kPieceSize)), piece_(pieceSize_ + 3 * kLine) {}
 
 // Reads the next piece behind what is left of the last one (at most the CR
 // that waits for its next byte). Stops short of a 0x1A, which ends the
@@ -221,7 +221,7 @@ bool TextReader::refill() {
 // read ends it as the end of the file does; the caller sees the failure.
 bool TextReader::restIsEndOfText() {
     const size_t size = std::min(bufferSize_, kRestBufferSize);
-    const std::unique_ptr<uint8_t[]> piece(new uint8_t[size]);
+    const WipedBuffer piece(size);
     for (;;) {
         const ptrdiff_t got = source_.readSome(piece.get(), size);
         if (got <= 0) {
@@ -249,8 +249,7 @@ size_t TextReader::read(uint8_t* dst, size_t size) {
 }
 
 TextWriter::TextWriter(ByteSink& sink, size_t bufferSize)
-    : sink_(sink), bufferSize_(std::max<size_t>(bufferSize, 1)),
-      buffer_(new uint8_t[bufferSize_ + 1]) {}
+    : sink_(sink), bufferSize_(std::max<size_t>(bufferSize, 1)), buffer_(bufferSize_ + 1) {}
 
 bool TextWriter::write(const uint8_t* data, size_t size) {
     while (size > 0 && !failed_) {

@@ -4,6 +4,7 @@
 // reader also tells a file whose text the .kry format cannot give back.
 #pragma once
 
+#include "crypto/secret_bytes.h"
 #include "engine/byte_io.h"
 
 #include <cstddef>
@@ -33,7 +34,7 @@ class TextReader {
     ByteSource& source_;
     size_t bufferSize_;
     size_t pieceSize_;
-    std::unique_ptr<uint8_t[]> piece_;
+    WipedBuffer piece_;
     size_t at_ = 0;   // the next byte of the piece to translate
     size_t have_ = 0; // the piece's end
     uint64_t read_ = 0;
@@ -57,7 +58,7 @@ class TextWriter {
   private:
     ByteSink& sink_;
     size_t bufferSize_;
-    std::unique_ptr<uint8_t[]> buffer_; // bufferSize_ + 1: a CR LF always fits
+    WipedBuffer buffer_; // bufferSize_ + 1: a CR LF always fits
     size_t used_ = 0;
     bool failed_ = false;
 };
