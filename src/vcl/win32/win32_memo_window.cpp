@@ -116,6 +116,9 @@ LRESULT MemoWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KILLFOCUS:
         focused_ = false;
         selecting_ = false;
+        if (GetCapture() == hwnd_) {
+            ReleaseCapture();
+        }
         DestroyCaret();
         InvalidateRect(hwnd_, nullptr, FALSE);
         notify(EN_KILLFOCUS);
@@ -139,11 +142,13 @@ LRESULT MemoWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         onMouseMove(lParam);
         return 0;
     case WM_LBUTTONUP:
-    case WM_CAPTURECHANGED:
-        if (selecting_) {
-            selecting_ = false;
+        selecting_ = false;
+        if (GetCapture() == hwnd_) {
             ReleaseCapture();
         }
+        return 0;
+    case WM_CAPTURECHANGED:
+        selecting_ = false;
         return 0;
     case WM_MOUSEWHEEL:
         onWheel(GET_WHEEL_DELTA_WPARAM(wParam));

@@ -224,6 +224,24 @@ TEST_F(MemoWindowTest, CutAndPasteGoThroughTheClipboardWithLineEndsMadeCrLf) {
     EXPECT_EQ(text(), L"a\r\nb\r\nc");
 }
 
+// A press, a drag and a release select; past the last row the selection
+// runs to the text's end; a double click takes the word.
+TEST_F(MemoWindowTest, TheMouseSelectsByDraggingAndAWordByDoubleClick) {
+    SetWindowTextW(memo, L"alpha beta\r\ngamma");
+    SendMessageW(memo, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
+    EXPECT_EQ(GetCapture(), memo);
+    SendMessageW(memo, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(1000, 1));
+    EXPECT_EQ(selection(), (std::pair<DWORD, DWORD>{0, 10}));
+    SendMessageW(memo, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(1000, 1000));
+    SendMessageW(memo, WM_LBUTTONUP, 0, MAKELPARAM(1000, 1000));
+    EXPECT_EQ(selection(), (std::pair<DWORD, DWORD>{0, 17}));
+    EXPECT_NE(GetCapture(), memo);
+    SendMessageW(memo, WM_MOUSEMOVE, 0, MAKELPARAM(1, 1)); // no button: no change
+    EXPECT_EQ(selection(), (std::pair<DWORD, DWORD>{0, 17}));
+    SendMessageW(memo, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(1, 1));
+    EXPECT_EQ(selection(), (std::pair<DWORD, DWORD>{0, 5}));
+}
+
 // The edit control's menu: a letter typed while it is open chooses.
 TEST_F(MemoWindowTest, ContextMenuCopiesAndSelectsAll) {
     SetWindowTextW(memo, L"one two");
