@@ -601,6 +601,26 @@ TEST_F(Win32Windows, LongTextGoesInWholeInPieces) {
     std::filesystem::remove(file);
 }
 
+// A text that is UTF-8 in its first piece but not after it is read whole
+// as Windows-1250, as it would be in one piece.
+TEST_F(Win32Windows, LongTextThatStopsBeingUtf8IsReadWholeAsWindows1250) {
+    std::string text;
+    while (text.size() < 300 * 1024) {
+        text += "\xc5\xbe\r\n"; // UTF-8 of "ž"
+    }
+    text += "\x9e\r\n"; // "ž" in Windows-1250
+    const auto file = std::filesystem::temp_directory_path() / "zuno-win32-mixed.txt";
+    std::ofstream(file, std::ios::binary) << text;
+    ui.answerFileDialog(file.string());
+    ui.click("Form1", "OpenFileBtn");
+    ui.click("Form1", "Button1");
+    const std::string shown = ui.text("Form2", "Memo1");
+    EXPECT_TRUE(shown.starts_with("\xc4\xb9\xc4\xbe\r\n")); // "Ĺľ": C5 BE as Windows-1250
+    EXPECT_TRUE(shown.ends_with("\xc4\xbe\r\n\xc5\xbe\r\n"));
+    ui.click("Form1", "Button1");
+    std::filesystem::remove(file);
+}
+
 // Enter presses the focused button, though no button is the default; in
 // an edit it does nothing.
 TEST_F(Win32Windows, EnterPressesTheFocusedButtonOnly) {
