@@ -32,6 +32,9 @@ setup=$work/cpack/zuno-$version-win32-setup.exe
 older=$(echo "$work"/cpack-older/zuno-*-setup.exe)
 [[ -f $setup && -f $older ]] || { echo "installer_test: cpack made no $setup" >&2; exit 1; }
 
+# Its server ends a moment after the last program, so that settle can
+# wait for the registry on disk, whatever the caller keeps servers for.
+export ZUNO_WINE_PERSIST=3
 w() { "$wineRun" --prefix "$prefix" "$@"; }
 settle() { WINEPREFIX=$prefix wineserver -w; }
 # Whatever is left running in the prefix ends with the test.
