@@ -4,6 +4,7 @@
 
 #include "vcl/memo_pieces.h"
 
+#include "codec/utf16.h"
 #include "codec/utf8.h"
 #include "codec/windows1250.h"
 
@@ -13,33 +14,14 @@ namespace vcl::win32 {
 
 namespace {
 
-// Appends the text read as UTF-8, or returns false with out as it was at
-// the first bytes that are not UTF-8.
-bool appendUtf8Text(WideText& out, std::string_view utf8) {
-    const size_t old = out.size();
-    out.resize(old + utf8.size()); // never more units than bytes
-    wchar_t* next = out.data() + old;
-    for (size_t pos = 0; pos < utf8.size();) {
-        const auto byte = static_cast<unsigned char>(utf8[pos]);
-        if (byte < 0x80) {
-            *next++ = static_cast<wchar_t>(byte);
-            ++pos;
-            continue;
-        }
-        char32_t c = codec::decodeUtf8(utf8, pos);
-        if (c == codec::kInvalid) {
-            out.resize(old);
-            return false;
-        }
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            *next++ = static_cast<wchar_t>(0xD800 + (c >> 10));
-            c = 0xDC00 + (c & 0x3FF);
-        }
-        *next++ = static_cast<wchar_t>(c);
-    }
-    out.resize(size_t(next - out.data()));
-    return true;
+static_assert(sizeof(wchar_t) == sizeof(char16_t), "a Windows wide character is UTF-16");
+
+char16_t* units(WideText& text) {
+    return reinterpret_cast<char16_t*>(text.data());
+}
+
+std::u16string_view unitsOf(const WideText& text) {
+    return {reinterpret_cast<const char16_t*>(text.data()), text.size()};
 }
 
 // Each byte's letter, as a Czech Windows reads it.
@@ -48,31 +30,13 @@ const std::array<wchar_t, 256>& windows1250Letters() {
         std::array<wchar_t, 256> table{};
         for (unsigned byte = 0; byte < 256; ++byte) {
             const char one = static_cast<char>(byte);
-            WideText letter;
-            appendUtf8Text(letter, ::fromWindows1250(std::string_view(&one, 1)));
-            table[byte] = letter.empty() ? L'\uFFFD' : letter[0];
+            const std::string letter = ::fromWindows1250(std::string_view(&one, 1));
+            size_t pos = 0;
+            table[byte] = static_cast<wchar_t>(codec::decodeUtf8(letter, pos));
         }
         return table;
     }();
     return letters;
-}
-
-// Each step's bytes, as much as fits.
-template <class Step> void forEachScalar(const WideText& text, Step step) {
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char32_t c = text[i];
-        const bool pair = c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() &&
-                          text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000;
-        if (pair) {
-            step(0x10000 + ((c - 0xD800) << 10) + (char32_t(text[++i]) - 0xDC00));
-        } else {
-            step(c >= 0xD800 && c < 0xE000 ? char32_t{0xFFFD} : c);
-        }
-    }
-}
-
-size_t utf8Length(char32_t c) {
-    return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
 }
 
 // Bytes of a long text painted before the rest is converted.
@@ -142,26 +106,24 @@ std::unique_ptr<ChildControl> makeMemo(TMemo& memo, HWND parent, unsigned id, HF
 // Converted straight into the memo's wiped memory, with no copy of the
 // text left behind.
 WideText memoWide(std::string_view text, bool& utf8) {
-    WideText wide;
-    wide.reserve(text.size());
-    utf8 = utf8 && appendUtf8Text(wide, text);
-    if (!utf8) {
-        const auto& letters = windows1250Letters();
-        wide.resize(text.size());
-        for (size_t i = 0; i < text.size(); ++i) {
-            wide[i] = letters[static_cast<unsigned char>(text[i])];
-        }
+    WideText wide(text.size(), L'\0'); // never more units than bytes
+    const size_t units16 = utf8 ? utf16FromUtf8(text, units(wide), true) : kNotUtf8;
+    utf8 = units16 != kNotUtf8;
+    if (utf8) {
+        wide.resize(units16);
+        return wide;
+    }
+    const auto& letters = windows1250Letters();
+    for (size_t i = 0; i < text.size(); ++i) {
+        wide[i] = letters[static_cast<unsigned char>(text[i])];
     }
     return wide;
 }
 
 // Sized first, so that the string never grows and leaves a copy.
 std::string memoUtf8(const WideText& text) {
-    size_t size = 0;
-    forEachScalar(text, [&size](char32_t c) { size += utf8Length(c); });
-    std::string utf8;
-    utf8.reserve(size);
-    forEachScalar(text, [&utf8](char32_t c) { codec::appendUtf8(utf8, c); });
+    std::string utf8(utf8SizeOf(unitsOf(text)), '\0');
+    utf8FromUtf16(unitsOf(text), utf8.data());
     return utf8;
 }
 

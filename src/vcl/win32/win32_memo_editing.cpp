@@ -46,6 +46,11 @@ void MemoWindow::replaceSelection(std::wstring_view with, bool typing) {
     text_.replace(from, to, with);
     anchor_ = caret_ = from + with.size();
     wantX_ = -1;
+    edited();
+}
+
+// What every change of the text by the user is followed by.
+void MemoWindow::edited() {
     modified_ = true;
     updateScrollBar();
     ensureCaretVisible();
@@ -244,12 +249,7 @@ void MemoWindow::undo() {
     undo_ = {from, std::move(undone), restored, true, false};
     anchor_ = from;
     caret_ = from + restored;
-    modified_ = true;
-    updateScrollBar();
-    ensureCaretVisible();
-    InvalidateRect(hwnd_, nullptr, FALSE);
-    valueChanged();
-    notify(EN_CHANGE);
+    edited();
 }
 
 void MemoWindow::selectWordAt(size_t pos) {

@@ -65,6 +65,7 @@ class MemoWindow {
     void select(size_t anchor, size_t caret);
     void moveCaret(size_t pos, bool extend, bool keepColumn = false);
     void replaceSelection(std::wstring_view with, bool typing = false);
+    void edited();
     void deleteAround(bool forward);
     size_t characterBefore(size_t pos) const;
     size_t characterAfter(size_t pos) const;
