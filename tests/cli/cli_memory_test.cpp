@@ -5,15 +5,14 @@
 #include "cli_runner.h"
 
 #include "support/argv.h"
+#include "support/process_memory.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fcntl.h>
-#include <fstream>
 #include <pty.h>
 #include <signal.h>
-#include <sstream>
 #include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,7 +31,7 @@ struct Scanned {
     bool held = false; // the exit was caught with the memory whole
 };
 
-size_t countIn(const std::string& memory, const std::string& needle) {
+size_t countIn(std::string_view memory, const std::string& needle) {
     size_t count = 0;
     for (size_t at = memory.find(needle); at != std::string::npos;
          at = memory.find(needle, at + 1)) {
@@ -41,48 +40,14 @@ size_t countIn(const std::string& memory, const std::string& needle) {
     return count;
 }
 
-// In pieces, each overlapping the last by a needle, so that a copy across
-// two is still found. A mapping past a few GiB is a sanitizer's shadow or
-// a reservation, not the program's data.
-size_t copiesInMapping(int mem, uint64_t start, uint64_t end, const std::string& needle) {
-    constexpr uint64_t kPiece = uint64_t{1} << 20;
-    constexpr uint64_t kLargest = uint64_t{4} << 30;
-    if (end - start > kLargest) {
-        return 0;
-    }
-    size_t copies = 0;
-    std::string memory;
-    for (uint64_t at = start; at < end; at += kPiece) {
-        const uint64_t from = at > start ? at - (needle.size() - 1) : at;
-        memory.assign(std::min(end, at + kPiece) - from, '\0');
-        const ssize_t got = pread(mem, memory.data(), memory.size(), off_t(from));
-        memory.resize(got > 0 ? size_t(got) : 0);
-        copies += countIn(memory, needle);
-    }
-    return copies;
-}
-
 size_t copiesIn(pid_t pid) {
-    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
-    const int mem = open(("/proc/" + std::to_string(pid) + "/mem").c_str(), O_RDONLY);
     size_t copies = 0;
-    std::string line;
-    while (mem >= 0 && std::getline(maps, line)) {
-        std::istringstream fields(line);
-        std::string range;
-        std::string perms;
-        fields >> range >> perms;
-        if (perms.empty() || perms[0] != 'r') {
-            continue;
-        }
-        const uint64_t start = std::stoull(range.substr(0, range.find('-')), nullptr, 16);
-        const uint64_t end = std::stoull(range.substr(range.find('-') + 1), nullptr, 16);
-        for (const std::string* form : {&kPassword, &kPasswordCp1250}) {
-            copies += copiesInMapping(mem, start, end, form->substr(kAllocatorHead));
-        }
-    }
-    if (mem >= 0) {
-        close(mem);
+    for (const std::string* form : {&kPassword, &kPasswordCp1250}) {
+        const std::string needle = form->substr(kAllocatorHead);
+        support::forEachMemoryPiece(std::to_string(pid), needle.size() - 1,
+                                    [&](const char* data, size_t size) {
+                                        copies += countIn(std::string_view(data, size), needle);
+                                    });
     }
     return copies;
 }

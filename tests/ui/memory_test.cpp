@@ -4,12 +4,11 @@
 // the file is made by zuno-cli in a child, so that no copy of it is ours.
 #include "ui_suite_fixture.h"
 
+#include "support/process_memory.h"
+
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <fstream>
-#include <sstream>
-#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,40 +33,14 @@ bool markerAt(const char* at) {
     return true;
 }
 
-// Every readable mapping of this process but the search's own buffer, in
-// pieces that overlap by a marker.
 size_t markersInMemory() {
-    constexpr size_t kPiece = size_t(1) << 20;
-    const size_t overlap = kMaskedMarker.size() - 1;
-    const size_t bufferSize = kPiece + overlap;
-    auto* buffer = static_cast<char*>(
-        mmap(nullptr, bufferSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
-    const auto own = reinterpret_cast<uintptr_t>(buffer);
-    std::ifstream maps("/proc/self/maps");
-    const int mem = open("/proc/self/mem", O_RDONLY);
     size_t found = 0;
-    std::string line;
-    while (mem >= 0 && std::getline(maps, line)) {
-        std::istringstream fields(line);
-        std::string range, perms;
-        fields >> range >> perms;
-        const uintptr_t start = std::stoull(range.substr(0, range.find('-')), nullptr, 16);
-        const uintptr_t end = std::stoull(range.substr(range.find('-') + 1), nullptr, 16);
-        if (perms.empty() || perms[0] != 'r' || (own >= start && own < end) ||
-            end - start > (uintptr_t(4) << 30)) {
-            continue;
-        }
-        for (uintptr_t at = start; at < end; at += kPiece) {
-            const uintptr_t from = at > start ? at - overlap : at;
-            const size_t size = std::min<uintptr_t>(end, at + kPiece) - from;
-            const ssize_t got = pread(mem, buffer, size, off_t(from));
-            for (ssize_t i = 0; i + ssize_t(kMaskedMarker.size()) <= got; ++i) {
-                found += markerAt(buffer + i);
-            }
-        }
-    }
-    close(mem);
-    munmap(buffer, bufferSize);
+    support::forEachMemoryPiece("self", kMaskedMarker.size() - 1,
+                                [&](const char* data, size_t size) {
+                                    for (size_t i = 0; i + kMaskedMarker.size() <= size; ++i) {
+                                        found += markerAt(data + i);
+                                    }
+                                });
     return found;
 }
 
