@@ -45,6 +45,8 @@ class InputFile : public ByteSource {
     // POSIX: the file's permission bits when opened (none for standard
     // input that is not a regular file); none on Windows.
     std::optional<uint32_t> permissions() const { return permissions_; }
+    // POSIX: who owns the link that open() refused as another's; -1 otherwise.
+    int64_t linkOwner() const { return linkOwner_; }
 
     // A regular file opened by name can be read at any offset, by several
     // threads at once: readAt gives what readSome would there (0 at the
@@ -72,6 +74,7 @@ class InputFile : public ByteSource {
     bool positional_ = false;
     std::atomic<int> failedAt_{0}; // a readAt's failure, not yet counted
     std::optional<uint32_t> permissions_;
+    int64_t linkOwner_ = -1;
     std::string ahead_; // read by lookAhead, not yet handed out
     size_t aheadAt_ = 0;
 };
@@ -101,6 +104,8 @@ class AtomicOutput : public ByteSink {
     // Why open, a write or commit failed: errno, GetLastError() or a
     // FileFailure code.
     int error() const { return error_; }
+    // POSIX: who owns the link that open() refused as another's; -1 otherwise.
+    int64_t linkOwner() const { return linkOwner_; }
 
   private:
     // Each platform's handles, names and the target's mode, kept out of
@@ -108,6 +113,7 @@ class AtomicOutput : public ByteSink {
     struct State;
     std::unique_ptr<State> state_;
     int error_ = 0;
+    int64_t linkOwner_ = -1;
 };
 
 // Removes the temporary file of every AtomicOutput that is open and not yet

@@ -292,6 +292,7 @@ bool AtomicOutput::open(const ByteString& name, const InputFile* like) {
     abort();
     State& s = *state_;
     error_ = 0;
+    linkOwner_ = -1;
     if (name.empty() || hasZeroByte(name)) {
         error_ = name.empty() ? ENOENT : FileFailure::kBadName;
         return false;
@@ -299,6 +300,7 @@ bool AtomicOutput::open(const ByteString& name, const InputFile* like) {
     const OutputTarget checked = checkOutputTarget(name, like ? like->permissions() : std::nullopt);
     if (checked.error != 0) {
         error_ = checked.error;
+        linkOwner_ = checked.linkOwner;
         return false;
     }
     const ByteString& target = checked.path;

@@ -20,21 +20,6 @@ ByteString folderOf(const ByteString& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool sharedSticky(const struct stat& folder) {
-    return (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
-}
-
-// fs.protected_symlinks: in a sticky, world-writable folder a link is
-// followed only when it is the follower's or the folder owner's. realpath
-// reads links itself and would sidestep that.
-bool mayFollow(const ByteString& link, const struct stat& linkInfo) {
-    struct stat folder {};
-    if (::stat(folderOf(link).c_str(), &folder) != 0 || !sharedSticky(folder)) {
-        return true;
-    }
-    return linkInfo.st_uid == geteuid() || linkInfo.st_uid == folder.st_uid;
-}
-
 // Where the link leads, relative to its own folder; none with error set.
 std::optional<ByteString> readLink(const ByteString& link, int& error) {
     ByteString to(PATH_MAX, '\0');
@@ -106,8 +91,11 @@ OutputTarget checkOutputTarget(const ByteString& name, std::optional<uint32_t> i
             target.error = ELOOP;
             break;
         }
-        if (!mayFollow(target.path, st)) {
+        // Another user's link, in any folder, could lead anywhere that
+        // user chose: only the running user's own are followed.
+        if (st.st_uid != geteuid()) {
             target.error = FileFailure::kForeignLink;
+            target.linkOwner = st.st_uid;
             break;
         }
         const auto next = readLink(target.path, target.error);

@@ -400,8 +400,8 @@ TEST(AtomicOutput, WritesThroughALinkAndKeepsTheLink) {
     EXPECT_EQ(readFile(dir / "real"), "new");
 }
 
-// What a link at the output's name leads to: the kernel's rule for links
-// in shared sticky folders, then the user's own file or nothing. Each plant
+// What a link at the output's name leads to: only a link of the user's own
+// is followed, in any folder, and only to the user's own file. Each plant
 // gives the output's name; a refusal leaves every file as it was.
 constexpr uid_t kOther = 65534;
 
@@ -479,9 +479,22 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const TempDir& dir) {
                      return linkTo(dir / "mine", sharedFolder(dir, kOther) + "/out", kOther);
                  },
-                 0},
+                 FileFailure::kForeignLink},
         LinkCase{"AnothersInAPlainFolder",
-                 [](const TempDir& dir) { return linkTo("mine", dir / "out", kOther); }, 0}),
+                 [](const TempDir& dir) { return linkTo("mine", dir / "out", kOther); },
+                 FileFailure::kForeignLink},
+        LinkCase{"AnothersInAWorldWritableFolder",
+                 [](const TempDir& dir) {
+                     const std::string open = sharedFolder(dir, 0);
+                     chmod(open.c_str(), 0777);
+                     return linkTo(dir / "mine", open + "/out", kOther);
+                 },
+                 FileFailure::kForeignLink},
+        LinkCase{"OwnInASharedFolder",
+                 [](const TempDir& dir) {
+                     return linkTo(dir / "mine", sharedFolder(dir, kOther) + "/out", 0);
+                 },
+                 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Root replaces a file another user planted at the name, and the new file
