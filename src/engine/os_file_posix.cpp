@@ -180,9 +180,9 @@ bool InputFile::open(const ByteString& name) {
         error_ = FileFailure::kBadName;
         return false;
     }
-    const int made = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    linkOwner_ = -1;
+    const int made = openInputFile(name, error_, linkOwner_);
     if (made < 0) {
-        error_ = errno;
         return false;
     }
     return adopt(made, true);

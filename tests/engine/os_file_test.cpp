@@ -497,6 +497,53 @@ INSTANTIATE_TEST_SUITE_P(
                  0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A link at an input's name: in a shared sticky folder only the user's own
+// or the folder owner's is followed (the kernel's rule, whether or not this
+// machine enables it); elsewhere any.
+class InputAtALink : public ::testing::TestWithParam<LinkCase> {};
+
+TEST_P(InputAtALink, IsFollowedAsTheKernelsRuleForSharedFolders) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "planting another user's link needs root";
+    }
+    TempDir dir;
+    writeFile(dir / "mine", "mine");
+    InputFile in;
+    const bool opened = in.open(GetParam().plant(dir));
+    EXPECT_EQ(in.error(), GetParam().error);
+    EXPECT_EQ(opened, GetParam().error == 0);
+    EXPECT_EQ(in.linkOwner(), GetParam().error == 0 ? -1 : int64_t{kOther});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, InputAtALink,
+    ::testing::Values(
+        LinkCase{"AnothersInASharedFolder",
+                 [](const TempDir& dir) {
+                     return linkTo(dir / "mine", sharedFolder(dir, 0) + "/in", kOther);
+                 },
+                 FileFailure::kForeignLink},
+        LinkCase{"ThroughAnothersHopInASharedFolder",
+                 [](const TempDir& dir) {
+                     const std::string shared = sharedFolder(dir, 0);
+                     linkTo(dir / "mine", shared + "/hop", kOther);
+                     return linkTo(shared + "/hop", dir / "in", 0);
+                 },
+                 FileFailure::kForeignLink},
+        LinkCase{"TheFolderOwnersInASharedFolder",
+                 [](const TempDir& dir) {
+                     return linkTo(dir / "mine", sharedFolder(dir, kOther) + "/in", kOther);
+                 },
+                 0},
+        LinkCase{"OwnInASharedFolder",
+                 [](const TempDir& dir) {
+                     return linkTo(dir / "mine", sharedFolder(dir, 0) + "/in", 0);
+                 },
+                 0},
+        LinkCase{"AnothersInAPlainFolder",
+                 [](const TempDir& dir) { return linkTo("mine", dir / "in", kOther); }, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Root replaces a file another user planted at the name, and the new file
 // is root's with the input's mode; an ordinary user may not replace it in a
 // sticky folder and is told so before anything is written.

@@ -259,6 +259,34 @@ TEST_P(PlantedFile, IsRefusedOrTakenOverWithTheInputsMode) {
     EXPECT_NE(readFile(output), "planted");
 }
 
+// Another user's link at an input's name in a sticky folder, to the
+// victim's own readable file: followed, it would put the victim's text
+// into that folder, readable by the planter.
+class PlantedInput : public PlantedOutput {
+  protected:
+    const Command& command() const override { return kCommands[0]; }
+    const Folder& folder() const override { return kSticky; }
+};
+
+TEST_F(PlantedInput, LinkInAStickyFolderIsNotFollowed) {
+    makeInput(kVictim);
+    const std::string diary = scratch / "own/diary.age";
+    fs::rename(scratch / command().input, diary);
+    give(diary, kVictim, 0644);
+    const ByteString sealed = readFile(diary);
+    const std::string link = scratch / "shared/report.age";
+    fs::create_symlink(diary, link);
+    ASSERT_EQ(lchown(link.c_str(), kPlanter, kPlanter), 0);
+
+    const UserRun run = runAs(kVictim, {"decrypt", "--password-file", scratch / "own/heslo", link});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find("symbolický odkaz jiného uživatele (uid " + std::to_string(kPlanter)),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(entries(scratch / "shared"), std::set<std::string>{"report.age"});
+    EXPECT_TRUE(fileHolds(diary, sealed));
+}
+
 INSTANTIATE_TEST_SUITE_P(Commands, PlantedFile, testing::ValuesIn(kCommands),
                          [](const auto& info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(Commands, PlantedLink,
