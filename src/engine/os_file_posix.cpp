@@ -46,8 +46,29 @@ constexpr uint64_t kFlushEvery = uint64_t{8} << 20;
 // 4 MiB ones; 256 KiB gave no more.
 constexpr size_t kWritePiece = size_t{1} << 20;
 
-int makeTemp(ByteString& name) {
-    return mkostemp(name.data(), O_CLOEXEC);
+// Creates a new file named prefix and six random letters in the folder,
+// through the folder's handle, so that it lands in the folder the rename
+// will use whatever becomes of the path; exclusive creation keeps it from
+// taking over any name that exists. name is its base name.
+int makeTempIn(int folder, const ByteString& prefix, ByteString& name) {
+    static constexpr char kLetters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        uint8_t random[6];
+        if (getentropy(random, sizeof random) != 0) {
+            return -1;
+        }
+        name = prefix;
+        for (const uint8_t byte : random) {
+            name += kLetters[byte % (sizeof kLetters - 1)];
+        }
+        const int made =
+            openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (made >= 0 || errno != EEXIST) {
+            return made;
+        }
+    }
+    return -1;
 }
 
 bool hasZeroByte(const ByteString& name) {
@@ -266,8 +287,8 @@ struct AtomicOutput::State {
     uint64_t written = 0;
     uint64_t flushedAt = 0; // written when a flush was last asked for
     ByteString target;
-    ByteString tempName;
-    int slot = -1; // where removeTemporaryOutputs finds tempName
+    ByteString tempName; // in folder
+    int slot = -1;       // where removeTemporaryOutputs finds tempName
     mode_t targetMode = 0;
 
     // Without a thread (the system refused one) the commit flushes it all.
@@ -314,11 +335,9 @@ bool AtomicOutput::open(const ByteString& name, const InputFile* like) {
     }
     // From its creation to its slot, a signal must wait.
     const EndingSignalsHeld held;
-    s.tempName = target + ".zuno-tmp-XXXXXX";
-    int made = makeTemp(s.tempName);
+    int made = makeTempIn(folder, baseOf(target) + ".zuno-tmp-", s.tempName);
     if (made < 0 && errno == ENAMETOOLONG) {
-        s.tempName = folderOf(target) + "/.zuno-tmp-XXXXXX";
-        made = makeTemp(s.tempName);
+        made = makeTempIn(folder, ".zuno-tmp-", s.tempName);
     }
     if (made < 0) {
         error_ = errno;
@@ -326,8 +345,7 @@ bool AtomicOutput::open(const ByteString& name, const InputFile* like) {
         ::close(folder);
         return false;
     }
-    const ByteString base = baseOf(s.tempName);
-    s.slot = temporary_slots::arm(folder, base.c_str(), base.size() + 1);
+    s.slot = temporary_slots::arm(folder, s.tempName.c_str(), s.tempName.size() + 1);
     s.handle = made;
     s.folder = folder;
     s.target = target;
@@ -378,7 +396,7 @@ bool AtomicOutput::commit() {
     }
     s.handle = -1;
     if (failure == 0 &&
-        renameat(s.folder, baseOf(s.tempName).c_str(), s.folder, baseOf(s.target).c_str()) != 0) {
+        renameat(s.folder, s.tempName.c_str(), s.folder, baseOf(s.target).c_str()) != 0) {
         failure = errno;
     }
     if (failure != 0) {
@@ -403,7 +421,7 @@ void AtomicOutput::abort() {
         s.handle = -1;
     }
     if (!s.tempName.empty()) {
-        ::unlinkat(s.folder, baseOf(s.tempName).c_str(), 0);
+        ::unlinkat(s.folder, s.tempName.c_str(), 0);
         s.tempName.clear();
     }
     temporary_slots::disarm(s.slot); // before the folder's handle can be another's
