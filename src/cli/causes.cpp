@@ -160,6 +160,8 @@ std::string causeOf(const FileFailure& failure) {
         return "symbolický odkaz nevede k vašemu souboru";
     case FileFailure::kNotOwned:
         return "soubor patří jinému uživateli";
+    case FileFailure::kReplaced:
+        return "jméno už nevede k přečtenému souboru";
     default:
         break;
     }

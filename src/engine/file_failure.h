@@ -27,6 +27,8 @@ struct FileFailure {
     static constexpr int kLinkToForeign = -6;
     // Another user's file in a sticky folder, which this user may not replace.
     static constexpr int kNotOwned = -7;
+    // A name that no longer leads to the file that was read there.
+    static constexpr int kReplaced = -8;
 
     Which which = None;
     // errno on POSIX, GetLastError() on Windows, or one of the codes above;

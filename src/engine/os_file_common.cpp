@@ -117,4 +117,5 @@ void InputFile::close() {
     aheadAt_ = 0;
     positional_ = false;
     permissions_.reset();
+    identity_.reset();
 }

@@ -209,6 +209,42 @@ bool InputFile::open(const ByteString& name) {
     return adopt(made, true);
 }
 
+struct FolderEntry::State {
+    int folder = -1;
+    ByteString folderName; // the path it was opened by
+    ByteString base;
+};
+
+namespace {
+
+FileIdentity identityOf(const struct stat& st) {
+    return {uint64_t(st.st_dev), uint64_t(st.st_ino)};
+}
+
+// The folder's path may have been made to lead elsewhere since it was
+// opened: the name then no longer means what the user named.
+bool stillNamed(int folder, const ByteString& folderName) {
+    struct stat held {};
+    struct stat named {};
+    return fstat(folder, &held) == 0 && ::stat(folderName.c_str(), &named) == 0 &&
+           identityOf(held) == identityOf(named);
+}
+
+} // namespace
+
+bool InputFile::open(const FolderEntry& entry) {
+    close();
+    readFailed_ = false;
+    linkOwner_ = -1;
+    const FolderEntry::State& e = *entry.state_;
+    const int made = e.folder < 0 ? -1 : openat(e.folder, e.base.c_str(), O_RDONLY | O_CLOEXEC);
+    if (made < 0) {
+        error_ = e.folder < 0 ? EBADF : errno;
+        return false;
+    }
+    return adopt(made, true);
+}
+
 bool InputFile::openStandardInput() {
     close();
     readFailed_ = false;
@@ -240,6 +276,9 @@ bool InputFile::adopt(intptr_t handle, bool owned) {
     // Standard input from a pipe or a terminal has no mode worth copying.
     if (owned || S_ISREG(st.st_mode)) {
         permissions_ = uint32_t(st.st_mode & 0777);
+    }
+    if (S_ISREG(st.st_mode)) {
+        identity_ = identityOf(st);
     }
     return true;
 }
@@ -429,6 +468,50 @@ void AtomicOutput::abort() {
         ::close(s.folder);
         s.folder = -1;
     }
+}
+
+FolderEntry::FolderEntry() : state_(std::make_unique<State>()) {}
+
+FolderEntry::~FolderEntry() {
+    if (state_->folder >= 0) {
+        ::close(state_->folder);
+    }
+}
+
+bool FolderEntry::open(const ByteString& name) {
+    State& s = *state_;
+    if (s.folder >= 0) {
+        ::close(s.folder);
+    }
+    s.folder =
+        hasZeroByte(name) ? -1 : ::open(folderOf(name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    error_ = s.folder >= 0 ? 0 : hasZeroByte(name) ? FileFailure::kBadName : errno;
+    s.folderName = folderOf(name);
+    s.base = baseOf(name);
+    return s.folder >= 0;
+}
+
+bool FolderEntry::removeIf(const FileIdentity& expected) {
+    const State& s = *state_;
+    if (s.folder < 0) {
+        error_ = EBADF;
+        return false;
+    }
+    passRemovalGate();
+    struct stat st {};
+    if (fstatat(s.folder, s.base.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        error_ = errno;
+        return false;
+    }
+    if (identityOf(st) != expected || !stillNamed(s.folder, s.folderName)) {
+        error_ = FileFailure::kReplaced;
+        return false;
+    }
+    if (unlinkat(s.folder, s.base.c_str(), 0) != 0) {
+        error_ = errno;
+        return false;
+    }
+    return true;
 }
 
 bool StandardOutput::writeAll(const uint8_t* data, size_t size) {

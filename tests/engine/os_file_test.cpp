@@ -1,4 +1,5 @@
 #include "engine/os_file.h"
+#include "engine/read_gate.h"
 #include "system_errors.h"
 #include "temp_dir.h"
 
@@ -690,6 +691,88 @@ TEST(FileKinds, TellRegularFilesFoldersStreamsAndMissingNames) {
     EXPECT_FALSE(removeFile(dir / "a", error));
     EXPECT_NE(error, 0);
 }
+
+// A name held from before a run is removed only while it still leads to
+// the file that was read: whatever another puts at the name or its folder
+// in the meantime survives, and so does the file that was read.
+struct RemovalCase {
+    const char* name;
+    void (*change)(const TempDir& dir); // between the read and the removal
+    const char* readIsAt;               // where the read file stays; none when removed
+};
+
+class HeldName : public ::testing::TestWithParam<RemovalCase> {};
+
+TEST_P(HeldName, IsRemovedOnlyWhileItLeadsToTheFileRead) {
+    TempDir dir;
+    fs::create_directory(dir / "in");
+    fs::create_directory(dir / "other");
+    writeFile(dir / "in/x.kry", "read");
+    writeFile(dir / "other/x.kry", "foreign");
+    FolderEntry entry;
+    ASSERT_TRUE(entry.open(dir / "in/x.kry"));
+    InputFile in;
+    ASSERT_TRUE(in.open(dir / "in/x.kry"));
+    const auto read = in.identity();
+    ASSERT_TRUE(read);
+    in.close();
+    setRemovalGate([&] { GetParam().change(dir); });
+    const bool removed = entry.removeIf(*read);
+    setRemovalGate({});
+
+    EXPECT_EQ(removed, GetParam().readIsAt == nullptr);
+    EXPECT_EQ(entry.error(), removed ? 0 : FileFailure::kReplaced);
+    EXPECT_EQ(readFile(dir / "other/x.kry"), "foreign");
+    if (GetParam().readIsAt != nullptr) {
+        EXPECT_EQ(readFile(dir / GetParam().readIsAt), "read");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HeldName,
+    ::testing::Values(RemovalCase{"Unchanged", [](const TempDir&) {}, nullptr},
+                      RemovalCase{"ReplacedByAnotherFile",
+                                  [](const TempDir& dir) {
+                                      fs::rename(dir / "in/x.kry", dir / "in/x.moved");
+                                      writeFile(dir / "in/x.kry", "planted");
+                                  },
+                                  "in/x.moved"}
+#ifndef _WIN32
+                      ,
+                      RemovalCase{"ALinkInItsPlace",
+                                  [](const TempDir& dir) {
+                                      fs::rename(dir / "in/x.kry", dir / "in/x.moved");
+                                      fs::create_symlink(dir / "other/x.kry", dir / "in/x.kry");
+                                  },
+                                  "in/x.moved"},
+                      RemovalCase{"ItsFolderSwappedForALink",
+                                  [](const TempDir& dir) {
+                                      fs::rename(dir / "in", dir / "in.moved");
+                                      fs::create_directory_symlink(dir / "other", dir / "in");
+                                  },
+                                  "in.moved/x.kry"}
+#endif
+                      ),
+    [](const auto& info) { return std::string(info.param.name); });
+
+#ifndef _WIN32
+TEST(HeldName, IsReadInTheFolderItWasHeldIn) {
+    TempDir dir;
+    fs::create_directory(dir / "in");
+    fs::create_directory(dir / "other");
+    writeFile(dir / "in/x.age", "written");
+    writeFile(dir / "other/x.age", "foreign");
+    FolderEntry entry;
+    ASSERT_TRUE(entry.open(dir / "in/x.age"));
+    fs::rename(dir / "in", dir / "in.moved");
+    fs::create_directory_symlink(dir / "other", dir / "in");
+    InputFile in;
+    ASSERT_TRUE(in.open(entry)) << in.error();
+    std::string got(16, '\0');
+    got.resize(size_t(in.readSome(reinterpret_cast<uint8_t*>(got.data()), got.size())));
+    EXPECT_EQ(got, "written");
+}
+#endif
 
 TEST(SameFile, TellsOneFileUnderTwoNames) {
     TempDir dir;
