@@ -193,10 +193,11 @@ bool removeFile(const ByteString& name, int& error);
 // Writes bytes into a new file of that name that only its owner may read
 // (POSIX: mode 0600; Windows: the folder's rights, as for any new file)
 // and flushes it to disk: for a secret key, which must never replace a
-// file. False, with the system's reason in error, when the name exists or
-// the file cannot be made or filled; a file it made but could not fill
-// is removed again.
-bool writeNewPrivateFile(const ByteString& name, std::string_view bytes, int& error);
+// file, nor follow a link. False, with failure set (the system's reason, or
+// kForeignLink with its owner for another user's link at the name), when
+// the name exists or the file cannot be made or filled; a file it made but
+// could not fill is removed again.
+bool writeNewPrivateFile(const ByteString& name, std::string_view bytes, FileFailure& failure);
 
 #ifdef _WIN32
 // UTF-8 and the system's UTF-16, for the front ends' own calls to the wide

@@ -562,17 +562,24 @@ bool removeFile(const ByteString& name, int& error) {
     return true;
 }
 
-bool writeNewPrivateFile(const ByteString& name, std::string_view bytes, int& error) {
+bool writeNewPrivateFile(const ByteString& name, std::string_view bytes, FileFailure& failure) {
+    failure = {FileFailure::Output, 0};
     if (hasZeroByte(name)) {
-        error = ENOENT;
+        failure.error = ENOENT;
         return false;
     }
     const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
-        error = errno;
+        failure.error = errno;
+        // Say whose link stands there, as for any output.
+        struct stat st {};
+        if (errno == EEXIST && lstat(name.c_str(), &st) == 0 && S_ISLNK(st.st_mode) &&
+            st.st_uid != geteuid()) {
+            failure = {FileFailure::Output, FileFailure::kForeignLink, int64_t(st.st_uid)};
+        }
         return false;
     }
-    error = 0;
+    int error = 0;
     bool ok = writeFully(fd, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), error) ==
               bytes.size();
     if (ok && ::fsync(fd) != 0) {
@@ -585,6 +592,7 @@ bool writeNewPrivateFile(const ByteString& name, std::string_view bytes, int& er
     }
     if (!ok) {
         ::unlink(name.c_str());
+        failure.error = error;
     }
     return ok;
 }

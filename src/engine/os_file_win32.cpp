@@ -583,26 +583,33 @@ bool removeFile(const ByteString& name, int& error) {
     return true;
 }
 
-bool writeNewPrivateFile(const ByteString& name, std::string_view bytes, int& error) {
+bool writeNewPrivateFile(const ByteString& name, std::string_view bytes, FileFailure& failure) {
+    failure = {FileFailure::Output, 0};
     const auto wide = systemName(name);
     if (!wide) {
-        error = ERROR_INVALID_NAME;
+        failure.error = ERROR_INVALID_NAME;
         return false;
     }
-    HANDLE file = CreateFileW(wide->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    // No other handle may be opened to it, so nothing can move it away
+    // before a failed write has it deleted through this one.
+    HANDLE file = CreateFileW(wide->c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        error = static_cast<int>(GetLastError());
+        failure.error = static_cast<int>(GetLastError());
         return false;
     }
     DWORD put = 0;
-    bool ok = bytes.size() <= MAXDWORD &&
-              WriteFile(file, bytes.data(), DWORD(bytes.size()), &put, nullptr) &&
-              put == bytes.size() && FlushFileBuffers(file);
-    error = ok ? 0 : static_cast<int>(GetLastError());
-    ok = CloseHandle(file) && ok;
+    const bool ok = bytes.size() <= MAXDWORD &&
+                    WriteFile(file, bytes.data(), DWORD(bytes.size()), &put, nullptr) &&
+                    put == bytes.size() && FlushFileBuffers(file);
     if (!ok) {
+        failure.error = static_cast<int>(GetLastError());
+        deleteThrough(file);
+    }
+    if (!CloseHandle(file) && ok) {
+        failure.error = static_cast<int>(GetLastError());
         DeleteFileW(wide->c_str());
+        return false;
     }
     return ok;
 }

@@ -287,6 +287,34 @@ TEST_F(PlantedInput, LinkInAStickyFolderIsNotFollowed) {
     EXPECT_TRUE(fileHolds(diary, sealed));
 }
 
+// keygen -o makes a new file only: a planted link at its name, of any
+// folder, is refused and named with its owner.
+class PlantedKeyLink : public PlantedOutput, public testing::WithParamInterface<Folder> {
+  protected:
+    const Command& command() const override { return kCommands[0]; }
+    const Folder& folder() const override { return GetParam(); }
+};
+
+TEST_P(PlantedKeyLink, IsRefused) {
+    makeInput(kVictim);
+    const std::string link = scratch / "shared/klic.txt";
+    fs::create_symlink(scratch / "own/thesis.odt", link);
+    ASSERT_EQ(lchown(link.c_str(), kPlanter, kPlanter), 0);
+    const UserRun run = runAs(kVictim, {"keygen", "-o", link});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find(link +
+                           ": Výstupní soubor nelze vytvořit! (symbolický odkaz jiného "
+                           "uživatele (uid " +
+                           std::to_string(kPlanter) + "))"),
+              std::string::npos)
+        << run.err;
+    EXPECT_TRUE(fileHolds(scratch / "own/thesis.odt", "the victim's thesis"));
+    EXPECT_EQ(fs::read_symlink(link), scratch / "own/thesis.odt");
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, PlantedKeyLink, testing::ValuesIn(kFolders),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Commands, PlantedFile, testing::ValuesIn(kCommands),
                          [](const auto& info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(Commands, PlantedLink,
