@@ -1,3 +1,4 @@
+#include "engine/input_links_posix.h"
 #include "engine/os_file.h"
 #include "engine/os_file_common.h"
 #include "engine/output_target.h"

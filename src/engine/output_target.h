@@ -1,9 +1,8 @@
-// The checks a name passes before the file seam opens it. An output's, for
-// AtomicOutput::open: a link at the name is followed only when it is the
+// The checks an output's name passes before anything is written to it, for
+// AtomicOutput::open. A link at the name is followed only when it is the
 // running user's own, in any folder, and only to the user's own file; the
 // output that lands is the running user's and no more readable than its
-// input. An input's, for InputFile::open: the kernel's rule for links in
-// shared sticky folders.
+// input.
 #pragma once
 
 #include "crypto/byte_string.h"
@@ -31,10 +30,4 @@ std::optional<std::wstring> landingOf(const std::wstring& name, int& error);
 // gets them less the umask (0666 less the umask without them); a replaced
 // one keeps its own only where they are no wider.
 OutputTarget checkOutputTarget(const ByteString& name, std::optional<uint32_t> inputMode);
-
-// Opens an input for reading, following a link in a shared sticky folder
-// only as the kernel's rule for such folders would: when it is the user's
-// own or the folder owner's. The descriptor, or -1 with error set (errno or
-// a FileFailure code; linkOwner for another's link).
-int openInputFile(const ByteString& name, int& error, int64_t& linkOwner);
 #endif

@@ -1,6 +1,7 @@
 #include "engine/output_target.h"
 
 #include "engine/file_failure.h"
+#include "engine/input_links_posix.h"
 
 #include <cerrno>
 #include <climits>
