@@ -56,6 +56,7 @@ TEST(StatusTable, FailuresBlameTheirEnd) {
     EXPECT_EQ(outcomeOf(age::AgeDamaged).end, RunEnd::Drop);
 }
 
+#ifndef _WIN32 // the help is the same text there; popen is POSIX
 // Every exit status the table gives, and wrong usage.
 std::set<int> tableCodes() {
     std::set<int> codes = {exitOk, exitUsage};
@@ -86,7 +87,6 @@ std::set<int> listedCodes(const std::string& text, const std::string& start, con
     return codes;
 }
 
-#ifndef _WIN32
 TEST(StatusTable, HelpAndManualListTheTablesCodes) {
     std::string help;
     if (FILE* pipe = popen(ZUNO_CLI_BINARY " --help", "r")) {
