@@ -125,4 +125,5 @@ void InputFile::close() {
     positional_ = false;
     permissions_.reset();
     identity_.reset();
+    linkOwner_ = -1;
 }

@@ -202,7 +202,6 @@ bool InputFile::open(const ByteString& name) {
         error_ = FileFailure::kBadName;
         return false;
     }
-    linkOwner_ = -1;
     const int made = openInputFile(name, error_, linkOwner_);
     if (made < 0) {
         return false;
@@ -236,7 +235,6 @@ bool stillNamed(int folder, const ByteString& folderName) {
 bool InputFile::open(const FolderEntry& entry) {
     close();
     readFailed_ = false;
-    linkOwner_ = -1;
     const FolderEntry::State& e = *entry.state_;
     const int made = e.folder < 0 ? -1 : openat(e.folder, e.base.c_str(), O_RDONLY | O_CLOEXEC);
     if (made < 0) {
