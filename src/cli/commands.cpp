@@ -126,10 +126,9 @@ Outcome finished(const FileRunResult& run, Outcome outcome) {
 // upgrade --remove, once the age file is written: the .kry goes only when
 // the age file reads back to its text and the .kry's name still leads to
 // the file that was read.
-Outcome removedAfterReadBack(const Secret& secret, const UpgradeCheck& check,
+Outcome removedAfterReadBack(Outcome outcome, const Secret& secret, const UpgradeCheck& check,
                              const FolderEntry& output, FolderEntry& input,
                              const std::optional<FileIdentity>& read) {
-    Outcome outcome;
     if (!readsBackAs(secret, output, check)) {
         outcome = {exitDamaged, msg::kNotVerified};
     } else if (!read || !input.removeIf(*read)) {
@@ -169,7 +168,7 @@ Outcome runOne(Command command, const RunOptions& options, const Secret& secret,
     });
     outcome = finished(run, outcome);
     if (removing && outcome.exitCode == exitOk) {
-        outcome = removedAfterReadBack(secret, check, outputEntry, inputEntry, read);
+        outcome = removedAfterReadBack(outcome, secret, check, outputEntry, inputEntry, read);
     }
     return outcome;
 }
