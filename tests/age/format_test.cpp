@@ -188,6 +188,11 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"SaltPadded", "-> scrypt " + kSalt + "== 10\n" + kBody + "\n", AgeDamaged},
         HeaderCase{"WorkFactorLeadingZero", "-> scrypt " + kSalt + " 010\n" + kBody + "\n",
                    AgeDamaged},
+        // Short enough for the length limit: only the leading-zero rule refuses them.
+        HeaderCase{"WorkFactorLeadingZeroOne", "-> scrypt " + kSalt + " 01\n" + kBody + "\n",
+                   AgeDamaged},
+        HeaderCase{"WorkFactorLeadingZeroNine", "-> scrypt " + kSalt + " 09\n" + kBody + "\n",
+                   AgeDamaged},
         HeaderCase{"WorkFactorSign", "-> scrypt " + kSalt + " +10\n" + kBody + "\n", AgeDamaged},
         HeaderCase{"WorkFactorHex", "-> scrypt " + kSalt + " 0xA\n" + kBody + "\n", AgeDamaged},
         HeaderCase{"WorkFactorZero", "-> scrypt " + kSalt + " 0\n" + kBody + "\n", AgeDamaged},
@@ -203,6 +208,10 @@ INSTANTIATE_TEST_SUITE_P(
                    AgeDamaged},
         HeaderCase{"ScryptBesideAKey",
                    "-> X25519 abc\n" + kBody + "\n-> scrypt " + kSalt + " 10\n" + kBody + "\n",
+                   AgeDamaged},
+        HeaderCase{"ScryptThenAKey",
+                   "-> scrypt " + kSalt + " 10\n" + kBody + "\n-> X25519 " + kSalt + "\n" + kBody +
+                       "\n",
                    AgeDamaged},
         HeaderCase{"MadeForAKey",
                    "-> X25519 TiF2ClpGmiy8kYVoExaYTA3TJjLodP5MtHCQQIxhb3U\n" + kBody + "\n",
@@ -230,6 +239,16 @@ const std::string kFull(kChunkSize, 'f');
 std::string flipped(std::string text, size_t at) {
     text[at] ^= 0x01;
     return text;
+}
+
+// The file with byte at of its MAC changed, still canonical base64.
+std::string macChangedAt(Builder& b, size_t at) {
+    const std::string file = b.file({{"x", true}});
+    const size_t from = file.find("\n--- ") + 5;
+    const size_t to = file.find('\n', from);
+    std::string mac = *base64Decode(file.substr(from, to - from), false);
+    mac[at] ^= 0x01;
+    return file.substr(0, from) + base64Encode(mac, false) + file.substr(to);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -260,6 +279,10 @@ INSTANTIATE_TEST_SUITE_P(
                      const std::string file = b.file({{"x", true}});
                      return flipped(file, file.find("\n---") + 6);
                  },
+                 AgeDamaged},
+        FileCase{"MacMiddleByte", [](Builder& b) { return macChangedAt(b, kMacSize / 2); },
+                 AgeDamaged},
+        FileCase{"MacLastByte", [](Builder& b) { return macChangedAt(b, kMacSize - 1); },
                  AgeDamaged},
         FileCase{"MacUnderAnotherKey",
                  [](Builder& b) {

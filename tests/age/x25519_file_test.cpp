@@ -227,6 +227,11 @@ INSTANTIATE_TEST_SUITE_P(
                    [](Builder& b) {
                        return std::vector{forAlice(b), b.stanza()};
                    },
+                   AgeDamaged},
+        StanzaCase{"ScryptFirst",
+                   [](Builder& b) {
+                       return std::vector{b.stanza(), forAlice(b)};
+                   },
                    AgeDamaged}),
     [](const auto& info) { return std::string(info.param.name); });
 
