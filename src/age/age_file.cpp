@@ -190,6 +190,10 @@ bool startsLikeAge(InputFile& input) {
     return looksLikeAge(input.lookAhead(kSniffSize));
 }
 
+size_t headerSizeFor(const std::vector<X25519Recipient>& recipients) {
+    return kVersionLine.size() + recipients.size() * wrappedSize() + 3 + kMacLineTail;
+}
+
 ByteString ageFileName(const ByteString& name) {
     return name + ".age";
 }
@@ -209,6 +213,11 @@ AgeWriter::~AgeWriter() {
 bool AgeWriter::start() {
     if (payload_ || status_ != AgeOk) {
         return status_ == AgeOk;
+    }
+    // Counted before any work or output, as no reader would take it.
+    if (headerSizeFor(recipients_) > kMaxHeaderSize) {
+        status_ = AgeHeaderTooLarge;
+        return false;
     }
     ByteSink* sink = &out_;
     if (options_.armor) {
@@ -460,6 +469,7 @@ RunEnd runEndOf(AgeStatus status) {
     case AgeCancelled:
     case AgeNoIdentityMatched:
     case AgeNotForKeys:
+    case AgeHeaderTooLarge:
         return RunEnd::Drop;
     }
     return RunEnd::Drop;

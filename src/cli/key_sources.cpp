@@ -198,6 +198,13 @@ bool readKeys(const KeyArguments& args, const std::string& passwordFile,
             return false;
         }
     }
+    // The writer would refuse them too, but only once the input is open.
+    if (age::headerSizeFor(recipients) > age::kMaxHeaderSize) {
+        const Outcome refused = outcomeOf(age::AgeHeaderTooLarge);
+        reportError({}, refused.message);
+        exitCode = refused.exitCode;
+        return false;
+    }
     IdentityReader reader(passwordFile);
     for (const std::string& name : args.identityFiles) {
         if (!reader.add(name, identities, exitCode)) {

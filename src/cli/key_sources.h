@@ -22,7 +22,8 @@ struct KeyArguments {
 };
 
 // Every key the arguments name, in their order; false with exitCode set
-// once the first failure has been told. passwordFile: for identity files
+// once the first failure has been told. More recipients than a header
+// holds (age::kMaxHeaderSize) are refused as wrong usage. passwordFile: for identity files
 // made for a passphrase.
 bool readKeys(const KeyArguments& args, const std::string& passwordFile,
               std::vector<age::X25519Recipient>& recipients,

@@ -130,11 +130,12 @@ Návratové kódy (exit status):
        heslo i soubor, hesla se neshodují, prázdné heslo pro encrypt či upgrade,
        heslo delší než 4096 bajtů, soubor s heslem mimo UTF-8 a Windows-1250,
        heslo s nepoužitelnými znaky, heslo nelze zadat,
-       chybný klíč (soubor:řádek) (wrong usage, -o with several files, "-" for
-       both password and file, password mismatch, an empty password to encrypt,
-       a password over 4096 bytes, a password file in neither UTF-8 nor
-       Windows-1250, an unusable password, no terminal to ask on,
-       or a malformed key, named with its file and line)
+       chybný klíč (soubor:řádek), příjemců víc, než pojme hlavička 64 MiB
+       (wrong usage, -o with several files, "-" for both password and file,
+       password mismatch, an empty password to encrypt, a password over 4096
+       bytes, a password file in neither UTF-8 nor Windows-1250, an unusable
+       password, no terminal to ask on, a malformed key, named with its file
+       and line, or more recipients than a 64 MiB header holds)
   Při více souborech platí kód první chyby; ostatní soubory se přesto zpracují.
   (With several files the first failure's code counts; the rest are still processed.)
   SIGINT, SIGTERM a SIGHUP (Ctrl+C) smažou dočasný soubor běhu a program skončí
