@@ -26,6 +26,9 @@ struct SecretResult {
 
 // The longest password taken, in bytes of its line (without the line end).
 inline constexpr size_t kMaxPasswordBytes = 4096;
+// The longest typed at the terminal: what the age tool can type back, as
+// a terminal's line holds 4,095 bytes.
+inline constexpr size_t kMaxTypedPasswordBytes = 4095;
 
 // What the password is for: encryption asks twice on the terminal and
 // refuses a mismatch; a run that writes a new encrypted file (encrypt,
@@ -38,7 +41,7 @@ enum class PasswordUse { Decrypt, Encrypt, Upgrade };
 // counts, a UTF-8 BOM before it dropped; a line longer than
 // kMaxPasswordBytes is refused as soon as that is clear, and so is one
 // that is neither UTF-8 nor Windows-1250. On the terminal a line is read
-// key by key, so one past the limit is refused rather than cut.
+// key by key, so one past kMaxTypedPasswordBytes is refused rather than cut.
 // prompt: what the terminal shows before the (first) password.
 SecretResult obtainSecret(const std::string& passwordFile, PasswordUse use,
                           const std::string& prompt = "Heslo: ");
