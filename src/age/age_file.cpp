@@ -206,9 +206,7 @@ AgeWriter::AgeWriter(ByteSink& out, std::vector<X25519Recipient> recipients,
                      const AgeOptions& options)
     : out_(out), recipients_(std::move(recipients)), options_(options) {}
 
-AgeWriter::~AgeWriter() {
-    wipe(passphrase_.data(), passphrase_.size());
-}
+AgeWriter::~AgeWriter() = default;
 
 bool AgeWriter::start() {
     if (payload_ || status_ != AgeOk) {

@@ -75,7 +75,8 @@ class PayloadWriter;
 // finish(), so a caller that may still refuse the input loses no time.
 class AgeWriter : public ByteSink {
   public:
-    // derivingKey, when given, is called before scrypt starts.
+    // derivingKey, when given, is called before scrypt starts. The
+    // passphrase is not copied: it must outlive the writer.
     AgeWriter(ByteSink& out, std::string_view passphrase, const AgeOptions& options,
               std::function<void()> derivingKey = {});
     // For the recipients (at least one); the work factor is not used.
@@ -104,7 +105,7 @@ class AgeWriter : public ByteSink {
     bool start();
 
     ByteSink& out_;
-    std::string passphrase_;
+    std::string_view passphrase_; // the caller's: a passphrase is held once
     std::vector<X25519Recipient> recipients_;
     AgeOptions options_;
     std::function<void()> derivingKey_;

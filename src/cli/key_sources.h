@@ -5,6 +5,7 @@
 #pragma once
 
 #include "age/keys.h"
+#include "crypto/secret_bytes.h"
 
 #include <optional>
 #include <string>
@@ -49,8 +50,8 @@ class IdentityReader {
 
   private:
     // The identity file's own passphrase; empty when it could not be had.
-    const std::string* passphrase(const std::string& name, int& exitCode);
+    const SecretBytes* passphrase(const std::string& name, int& exitCode);
 
     std::string passwordFile_;
-    std::optional<std::string> passphrase_;
+    std::optional<SecretBytes> passphrase_;
 };

@@ -419,7 +419,7 @@ int main(int argc, char** argv) {
     const bool needsKryKey =
         args.command == Command::Upgrade ||
         (args.command == Command::Encrypt && args.options.format == Format::Kry);
-    if (needsKryKey && !secret.secret->kryKey) {
+    if (needsKryKey && !kryKeyOf(*secret.secret)) {
         reportError({}, msg::kBadCharacters);
         return exitUsage;
     }

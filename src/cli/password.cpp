@@ -151,8 +151,11 @@ SecretResult obtainSecret(const std::string& passwordFile, PasswordUse use,
         return result;
     }
     if (password) {
-        result.secret =
-            Secret{keyFromPassword(password->view()), agePassphraseOf(password->view())};
+        result.secret = Secret{agePassphraseOf(password->view())};
     }
     return result;
+}
+
+std::optional<SecretBytes> kryKeyOf(const Secret& secret) {
+    return keyFromPassword(secret.agePassphrase.view());
 }

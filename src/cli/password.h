@@ -12,12 +12,17 @@
 #include <string>
 #include <string_view>
 
-// Every copy of the password, the key and the passphrase lives in
-// SecretBytes, which wipes what it gives up.
+// The one copy of the password a run holds, in SecretBytes, which wipes
+// what it gives up: the age passphrase (UTF-8). The .kry key is drawn
+// from it only for a .kry file, by kryKeyOf, and dropped with that file.
 struct Secret {
-    std::optional<SecretBytes> kryKey; // empty when Windows-1250 lacks a character
-    SecretBytes agePassphrase;         // UTF-8
+    SecretBytes agePassphrase;
 };
+
+// The .kry key of the secret's password: the same as keyFromPassword of
+// the password as it was read, since the passphrase holds its characters.
+// Empty when Windows-1250 lacks one of them.
+std::optional<SecretBytes> kryKeyOf(const Secret& secret);
 
 struct SecretResult {
     std::optional<Secret> secret; // set on success
