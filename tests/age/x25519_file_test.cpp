@@ -119,6 +119,36 @@ TEST(HeaderSize, ElevenThousandAndOneRecipientsOpen) {
     EXPECT_EQ(back.plain, "text");
 }
 
+// Lines of an unknown stanza as text, after Alice's, the MAC made right
+// over them: only the header's own rules can refuse them.
+struct RawCase {
+    const char* name;
+    std::string lines;
+    AgeStatus expected;
+};
+
+class RawStanza : public ::testing::TestWithParam<RawCase> {};
+
+TEST_P(RawStanza, HasItsStatus) {
+    Builder b;
+    std::string text = formatHeader({wrapFileKey(kAlice.recipient(), b.fileKey)});
+    text.insert(text.size() - 3, GetParam().lines);
+    uint8_t mac[kMacSize];
+    headerMac(b.fileKey, text, mac);
+    const std::string file = text + " " + base64Encode(asText(mac, kMacSize), false) + "\n" +
+                             b.payload({{"text", true}});
+    EXPECT_EQ(int(opened(file, {kAlice}).status), int(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RawStanza,
+    ::testing::Values(RawCase{"Sound", "-> grease\n" + std::string(64, 'A') + "\n\n", AgeOk},
+                      RawCase{"BodyLineTooLong", "-> grease\n" + std::string(68, 'A') + "\n\n",
+                              AgeDamaged},
+                      RawCase{"NoSpaceAfterArrow", "->xgrease\n\n", AgeDamaged},
+                      RawCase{"NoBody", "-> grease\n", AgeDamaged}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Alice's stanza and one of an unknown type whose argument fills the
 // header to size bytes.
 std::string fileOfHeaderSize(Builder& b, size_t size) {
@@ -198,6 +228,12 @@ INSTANTIATE_TEST_SUITE_P(
         StanzaCase{"UnknownTypeBesideIsSkipped",
                    [](Builder& b) {
                        return std::vector{Stanza{{"ssh-ed25519", "abc"}, "any"}, forAlice(b)};
+                   },
+                   AgeOk},
+        // A body of whole lines ends with an empty one, which is not a stanza.
+        StanzaCase{"UnknownTypeOfFullBodyLines",
+                   [](Builder& b) {
+                       return std::vector{Stanza{{"grease"}, std::string(96, 'g')}, forAlice(b)};
                    },
                    AgeOk},
         StanzaCase{"OnlyUnknownTypes",
