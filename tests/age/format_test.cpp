@@ -512,6 +512,15 @@ TEST(ArmorRule, AnEmptyLineBeforeTheEndIsRefused) {
               int(AgeDamaged));
 }
 
+// A line too long for the armor ends the reading there, however much
+// more the source would give.
+TEST(ArmorRule, ALineWithoutEndIsRefusedWithoutReadingOn) {
+    MemorySource source(std::string(kArmorBegin) + "\n" + std::string(size_t{8} << 20, 'A'));
+    MemorySink sink;
+    EXPECT_EQ(int(decryptAge(source, kPassphrase, sink)), int(AgeDamaged));
+    EXPECT_LT(source.delivered(), size_t{1} << 20);
+}
+
 // A file in memory read at offsets, as the payload's threads read a
 // regular file; reads that reach failAt fail.
 struct MemoryFile {
