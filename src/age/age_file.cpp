@@ -169,6 +169,10 @@ bool startsLikeAge(InputFile& input) {
     return looksLikeAge(input.lookAhead(kSniffSize));
 }
 
+size_t headerSizeFor(const std::vector<X25519Recipient>& recipients) {
+    return kVersionLine.size() + recipients.size() * wrappedSize() + 3 + kMacLineTail;
+}
+
 ByteString ageFileName(const ByteString& name) {
     return name + ".age";
 }
@@ -181,13 +185,16 @@ AgeWriter::AgeWriter(ByteSink& out, std::vector<X25519Recipient> recipients,
                      const AgeOptions& options)
     : out_(out), recipients_(std::move(recipients)), options_(options) {}
 
-AgeWriter::~AgeWriter() {
-    wipe(passphrase_.data(), passphrase_.size());
-}
+AgeWriter::~AgeWriter() = default;
 
 bool AgeWriter::start() {
     if (payload_ || status_ != AgeOk) {
         return status_ == AgeOk;
+    }
+    // Counted before any work or output, as no reader would take it.
+    if (headerSizeFor(recipients_) > kMaxHeaderSize) {
+        status_ = AgeHeaderTooLarge;
+        return false;
     }
     ByteSink* sink = &out_;
     if (options_.armor) {
@@ -439,6 +446,7 @@ RunEnd runEndOf(AgeStatus status) {
     case AgeCancelled:
     case AgeNoIdentityMatched:
     case AgeNotForKeys:
+    case AgeHeaderTooLarge:
         return RunEnd::Drop;
     }
     return RunEnd::Drop;

@@ -389,6 +389,19 @@ bool AtomicOutput::writeAll(const uint8_t* data, size_t size) {
     return writeFully(s.handle, data, size, error_);
 }
 
+namespace {
+
+// FlushFileBuffers, or the fault a test put in its place.
+bool flushTemporary(HANDLE file) {
+    if (const int fault = flush_fault::error(); fault != 0) {
+        SetLastError(static_cast<DWORD>(fault));
+        return false;
+    }
+    return FlushFileBuffers(file);
+}
+
+} // namespace
+
 bool AtomicOutput::commit() {
     State& s = *state_;
     if (s.handle == INVALID_HANDLE_VALUE) {
@@ -397,7 +410,7 @@ bool AtomicOutput::commit() {
     DWORD failure = 0;
     FILE_BASIC_INFO basic{}; // times left as they are
     basic.FileAttributes = s.targetAttributes;
-    if (!FlushFileBuffers(s.handle) ||
+    if (!flushTemporary(s.handle) ||
         !SetFileInformationByHandle(s.handle, FileBasicInfo, &basic, sizeof basic)) {
         failure = GetLastError();
     }

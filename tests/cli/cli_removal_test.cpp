@@ -42,7 +42,6 @@ class RemoveAfterUpgrade : public ::testing::TestWithParam<SwapCase> {
         fs::create_directory(dir / "other");
         writeFile(dir / "in/m", "Tajný text\r\n");
         writeFile(dir / "other/m.kry", "foreign");
-        secret.kryKey = keyFromPassword("heslo");
         secret.agePassphrase = agePassphraseOf("heslo");
         options.age.workFactor = 10;
         options.quiet = true;
