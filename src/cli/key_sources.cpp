@@ -2,6 +2,7 @@
 
 #include "age/age_file.h"
 #include "age/key_files.h"
+#include "age/key_parser.h"
 #include "cli/causes.h"
 #include "cli/exit_codes.h"
 #include "cli/outcome.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -104,29 +106,28 @@ bool readWhole(const std::string& name, SecretSink& text, int& exitCode) {
 
 } // namespace
 
-bool addRecipient(const std::string& text, std::vector<age::X25519Recipient>& out, int& exitCode) {
+bool addRecipient(const std::string& text, age::Recipients& out, int& exitCode) {
     age::KeyError error = age::KeyError::None;
-    const auto recipient = age::X25519Recipient::parse(text, &error);
+    auto recipient = age::parseRecipient(text, &error);
     if (!recipient) {
         reportError(text, kBadRecipient, reasonOf(error, false));
         exitCode = exitUsage;
         return false;
     }
-    out.push_back(*recipient);
+    out.push_back(std::move(recipient));
     return true;
 }
 
-bool addRecipientsFile(const std::string& name, std::vector<age::X25519Recipient>& out,
-                       int& exitCode) {
+bool addRecipientsFile(const std::string& name, age::Recipients& out, int& exitCode) {
     SecretSink text;
     if (!readWhole(name, text, exitCode)) {
         return false;
     }
-    const age::RecipientsFile file = age::parseRecipientsFile(text.bytes.view());
+    age::RecipientsFile file = age::parseRecipientsFile(text.bytes.view());
     if (file.error.reason != age::KeyError::None) {
         return refused(name, file.error, false, exitCode);
     }
-    out.insert(out.end(), file.recipients.begin(), file.recipients.end());
+    std::move(file.recipients.begin(), file.recipients.end(), std::back_inserter(out));
     return true;
 }
 
@@ -150,8 +151,7 @@ const std::string* IdentityReader::passphrase(const std::string& name, int& exit
     return &*passphrase_;
 }
 
-bool IdentityReader::add(const std::string& name, std::vector<age::X25519Identity>& out,
-                         int& exitCode) {
+bool IdentityReader::add(const std::string& name, age::Identities& out, int& exitCode) {
     SecretSink text;
     if (!readWhole(name, text, exitCode)) {
         return false;
@@ -172,11 +172,11 @@ bool IdentityReader::add(const std::string& name, std::vector<age::X25519Identit
         }
         keys = &opened;
     }
-    const age::IdentityFile file = age::parseIdentityFile(keys->bytes.view());
+    age::IdentityFile file = age::parseIdentityFile(keys->bytes.view());
     if (file.error.reason != age::KeyError::None) {
         return refused(name, file.error, true, exitCode);
     }
-    out.insert(out.end(), file.identities.begin(), file.identities.end());
+    std::move(file.identities.begin(), file.identities.end(), std::back_inserter(out));
     return true;
 }
 
@@ -186,8 +186,7 @@ size_t KeyArguments::standardInputs() const {
 }
 
 bool readKeys(const KeyArguments& args, const std::string& passwordFile,
-              std::vector<age::X25519Recipient>& recipients,
-              std::vector<age::X25519Identity>& identities, int& exitCode) {
+              age::Recipients& recipients, age::Identities& identities, int& exitCode) {
     for (const std::string& text : args.recipients) {
         if (!addRecipient(text, recipients, exitCode)) {
             return false;
