@@ -22,6 +22,38 @@ constexpr std::string_view kBadRecipient = "Chybný veřejný klíč!";
 constexpr std::string_view kBadIdentity = "Chybný soukromý klíč!";
 constexpr std::string_view kNoKey = "Soubor neobsahuje žádný klíč!";
 
+// A kind as the mixing message names it.
+std::string_view kindName(age::KeyKind kind) {
+    switch (kind) {
+    case age::KeyKind::X25519:
+        return "X25519 (age1...)";
+    case age::KeyKind::PostQuantum:
+        return "post-kvantový ML-KEM-768 + X25519 (age1pq1...)";
+    case age::KeyKind::Tag:
+        return "hardwarový P-256 (age1tag1...)";
+    case age::KeyKind::TagPq:
+        return "hardwarový post-kvantový ML-KEM-768 + P-256 (age1tagpq1...)";
+    case age::KeyKind::SshEd25519:
+        return "ssh-ed25519";
+    case age::KeyKind::SshRsa:
+        return "ssh-rsa";
+    }
+    return {};
+}
+
+// A file for both kinds would open for whoever breaks the classic key.
+bool kindsFit(const age::Recipients& recipients, int& exitCode) {
+    const auto mixed = age::mixedKinds(recipients);
+    if (!mixed) {
+        return true;
+    }
+    reportError({}, "Klíč " + std::string(kindName(mixed->postQuantum)) +
+                        " nelze spojit s klíčem " + std::string(kindName(mixed->classic)) +
+                        ": soubor by pak chránil jen klasický klíč!");
+    exitCode = exitUsage;
+    return false;
+}
+
 // Why, in the words that follow the message.
 std::string_view reasonOf(age::KeyError error, bool identity) {
     switch (error) {
@@ -196,6 +228,9 @@ bool readKeys(const KeyArguments& args, const std::string& passwordFile,
         if (!addRecipientsFile(name, recipients, exitCode)) {
             return false;
         }
+    }
+    if (!kindsFit(recipients, exitCode)) {
+        return false;
     }
     IdentityReader reader(passwordFile);
     for (const std::string& name : args.identityFiles) {
