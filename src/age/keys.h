@@ -27,6 +27,7 @@ enum class KeyError {
     BadChecksum,
     LowOrder, // a point that would give every sender the same secret
     NoKey,    // a key file without a single key
+    BadKey,   // a post-quantum or P-256 key that no key generation makes
 };
 
 class X25519Recipient : public Recipient {
