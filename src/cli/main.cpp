@@ -365,6 +365,15 @@ bool parseArguments(const std::vector<Argument>& argv, Arguments& args, int& exi
     if (args.options.remove && (readsStdin || args.options.output == kStandardStream)) {
         return usageError({}, msg::kRemoveNeedsFiles, exitCode);
     }
+    // Ciphertext in binary would only garble a terminal, as age refuses too.
+    const bool toStdout =
+        args.options.output == kStandardStream || (readsStdin && !args.outputGiven);
+    const bool binary = args.command == Command::Upgrade ||
+                        (args.command == Command::Encrypt &&
+                         !(args.options.format == Format::Age && args.options.age.armor));
+    if (toStdout && binary && stdoutIsTerminal()) {
+        return usageError({}, msg::kBinaryToTerminal, exitCode);
+    }
     return true;
 }
 
