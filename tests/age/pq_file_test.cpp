@@ -281,6 +281,15 @@ TEST(PqFile, TaggedStanzasOpenOnTheirHardwareOnly) {
         int(AgeNoIdentityMatched));
 }
 
+// The writer's count of its header, for every kind, against what it writes.
+TEST(PqFile, HeaderSizeIsCountedAsWritten) {
+    const tagtest::P256TagIdentity tag;
+    const tagtest::MlkemP256TagIdentity tagPq;
+    const Recipients all = recipients(kAlice, tag, tagPq, kBob);
+    const std::string file = encryptedFor(all, "");
+    EXPECT_EQ(file.find("\n---") + 49, headerSizeFor(all));
+}
+
 // Headers built around one stanza, the MAC right under the file key, so
 // that only the stanza's rule can fail.
 struct StanzaCase {
