@@ -4,7 +4,6 @@
 #include "age/base64.h"
 #include "age/header.h"
 #include "age/payload.h"
-#include "age/x25519_stanza.h"
 #include "engine/kry_format.h"
 #include "engine/os_file.h"
 #include "engine/run_ticker.h"
@@ -64,10 +63,27 @@ bool startsLike(std::string_view bytes, std::string_view intro) {
     return true;
 }
 
+// The first line with its spaces and tabs left out: "----- BEGIN AGE
+// ENCRYPTED FILE -----" reads as the armor's BEGIN line.
+std::string firstLineUnspaced(std::string_view text) {
+    std::string line;
+    for (const char c : text.substr(0, text.find('\n'))) {
+        if (c != ' ' && c != '\t') {
+            line += c;
+        }
+    }
+    return line;
+}
+
 bool startsLikeAnIntro(std::string_view bytes) {
     const std::string_view text = afterSpace(bytes);
-    return text.starts_with(kVersionLine.substr(0, kIntroLikeness)) ||
-           startsLike(text, kArmorBegin);
+    if (text.starts_with(kVersionLine.substr(0, kIntroLikeness)) || startsLike(text, kArmorBegin) ||
+        firstLineUnspaced(text).starts_with("-----BEGINAGE")) {
+        return true;
+    }
+    // Text before the armor's BEGIN line. A .kry file opens with a digest,
+    // in which the line is not found by chance.
+    return bytes.find(kArmorBegin) != std::string_view::npos;
 }
 
 // Finds the file key among a header's stanzas.
@@ -169,8 +185,12 @@ bool startsLikeAge(InputFile& input) {
     return looksLikeAge(input.lookAhead(kSniffSize));
 }
 
-size_t headerSizeFor(const std::vector<X25519Recipient>& recipients) {
-    return kVersionLine.size() + recipients.size() * wrappedSize() + 3 + kMacLineTail;
+size_t headerSizeFor(const Recipients& recipients) {
+    size_t size = kVersionLine.size() + 3 + kMacLineTail;
+    for (const auto& recipient : recipients) {
+        size += recipient->wrappedSize();
+    }
+    return size;
 }
 
 ByteString ageFileName(const ByteString& name) {
@@ -181,9 +201,21 @@ AgeWriter::AgeWriter(ByteSink& out, std::string_view passphrase, const AgeOption
                      std::function<void()> derivingKey)
     : out_(out), passphrase_(passphrase), options_(options), derivingKey_(std::move(derivingKey)) {}
 
-AgeWriter::AgeWriter(ByteSink& out, std::vector<X25519Recipient> recipients,
-                     const AgeOptions& options)
-    : out_(out), recipients_(std::move(recipients)), options_(options) {}
+AgeWriter::AgeWriter(ByteSink& out, const Recipients& recipients, const AgeOptions& options)
+    : out_(out), options_(options) {
+    // Counted before any work or output, as no reader would take it.
+    if (headerSizeFor(recipients) > kMaxHeaderSize) {
+        status_ = AgeHeaderTooLarge;
+        return;
+    }
+    uint8_t fileKey[kFileKeySize];
+    randomBytes(fileKey, sizeof fileKey);
+    for (const auto& recipient : recipients) {
+        stanzas_.push_back(recipient->wrap(fileKey));
+    }
+    fileKey_ = SecretBytes(fileKey, sizeof fileKey);
+    wipe(fileKey, sizeof fileKey);
+}
 
 AgeWriter::~AgeWriter() = default;
 
@@ -191,30 +223,25 @@ bool AgeWriter::start() {
     if (payload_ || status_ != AgeOk) {
         return status_ == AgeOk;
     }
-    // Counted before any work or output, as no reader would take it.
-    if (headerSizeFor(recipients_) > kMaxHeaderSize) {
-        status_ = AgeHeaderTooLarge;
-        return false;
-    }
     ByteSink* sink = &out_;
     if (options_.armor) {
         armor_ = std::make_unique<ArmorWriter>(out_);
         sink = armor_.get();
     }
     uint8_t fileKey[kFileKeySize];
-    randomBytes(fileKey, sizeof fileKey);
-    std::vector<Stanza> stanzas;
-    for (const X25519Recipient& recipient : recipients_) {
-        stanzas.push_back(wrapFileKey(recipient, fileKey));
-    }
-    if (recipients_.empty() && derivingKey_) {
-        derivingKey_();
-    }
-    if (recipients_.empty() &&
-        !wrapFileKey(passphrase_, options_.workFactor, fileKey, stanzas.emplace_back())) {
-        wipe(fileKey, sizeof fileKey);
-        status_ = AgeNoMemory;
-        return false;
+    std::vector<Stanza> stanzas = stanzas_;
+    if (stanzas.empty()) {
+        randomBytes(fileKey, sizeof fileKey);
+        if (derivingKey_) {
+            derivingKey_();
+        }
+        if (!wrapFileKey(passphrase_, options_.workFactor, fileKey, stanzas.emplace_back())) {
+            wipe(fileKey, sizeof fileKey);
+            status_ = AgeNoMemory;
+            return false;
+        }
+    } else {
+        memcpy(fileKey, fileKey_.bytes(), sizeof fileKey);
     }
     std::string header = formatHeader(stanzas);
     uint8_t mac[kMacSize];
@@ -344,7 +371,7 @@ AgeStatus decryptAge(ByteSource& in, std::string_view passphrase, ByteSink& out,
     return decryptFile(in, findKey, out, watch);
 }
 
-AgeStatus decryptAge(ByteSource& in, const std::vector<X25519Identity>& identities, ByteSink& out,
+AgeStatus decryptAge(ByteSource& in, const Identities& identities, ByteSink& out,
                      const DecryptWatch& watch) {
     const FindKey findKey = [&](const std::vector<Stanza>& stanzas, uint8_t* fileKey) {
         return unwrapFileKey(identities, stanzas, fileKey);
@@ -370,7 +397,7 @@ AgeStatus decryptAge(InputFile& input, std::string_view passphrase, ByteSink& ou
     });
 }
 
-AgeStatus decryptAge(InputFile& input, const std::vector<X25519Identity>& identities, ByteSink& out,
+AgeStatus decryptAge(InputFile& input, const Identities& identities, ByteSink& out,
                      const RunHooks& hooks) {
     return decryptTold(input, hooks, [&](const DecryptWatch& watch) {
         return decryptAge(static_cast<ByteSource&>(input), identities, out, watch);
@@ -423,8 +450,8 @@ AgeStatus encryptAge(std::string_view passphrase, InputFile& input, ByteSink& ou
     return encryptInto(writer, input, ticker);
 }
 
-AgeStatus encryptAge(const std::vector<X25519Recipient>& recipients, InputFile& input,
-                     ByteSink& out, const AgeOptions& options, const RunHooks& hooks) {
+AgeStatus encryptAge(const Recipients& recipients, InputFile& input, ByteSink& out,
+                     const AgeOptions& options, const RunHooks& hooks) {
     RunTicker ticker(hooks, input);
     AgeWriter writer(out, recipients, options);
     return encryptInto(writer, input, ticker);

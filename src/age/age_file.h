@@ -6,6 +6,7 @@
 #include "age/keys.h"
 #include "age/passphrase.h"
 #include "age/payload.h"
+#include "age/recipient.h"
 #include "crypto/byte_string.h"
 #include "crypto/secret_bytes.h"
 #include "engine/byte_io.h"
@@ -62,7 +63,7 @@ bool startsLikeAge(InputFile& input);
 
 // The bytes of the header written for recipients; the writer refuses
 // one past kMaxHeaderSize (AgeHeaderTooLarge), which no reader takes.
-size_t headerSizeFor(const std::vector<X25519Recipient>& recipients);
+size_t headerSizeFor(const Recipients& recipients);
 
 // name + ".age"
 ByteString ageFileName(const ByteString& name);
@@ -79,8 +80,9 @@ class AgeWriter : public ByteSink {
     // passphrase is not copied: it must outlive the writer.
     AgeWriter(ByteSink& out, std::string_view passphrase, const AgeOptions& options,
               std::function<void()> derivingKey = {});
-    // For the recipients (at least one); the work factor is not used.
-    AgeWriter(ByteSink& out, std::vector<X25519Recipient> recipients, const AgeOptions& options);
+    // For the recipients (at least one), whose stanzas are made here; the
+    // work factor is not used.
+    AgeWriter(ByteSink& out, const Recipients& recipients, const AgeOptions& options);
     ~AgeWriter() override;
 
     // AgeOk, AgeNoMemory, AgeHeaderTooLarge or AgeWriteFailed.
@@ -106,7 +108,7 @@ class AgeWriter : public ByteSink {
 
     ByteSink& out_;
     std::string_view passphrase_; // the caller's: a passphrase is held once
-    std::vector<X25519Recipient> recipients_;
+    std::vector<Stanza> stanzas_; // the recipients', made with fileKey_
     AgeOptions options_;
     std::function<void()> derivingKey_;
     std::unique_ptr<ArmorWriter> armor_;
@@ -136,9 +138,9 @@ AgeStatus decryptAge(InputFile& input, std::string_view passphrase, ByteSink& ou
                      const RunHooks& hooks);
 // Both with the identities that may open the file instead: AgeNoIdentityMatched
 // when none does, AgeNotForKeys for a passphrase file.
-AgeStatus decryptAge(ByteSource& in, const std::vector<X25519Identity>& identities, ByteSink& out,
+AgeStatus decryptAge(ByteSource& in, const Identities& identities, ByteSink& out,
                      const DecryptWatch& watch = {});
-AgeStatus decryptAge(InputFile& input, const std::vector<X25519Identity>& identities, ByteSink& out,
+AgeStatus decryptAge(InputFile& input, const Identities& identities, ByteSink& out,
                      const RunHooks& hooks);
 // The same under the file key it was written with, whatever its stanzas:
 // its header MAC and every chunk are checked as for any reader.
@@ -150,8 +152,8 @@ AgeStatus decryptAge(ByteSource& in, const SecretBytes& fileKey, ByteSink& out);
 AgeStatus encryptAge(std::string_view passphrase, InputFile& input, ByteSink& out,
                      const AgeOptions& options, const RunHooks& hooks = {});
 // The same for recipients (at least one).
-AgeStatus encryptAge(const std::vector<X25519Recipient>& recipients, InputFile& input,
-                     ByteSink& out, const AgeOptions& options, const RunHooks& hooks = {});
+AgeStatus encryptAge(const Recipients& recipients, InputFile& input, ByteSink& out,
+                     const AgeOptions& options, const RunHooks& hooks = {});
 
 // fileName into ageFileName(fileName) (or outName), through a temporary file.
 class CAgeEncrypt {

@@ -24,7 +24,7 @@ std::string fixture(const std::string& name) {
 std::string encryptedFor(const std::vector<X25519Recipient>& recipients, const std::string& plain,
                          bool armor = false) {
     MemorySink sink;
-    AgeWriter writer(sink, recipients, {kDefaultWorkFactor, armor});
+    AgeWriter writer(sink, owned<Recipient>(recipients), {kDefaultWorkFactor, armor});
     EXPECT_TRUE(writer.writeAll(reinterpret_cast<const uint8_t*>(plain.data()), plain.size()));
     EXPECT_TRUE(writer.finish());
     return sink.bytes;
@@ -35,11 +35,15 @@ struct Opened {
     std::string plain;
 };
 
-Opened opened(const std::string& file, const std::vector<X25519Identity>& identities) {
+Opened opened(const std::string& file, const Identities& identities) {
     MemorySource source(file);
     MemorySink sink;
     const AgeStatus status = decryptAge(source, identities, sink);
     return {status, sink.bytes};
+}
+
+Opened opened(const std::string& file, const std::vector<X25519Identity>& identities) {
+    return opened(file, owned<Identity>(identities));
 }
 
 const X25519Identity kAlice = X25519Identity::generate();
@@ -102,7 +106,7 @@ TEST(HeaderSize, IsCountedAsWritten) {
     for (const size_t count : {size_t{1}, size_t{2}, size_t{5}}) {
         const std::vector<X25519Recipient> recipients(count, kAlice.recipient());
         const std::string file = encryptedFor(recipients, "");
-        EXPECT_EQ(file.find("\n---") + 49, headerSizeFor(recipients)) << count;
+        EXPECT_EQ(file.find("\n---") + 49, headerSizeFor(owned<Recipient>(recipients))) << count;
     }
 }
 
@@ -113,7 +117,8 @@ TEST(HeaderSize, ElevenThousandAndOneRecipientsOpen) {
     std::vector<Stanza> stanzas(11'001, wrapFileKey(kBob.recipient(), b.fileKey));
     stanzas.front() = wrapFileKey(kAlice.recipient(), b.fileKey);
     const std::string header = b.header(stanzas);
-    EXPECT_EQ(header.size(), headerSizeFor(std::vector(11'001, kAlice.recipient())));
+    EXPECT_EQ(header.size(),
+              headerSizeFor(owned<Recipient>(std::vector(11'001, kAlice.recipient()))));
     const Opened back = opened(header + b.payload({{"text", true}}), {kAlice});
     EXPECT_EQ(int(back.status), int(AgeOk));
     EXPECT_EQ(back.plain, "text");
@@ -169,10 +174,11 @@ TEST(HeaderSize, UpToTheBoundOpensAndPastItIsDamaged) {
 
 // Refused before any stanza is made or any byte goes out.
 TEST(HeaderSize, TheWriterRefusesRecipientsPastTheBound) {
-    const size_t fit = (kMaxHeaderSize - headerSizeFor({})) / wrappedSize();
-    EXPECT_LE(headerSizeFor(std::vector(fit, kAlice.recipient())), kMaxHeaderSize);
+    const size_t fit = (kMaxHeaderSize - headerSizeFor(Recipients{})) / wrappedSize();
+    EXPECT_LE(headerSizeFor(owned<Recipient>(std::vector(fit, kAlice.recipient()))),
+              kMaxHeaderSize);
     MemorySink sink;
-    AgeWriter writer(sink, std::vector(fit + 1, kAlice.recipient()), {});
+    AgeWriter writer(sink, owned<Recipient>(std::vector(fit + 1, kAlice.recipient())), {});
     EXPECT_FALSE(writer.writeAll(reinterpret_cast<const uint8_t*>("x"), 1));
     EXPECT_FALSE(writer.finish());
     EXPECT_EQ(int(writer.status()), int(AgeHeaderTooLarge));

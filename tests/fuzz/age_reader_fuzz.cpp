@@ -1,9 +1,10 @@
 // The age reader on any bytes. The first byte picks the part: a whole file
 // (header, armor and, through a fixed passphrase with the smallest work
-// factor, the rest), the same with two fixed X25519 identities (their
-// stanzas), or a payload under a fixed file key, so that chunks can be
-// reached without forging a header MAC.
+// factor, the rest), the same with fixed identities, two X25519 and one
+// post-quantum (their stanzas), or a payload under a fixed file key, so
+// that chunks can be reached without forging a header MAC.
 #include "age/age_file.h"
+#include "age/key_parser.h"
 #include "age/keys.h"
 #include "age/payload.h"
 
@@ -49,13 +50,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Source source(data + 1, size - 1);
     Sink sink;
     if (data[0] % 4 == 3) {
-        // The second opens the seed written for it by the age tool.
-        static const std::vector<age::X25519Identity> identities = {
-            *age::X25519Identity::parse(
-                "AGE-SECRET-KEY-1QQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQ8H00W3"),
-            *age::X25519Identity::parse(
-                "AGE-SECRET-KEY-1MEEJANR8U9ZSNRRJFY2F95EF5C6QP3M0JXZN7FPLW5PNW3GE6QWS9V725F"),
-        };
+        // The second opens the seed written for it by the age tool, the
+        // third the age testkit's post-quantum files.
+        static const age::Identities identities = [] {
+            age::Identities all;
+            for (const char* text :
+                 {"AGE-SECRET-KEY-1QQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQ8H00W3",
+                  "AGE-SECRET-KEY-1MEEJANR8U9ZSNRRJFY2F95EF5C6QP3M0JXZN7FPLW5PNW3GE6QWS9V725F",
+                  "AGE-SECRET-KEY-PQ-"
+                  "1HZLGZUPT4ETPKDEV8HSGFDCYZ4E522W0A7PU2LHT8EH9W6YLNC3SW78XKG"}) {
+                all.push_back(age::parseIdentity(text));
+            }
+            return all;
+        }();
         age::decryptAge(source, identities, sink);
         return 0;
     }
