@@ -2,6 +2,7 @@
 
 #include "age/key_files.h"
 #include "cli/causes.h"
+#include "cli/console.h"
 #include "cli/exit_codes.h"
 #include "cli/key_sources.h"
 #include "cli/report.h"
@@ -131,7 +132,7 @@ int generate(const KeygenArguments& args) {
     wipeString(text);
     if (exitCode == exitOk) {
         const std::string line = "Public key: " + identity.recipient().text() + "\n";
-        std::fwrite(line.data(), 1, line.size(), stderr);
+        writeError(line);
     }
     return exitCode;
 }
