@@ -144,7 +144,8 @@ std::optional<uint64_t> sizeOf(const ByteString& name);
 bool removeFile(const ByteString& name, int& error);
 
 // Writes bytes into a new file of that name that only its owner may read
-// (POSIX: mode 0600; Windows: the folder's rights, as for any new file)
+// (POSIX: mode 0600; Windows: an access list of the owner alone that
+// inherits nothing from the folder)
 // and flushes it to disk: for a secret key, which must never replace a
 // file. False, with the system's reason in error, when the name exists or
 // the file cannot be made or filled; a file it made but could not fill

@@ -5,6 +5,7 @@
 #include "engine/read_gate.h"
 
 #include "engine/output_target.h"
+#include "engine/owner_only_win32.h"
 
 #include "codec/utf16.h"
 #include "codec/windows1250.h"
@@ -399,7 +400,13 @@ bool writeNewPrivateFile(const ByteString& name, std::string_view bytes, int& er
         error = ERROR_INVALID_NAME;
         return false;
     }
-    HANDLE file = CreateFileW(wide->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    const OwnerOnlySecurity security;
+    if (!security.attributes()) {
+        error = security.error();
+        return false;
+    }
+    HANDLE file = CreateFileW(wide->c_str(), GENERIC_WRITE, 0,
+                              static_cast<SECURITY_ATTRIBUTES*>(security.attributes()), CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         error = static_cast<int>(GetLastError());
