@@ -8,6 +8,7 @@
 #include "cli/keygen.h"
 #include "cli/password.h"
 #include "cli/report.h"
+#include "cli/running.h"
 #include "cli/terminal.h"
 
 #include <algorithm>
@@ -404,6 +405,7 @@ int runWithSecret(Arguments& args) {
 } // namespace
 
 int main(int argc, char** argv) {
+    announceRunning();
     prepareConsole();
     handleEndingSignals();
     const std::vector<Argument> arguments = programArguments(argc, argv);
