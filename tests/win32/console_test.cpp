@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -110,32 +112,56 @@ TEST_F(Console, RefusesWhatIsNotAConsole) {
     CloseHandle(write);
 }
 
-// zuno-cli.exe with the console as its standard error, as from cmd.
-TEST_F(Console, TheProgramsMessageReadsInCzech) {
+// zuno-cli.exe with the console as its standard error, as from cmd; its
+// exit code.
+DWORD runInConsole(const std::string& arguments) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     HANDLE err =
         CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                     &inherit, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(err, INVALID_HANDLE_VALUE);
+    EXPECT_NE(err, INVALID_HANDLE_VALUE);
     STARTUPINFOW start{};
     start.cb = sizeof start;
     start.dwFlags = STARTF_USESTDHANDLES;
     start.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     start.hStdOutput = err;
     start.hStdError = err;
-    std::wstring line = widen("\"" ZUNO_CLI_BINARY "\" decrypt C:\\zuno-chybí\\dopis.kry");
+    std::wstring line = widen("\"" ZUNO_CLI_BINARY "\" " + arguments);
     PROCESS_INFORMATION process{};
-    ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                               &start, &process));
-    WaitForSingleObject(process.hProcess, INFINITE);
-    DWORD code = 0;
-    GetExitCodeProcess(process.hProcess, &code);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    DWORD code = DWORD(-1);
+    if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start,
+                       &process)) {
+        WaitForSingleObject(process.hProcess, INFINITE);
+        GetExitCodeProcess(process.hProcess, &code);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
     CloseHandle(err);
-    EXPECT_EQ(code, 1u);
+    return code;
+}
+
+TEST_F(Console, TheProgramsMessageReadsInCzech) {
+    EXPECT_EQ(runInConsole("decrypt C:\\zuno-chybí\\dopis.kry"), 1u);
     EXPECT_EQ(row(0), widen("zuno-cli: C:\\zuno-chybí\\dopis.kry: Soubor nelze otevřít! "
                             "(složka neexistuje)"));
+}
+
+// A file large enough for the progress line: drawn while it runs, erased at
+// the end, nothing of it (no "[K") left on the screen.
+TEST_F(Console, TheProgressLineLeavesNothingBehind) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("zuno-console-" + std::to_string(GetCurrentProcessId()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "heslo") << "kůň\n";
+    std::ofstream(folder / "velky.txt", std::ios::binary) << std::string((65 << 20) + 1, 'a');
+    const std::string name = (folder / "velky.txt").string();
+    EXPECT_EQ(runInConsole("encrypt --password-file \"" + (folder / "heslo").string() + "\" \"" +
+                           name + "\""),
+              0u);
+    for (SHORT y = 0; y < 3; ++y) {
+        EXPECT_EQ(row(y), L"") << "row " << y;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace
