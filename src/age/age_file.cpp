@@ -26,27 +26,6 @@ bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-// Gives back the bytes read ahead of time, then the source's own.
-class ReplaySource : public ByteSource {
-  public:
-    ReplaySource(std::string ahead, ByteSource& in) : ahead_(std::move(ahead)), in_(in) {}
-
-    ptrdiff_t readSome(uint8_t* buffer, size_t size) override {
-        if (at_ == ahead_.size()) {
-            return in_.readSome(buffer, size);
-        }
-        const size_t take = std::min(size, ahead_.size() - at_);
-        memcpy(buffer, ahead_.data() + at_, take);
-        at_ += take;
-        return ptrdiff_t(take);
-    }
-
-  private:
-    std::string ahead_;
-    size_t at_ = 0;
-    ByteSource& in_;
-};
-
 // Reads up to size bytes; false when a read fails.
 bool readAhead(ByteSource& in, size_t size, std::string& ahead) {
     ahead.resize(size);
@@ -190,6 +169,10 @@ bool startsLikeAge(InputFile& input) {
     return looksLikeAge(input.lookAhead(kSniffSize));
 }
 
+size_t headerSizeFor(const std::vector<X25519Recipient>& recipients) {
+    return kVersionLine.size() + recipients.size() * wrappedSize() + 3 + kMacLineTail;
+}
+
 ByteString ageFileName(const ByteString& name) {
     return name + ".age";
 }
@@ -202,13 +185,16 @@ AgeWriter::AgeWriter(ByteSink& out, std::vector<X25519Recipient> recipients,
                      const AgeOptions& options)
     : out_(out), recipients_(std::move(recipients)), options_(options) {}
 
-AgeWriter::~AgeWriter() {
-    wipe(passphrase_.data(), passphrase_.size());
-}
+AgeWriter::~AgeWriter() = default;
 
 bool AgeWriter::start() {
     if (payload_ || status_ != AgeOk) {
         return status_ == AgeOk;
+    }
+    // Counted before any work or output, as no reader would take it.
+    if (headerSizeFor(recipients_) > kMaxHeaderSize) {
+        status_ = AgeHeaderTooLarge;
+        return false;
     }
     ByteSink* sink = &out_;
     if (options_.armor) {
@@ -308,7 +294,7 @@ AgeStatus decryptFile(ByteSource& in, const FindKey& findKey, ByteSink& out,
         return AgeCannotOpen;
     }
     const bool armored = looksArmored(ahead);
-    ReplaySource replay(std::move(ahead), in);
+    PrefixedSource replay(std::move(ahead), in);
     if (!armored) {
         return decryptBinary(replay, findKey, out, watch);
     }
@@ -460,6 +446,7 @@ RunEnd runEndOf(AgeStatus status) {
     case AgeCancelled:
     case AgeNoIdentityMatched:
     case AgeNotForKeys:
+    case AgeHeaderTooLarge:
         return RunEnd::Drop;
     }
     return RunEnd::Drop;

@@ -79,6 +79,12 @@ Stanza wrapFileKey(const X25519Recipient& recipient, const uint8_t fileKey[kFile
     return stanza;
 }
 
+size_t wrappedSize() {
+    const size_t share = (kX25519Size * 4 + 2) / 3;
+    return formattedSize({{std::string(kType), std::string(share, 'A')},
+                          std::string(kFileKeySize + kTagSize, '\0')});
+}
+
 Unwrap unwrapFileKey(const std::vector<X25519Identity>& identities,
                      const std::vector<Stanza>& stanzas, uint8_t fileKey[kFileKeySize]) {
     const bool passphrase = std::any_of(stanzas.begin(), stanzas.end(),

@@ -15,6 +15,8 @@ namespace age {
 
 // The stanza that gives fileKey to recipient, under a new ephemeral secret.
 Stanza wrapFileKey(const X25519Recipient& recipient, const uint8_t fileKey[kFileKeySize]);
+// What that stanza takes in a header, the same for every recipient.
+size_t wrappedSize();
 
 // Tries each identity on each X25519 stanza; other types are skipped. A
 // passphrase stanza makes it NotForKeys (Malformed beside other stanzas),

@@ -3,11 +3,11 @@
 #include "cli/age_runs.h"
 #include "cli/causes.h"
 #include "cli/exit_codes.h"
-#include "cli/names.h"
 #include "cli/outcome.h"
 #include "cli/progress.h"
 #include "cli/report.h"
 #include "cli/terminal.h"
+#include "engine/absolute_name.h"
 #include "engine/decrypt.h"
 #include "engine/encrypt.h"
 #include "engine/file_run.h"
@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <optional>
+#include <set>
 #include <string_view>
 #include <system_error>
 
@@ -79,7 +81,7 @@ Outcome transform(Command command, const RunOptions& options, const Secret& secr
             return outcomeOf(
                 age::encryptAge(secret.agePassphrase.view(), input, sink, options.age, hooks));
         }
-        return outcomeOf(encryptKry(secret.kryKey->view(), input, sink, hooks));
+        return outcomeOf(encryptKry(kryKeyOf(secret)->view(), input, sink, hooks));
     case Command::Decrypt:
         if (!options.identities.empty()) {
             return decryptWithKeys(options, input, sink, hooks);
@@ -89,10 +91,10 @@ Outcome transform(Command command, const RunOptions& options, const Secret& secr
             return outcomeOf(age::decryptAge(input, secret.agePassphrase.view(), sink, hooks));
         }
         // A password Windows-1250 cannot hold opens no .kry; it may open age files.
-        if (!secret.kryKey) {
-            return {exitUsage, msg::kBadCharacters};
+        if (const auto key = kryKeyOf(secret)) {
+            return outcomeOf(decryptKry(key->view(), input, sink, hooks));
         }
-        return outcomeOf(decryptKry(secret.kryKey->view(), input, sink, hooks));
+        return {exitUsage, msg::kBadCharacters};
     case Command::Upgrade:
         return upgradeInto(secret, options.recipients, input, sink, hooks, check);
     }
@@ -121,29 +123,52 @@ Outcome finished(const FileRunResult& run, Outcome outcome) {
     return outcome;
 }
 
+// upgrade --remove, once the age file is written: the .kry goes only when
+// the age file reads back to its text and the .kry's name still leads to
+// the file that was read.
+Outcome removedAfterReadBack(Outcome outcome, const Secret& secret, const UpgradeCheck& check,
+                             const FolderEntry& output, FolderEntry& input,
+                             const std::optional<FileIdentity>& read) {
+    if (!readsBackAs(secret, output, check)) {
+        outcome = {exitDamaged, msg::kNotVerified};
+    } else if (!read || !input.removeIf(*read)) {
+        outcome = {exitCannotOpen,
+                   msg::kCannotRemove,
+                   {FileFailure::Input, read ? input.error() : FileFailure::kReplaced}};
+    }
+    outcome.wrote = true;
+    return outcome;
+}
+
 // Every job, files and standard streams alike, through the one file run.
 Outcome runOne(Command command, const RunOptions& options, const Secret& secret, const Job& job,
                const RunHooks& hooks) {
-    if (command == Command::Upgrade && !secret.kryKey) {
+    if (command == Command::Upgrade && !kryKeyOf(secret)) {
         return {exitUsage, msg::kBadCharacters};
+    }
+    // Both folders are held from before the run, so that neither the
+    // read-back nor the removal can be sent into another folder.
+    const bool removing = command == Command::Upgrade && options.remove;
+    FolderEntry inputEntry;
+    FolderEntry outputEntry;
+    if (removing && !inputEntry.open(job.input)) {
+        return {exitCannotOpen, msg::kCannotOpen, {FileFailure::Input, inputEntry.error()}};
+    }
+    if (removing && !outputEntry.open(job.output)) {
+        return {exitCannotOpen, msg::kCannotCreate, {FileFailure::Output, outputEntry.error()}};
     }
     const RunEnds ends{job.input, isStandard(job.input), job.output, isStandard(job.output)};
     UpgradeCheck check;
     Outcome outcome;
+    std::optional<FileIdentity> read;
     const FileRunResult run = runFile(ends, hooks, [&](InputFile& input, ByteSink& sink) {
+        read = input.identity();
         outcome = transform(command, options, secret, input, sink, hooks, check);
         return outcome.end;
     });
     outcome = finished(run, outcome);
-
-    if (command == Command::Upgrade && options.remove && outcome.exitCode == exitOk) {
-        if (!readsBackAs(secret, job.output, check)) {
-            outcome = {exitDamaged, msg::kNotVerified};
-            outcome.wrote = true;
-        } else if (int error = 0; !removeFile(job.input, error)) {
-            outcome = {exitCannotOpen, msg::kCannotRemove};
-            outcome.wrote = true;
-        }
+    if (removing && outcome.exitCode == exitOk) {
+        outcome = removedAfterReadBack(outcome, secret, check, outputEntry, inputEntry, read);
     }
     return outcome;
 }
@@ -161,12 +186,31 @@ std::string detailOf(const Outcome& outcome, const std::string& output) {
     return outputShown(output) + ": " + cause;
 }
 
-bool writtenBefore(const std::vector<std::string>& written, const std::string& output) {
-    return std::any_of(written.begin(), written.end(), [&](const std::string& earlier) {
-        return earlier == output ||
-               (!isStandard(earlier) && !isStandard(output) && sameFile(earlier, output));
-    });
-}
+// The outputs a run has written, by name and by the file each led to, so
+// that a thousand files cost a thousand lookups and not a million stats.
+class WrittenOutputs {
+  public:
+    bool has(const std::string& output) const {
+        if (names_.count(output) != 0) {
+            return true;
+        }
+        if (isStandard(output) || ids_.empty()) {
+            return false;
+        }
+        const auto id = fileIdOf(output);
+        return id && ids_.count(*id) != 0;
+    }
+    void add(const std::string& output) {
+        names_.insert(output);
+        if (const auto id = isStandard(output) ? std::nullopt : fileIdOf(output)) {
+            ids_.insert(*id);
+        }
+    }
+
+  private:
+    std::set<std::string> names_;
+    std::set<FileId> ids_;
+};
 
 // A progress line only where someone watches it draw.
 bool showsProgress(const RunOptions& options) {
@@ -190,7 +234,7 @@ int runCommand(Command command, const RunOptions& options, const Secret& secret,
         total += sizes.back();
     }
     Progress progress(total, showsProgress(options));
-    std::vector<std::string> written;
+    WrittenOutputs written;
     uint64_t done = 0;
     int result = exitOk;
     for (size_t i = 0; i < jobs.size(); ++i) {
@@ -205,12 +249,12 @@ int runCommand(Command command, const RunOptions& options, const Secret& secret,
         };
         // Two inputs that lead to one output name: the second must not
         // replace what the first has just written.
-        const bool again = writtenBefore(written, job.output);
+        const bool again = written.has(job.output);
         const Outcome outcome = again ? Outcome{exitCannotOpen, msg::kWrittenBefore}
                                       : runOne(command, options, secret, job, hooks);
         done += sizes[i];
         if (outcome.wrote) {
-            written.push_back(job.output);
+            written.add(job.output);
         }
         if (outcome.exitCode != exitOk) {
             progress.finish();

@@ -3,8 +3,8 @@
 #include "cli/causes.h"
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
-#include "cli/names.h"
 #include "cli/report.h"
+#include "engine/absolute_name.h"
 #include "engine/os_file.h"
 
 #include <utility>
@@ -24,7 +24,8 @@ bool opens(const std::string& file) {
     if (input.open(name)) {
         return true;
     }
-    reportError(file, msg::kCannotOpen, causeOf({FileFailure::Input, input.error()}));
+    reportError(file, msg::kCannotOpen,
+                causeOf({FileFailure::Input, input.error(), input.linkOwner()}));
     return false;
 }
 

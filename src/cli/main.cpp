@@ -108,10 +108,11 @@ Heslo (password):
                            (the first line of the file, a UTF-8 BOM dropped;
                            "-" reads standard input)
   encrypt a upgrade nepřijmou prázdné heslo, decrypt ano (pro staré soubory);
-  heslo delší než 4096 bajtů se odmítne, i z terminálu, a soubor s heslem
-  mimo UTF-8 a Windows-1250 také (encrypt and upgrade refuse an empty password,
-  decrypt takes it for old files; a password over 4096 bytes is refused, typed
-  too, and so is a password file in neither UTF-8 nor Windows-1250)
+  heslo delší než 4096 bajtů se odmítne, z terminálu delší než 4095, a soubor
+  s heslem mimo UTF-8 a Windows-1250 také (encrypt and upgrade refuse an empty
+  password, decrypt takes it for old files; a password over 4096 bytes is
+  refused, typed over 4095, and so is a password file in neither UTF-8 nor
+  Windows-1250)
 
 Návratové kódy (exit status):
   0    vše proběhlo (every file went through)
@@ -130,13 +131,14 @@ Návratové kódy (exit status):
        (refused: .kry cannot hold this file (not text); use --format age)
   64   chybné použití: neznámá volba, chybí soubor, -o u více souborů, "-" jako
        heslo i soubor, hesla se neshodují, prázdné heslo pro encrypt či upgrade,
-       heslo delší než 4096 bajtů, soubor s heslem mimo UTF-8 a Windows-1250,
-       heslo s nepoužitelnými znaky, heslo nelze zadat,
-       chybný klíč (soubor:řádek) (wrong usage, -o with several files, "-" for
-       both password and file, password mismatch, an empty password to encrypt,
-       a password over 4096 bytes, a password file in neither UTF-8 nor
-       Windows-1250, an unusable password, no terminal to ask on,
-       or a malformed key, named with its file and line)
+       heslo delší než 4096 bajtů (z terminálu 4095), soubor s heslem mimo
+       UTF-8 a Windows-1250, heslo s nepoužitelnými znaky, heslo nelze zadat,
+       chybný klíč (soubor:řádek), příjemců víc, než pojme hlavička 64 MiB
+       (wrong usage, -o with several files, "-" for both password and file,
+       password mismatch, an empty password to encrypt, a password over 4096
+       bytes (typed: 4095), a password file in neither UTF-8 nor Windows-1250,
+       an unusable password, no terminal to ask on, a malformed key, named
+       with its file and line, or more recipients than a 64 MiB header holds)
   Při více souborech platí kód první chyby; ostatní soubory se přesto zpracují.
   (With several files the first failure's code counts; the rest are still processed.)
   SIGINT, SIGTERM a SIGHUP (Ctrl+C) smažou dočasný soubor běhu a program skončí
@@ -359,6 +361,15 @@ bool parseArguments(const std::vector<Argument>& argv, Arguments& args, int& exi
     if (args.options.remove && (readsStdin || args.options.output == kStandardStream)) {
         return usageError({}, msg::kRemoveNeedsFiles, exitCode);
     }
+    // Ciphertext in binary would only garble a terminal, as age refuses too.
+    const bool toStdout =
+        args.options.output == kStandardStream || (readsStdin && !args.outputGiven);
+    const bool binary = args.command == Command::Upgrade ||
+                        (args.command == Command::Encrypt &&
+                         !(args.options.format == Format::Age && args.options.age.armor));
+    if (toStdout && binary && stdoutIsTerminal()) {
+        return usageError({}, msg::kBinaryToTerminal, exitCode);
+    }
     return true;
 }
 
@@ -395,7 +406,7 @@ int runWithSecret(Arguments& args) {
     const bool needsKryKey =
         args.command == Command::Upgrade ||
         (args.command == Command::Encrypt && args.options.format == Format::Kry);
-    if (needsKryKey && !secret.secret->kryKey) {
+    if (needsKryKey && !kryKeyOf(*secret.secret)) {
         reportError({}, msg::kBadCharacters);
         return exitUsage;
     }

@@ -93,8 +93,8 @@ TEST(PrivateFile, OnlyItsOwnerGetsIn) {
     EXPECT_NE(securityOf(plain).find(L";;;WD)"), std::wstring::npos) << securityOf(plain);
 
     const fs::path key = folder / L"klíč.txt";
-    int error = 0;
-    ASSERT_TRUE(writeNewPrivateFile(utf8(key), "AGE-SECRET-KEY-1...\n", error)) << error;
+    FileFailure failure;
+    ASSERT_TRUE(writeNewPrivateFile(utf8(key), "AGE-SECRET-KEY-1...\n", failure)) << failure.error;
     const std::wstring shown = securityOf(key);
     if (shown.find(L"D:P(") != std::wstring::npos) { // the system keeps the list
         EXPECT_EQ(shown, L"O:" + user + L"D:P(A;;FA;;;" + user + L")");
@@ -105,7 +105,7 @@ TEST(PrivateFile, OnlyItsOwnerGetsIn) {
     }
 
     // Refused over an existing name, which keeps its own list.
-    EXPECT_FALSE(writeNewPrivateFile(utf8(plain), "x", error));
+    EXPECT_FALSE(writeNewPrivateFile(utf8(plain), "x", failure));
     EXPECT_NE(securityOf(plain).find(L";;;WD)"), std::wstring::npos);
     fs::remove_all(folder);
 }
