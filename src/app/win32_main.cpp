@@ -3,6 +3,7 @@
 
 #include "app/app_assets.h"
 #include "app/program_info.h"
+#include "app/win32_running.h"
 #include "codec/utf16.h"
 #include "ui/Project1.h"
 #include "vcl/win32/win32_backend.h"
@@ -47,6 +48,7 @@ int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR /*comma
     if (const auto info = programInfo(commandLine.size() > 1 ? commandLine[1] : "")) {
         return print(*info) ? 0 : 1;
     }
+    announceRunning();
     vcl::setCommandLine(commandLine);
     vcl::Application->setExeName(vcl::win32::executablePath());
     registerProgramAssets();

@@ -23,7 +23,7 @@ set_property(SOURCE ${CMAKE_CURRENT_BINARY_DIR}/zuno.rc APPEND PROPERTY OBJECT_D
   ${ZUNO_ABOUT_PICTURE_2X} ${PROJECT_SOURCE_DIR}/assets/zuno.ico
   ${PROJECT_SOURCE_DIR}/assets/emblem.bmp ${PROJECT_SOURCE_DIR}/assets/emblem-2x.bmp)
 
-add_executable(zuno WIN32 win32_main.cpp program_info.cpp)
+add_executable(zuno WIN32 win32_main.cpp win32_running.cpp program_info.cpp)
 target_compile_definitions(zuno PRIVATE ZUNO_VERSION="${PROJECT_VERSION}")
 target_link_libraries(zuno PRIVATE zuno_ui zuno_vcl_win32 zuno_win32_resources zuno_codec)
 install(TARGETS zuno RUNTIME DESTINATION .) # at the zip's top, beside zuno-cli.exe

@@ -3,6 +3,7 @@
 #include "age/key_files.h"
 #include "age/pq_keys.h"
 #include "cli/causes.h"
+#include "cli/console.h"
 #include "cli/exit_codes.h"
 #include "cli/key_sources.h"
 #include "cli/report.h"
@@ -145,8 +146,9 @@ int generate(const KeygenArguments& args) {
     const int exitCode = writeOut(args.output, text);
     wipeString(text);
     if (exitCode == exitOk) {
-        const std::string line = "Public key: " + recipient + "\n";
-        std::fwrite(line.data(), 1, line.size(), stderr);
+        const std::string line = "Public key: " + recipient + "
+";
+        writeError(line);
     }
     return exitCode;
 }

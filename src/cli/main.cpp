@@ -3,10 +3,12 @@
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
+#include "cli/inputs.h"
 #include "cli/key_sources.h"
 #include "cli/keygen.h"
 #include "cli/password.h"
 #include "cli/report.h"
+#include "cli/running.h"
 #include "cli/terminal.h"
 
 #include <algorithm>
@@ -392,9 +394,38 @@ PasswordUse passwordUseOf(Command command) {
     return PasswordUse::Decrypt;
 }
 
+// The keys or the password, then the files.
+int runWithSecret(Arguments& args) {
+    int exitCode = exitOk;
+    if (!readKeys(args.keys, args.passwordFile, args.options.recipients, args.options.identities,
+                  exitCode)) {
+        return exitCode;
+    }
+    // Keys stand for the password, but a .kry still needs its own to open.
+    if (!args.options.identities.empty() ||
+        (!args.options.recipients.empty() && args.command == Command::Encrypt)) {
+        return runCommand(args.command, args.options, Secret{}, args.files);
+    }
+    const SecretResult secret = obtainSecret(args.passwordFile, passwordUseOf(args.command));
+    if (!secret.secret) {
+        return secret.exitCode;
+    }
+    // A .kry key must exist before any file is written; an age passphrase
+    // may hold any character, and decryption tells per file.
+    const bool needsKryKey =
+        args.command == Command::Upgrade ||
+        (args.command == Command::Encrypt && args.options.format == Format::Kry);
+    if (needsKryKey && !kryKeyOf(*secret.secret)) {
+        reportError({}, msg::kBadCharacters);
+        return exitUsage;
+    }
+    return runCommand(args.command, args.options, *secret.secret, args.files);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    announceRunning();
     prepareConsole();
     handleEndingSignals();
     const std::vector<Argument> arguments = programArguments(argc, argv);
@@ -419,27 +450,11 @@ int main(int argc, char** argv) {
     if (!parseArguments(arguments, args, exitCode)) {
         return exitCode;
     }
-    if (!readKeys(args.keys, args.passwordFile, args.options.recipients, args.options.identities,
-                  exitCode)) {
-        return exitCode;
+    // Before any password or key file is read.
+    const int openFailure = keepOpenableInputs(args.files);
+    if (args.files.empty()) {
+        return openFailure;
     }
-    // Keys stand for the password, but a .kry still needs its own to open.
-    if (!args.options.identities.empty() ||
-        (!args.options.recipients.empty() && args.command == Command::Encrypt)) {
-        return runCommand(args.command, args.options, Secret{}, args.files);
-    }
-    const SecretResult secret = obtainSecret(args.passwordFile, passwordUseOf(args.command));
-    if (!secret.secret) {
-        return secret.exitCode;
-    }
-    // A .kry key must exist before any file is written; an age passphrase
-    // may hold any character, and decryption tells per file.
-    const bool needsKryKey =
-        args.command == Command::Upgrade ||
-        (args.command == Command::Encrypt && args.options.format == Format::Kry);
-    if (needsKryKey && !kryKeyOf(*secret.secret)) {
-        reportError({}, msg::kBadCharacters);
-        return exitUsage;
-    }
-    return runCommand(args.command, args.options, *secret.secret, args.files);
+    const int ran = runWithSecret(args);
+    return openFailure != exitOk ? openFailure : ran;
 }

@@ -1,5 +1,7 @@
 #include "cli/progress.h"
 
+#include "cli/console.h"
+
 #include <cstdio>
 
 namespace {
@@ -26,16 +28,14 @@ void Progress::update(uint64_t doneBytes, const std::string& note) {
     if (!note.empty()) {
         line.append("  ").append(note);
     }
-    line += "\x1b[K"; // erase what a longer earlier line left behind
-    std::fputs(line.c_str(), stderr);
-    std::fflush(stderr);
+    line += kEraseToLineEnd; // erase what a longer earlier line left behind
+    writeError(line);
     drawn_ = true;
 }
 
 void Progress::finish() {
     if (drawn_) {
-        std::fputs("\r\x1b[K", stderr);
-        std::fflush(stderr);
+        writeError("\r" + std::string(kEraseToLineEnd));
         drawn_ = false;
     }
 }

@@ -1,8 +1,8 @@
 #include "cli/report.h"
 
+#include "cli/console.h"
 #include "cli/terminal.h"
 
-#include <cstdio>
 #include <string>
 
 void reportError(std::string_view subject, std::string_view message, std::string_view detail) {
@@ -16,6 +16,5 @@ void reportError(std::string_view subject, std::string_view message, std::string
     }
     line.append("\n");
     // One write per line, so lines of a failure never interleave.
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fflush(stderr);
+    writeError(line);
 }

@@ -200,7 +200,8 @@ std::optional<uint64_t> sizeOf(const ByteString& name);
 bool removeFile(const ByteString& name, int& error);
 
 // Writes bytes into a new file of that name that only its owner may read
-// (POSIX: mode 0600; Windows: the folder's rights, as for any new file)
+// (POSIX: mode 0600; Windows: an access list of the owner alone that
+// inherits nothing from the folder)
 // and flushes it to disk: for a secret key, which must never replace a
 // file, nor follow a link. False, with failure set (the system's reason, or
 // kForeignLink with its owner for another user's link at the name), when

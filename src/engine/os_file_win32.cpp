@@ -5,6 +5,7 @@
 #include "engine/read_gate.h"
 
 #include "engine/output_target.h"
+#include "engine/owner_only_win32.h"
 
 #include "codec/utf16.h"
 #include "codec/windows1250.h"
@@ -603,9 +604,15 @@ bool writeNewPrivateFile(const ByteString& name, std::string_view bytes, FileFai
         failure.error = ERROR_INVALID_NAME;
         return false;
     }
+    const OwnerOnlySecurity security;
+    if (!security.attributes()) {
+        failure.error = security.error();
+        return false;
+    }
     // No other handle may be opened to it, so nothing can move it away
     // before a failed write has it deleted through this one.
-    HANDLE file = CreateFileW(wide->c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+    HANDLE file = CreateFileW(wide->c_str(), GENERIC_WRITE | DELETE, 0,
+                              static_cast<SECURITY_ATTRIBUTES*>(security.attributes()), CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         failure.error = static_cast<int>(GetLastError());

@@ -9,14 +9,24 @@ using namespace vcl;
 
 namespace {
 
+// Explorer's "Dešifrovat v ZUNO" names its file after this.
+constexpr const char* kDecryptSwitch = "--decrypt";
+
 // A file named on the command line ("Open with", Exec=zuno %f) is taken as
 // the open dialog would give it: full path, the dialog opens with it next,
-// and the main window shows it. Further arguments are not read.
+// and the main window shows it. After --decrypt the file is the next
+// argument and the decrypt button has the focus. Further arguments are not
+// read.
 void takeFileFromCommandLine() {
-    if (ParamCount() < 1 || ParamStr(1).empty()) {
+    int at = 1;
+    if (ParamCount() >= 2 && ParamStr(1) == kDecryptSwitch) {
+        at = 2;
+        Form1->ActiveControl = Form1->DecryptBtn;
+    }
+    if (ParamCount() < at || ParamStr(at).empty()) {
         return;
     }
-    Form1->OpenFileDialog->FileName = ExpandFileName(ParamStr(1));
+    Form1->OpenFileDialog->FileName = ExpandFileName(ParamStr(at));
     aktualniSoubor = Form1->OpenFileDialog->FileName;
     Form1->FileLabel->Caption = aktualniSoubor;
     nazevSouboru = ByteString(aktualniSoubor.data(), aktualniSoubor.size());

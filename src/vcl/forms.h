@@ -32,6 +32,9 @@ class TForm : public TControl {
     TNotifyEvent OnHide;
     // Set: the window takes files dropped onto it (see acceptsDrop).
     TDropFilesEvent OnDropFiles;
+    // The control that takes the focus when the window is first activated
+    // (set before it shows); none: the first tab stop.
+    TControl* ActiveControl = nullptr;
 
     // On the main form terminates the application; on others hides. The
     // owner or window of a background run asks the run to stop instead,

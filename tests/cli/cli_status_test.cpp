@@ -167,10 +167,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"@x.dec", kCreate + " (@x.dec: výstup by přepsal vstupní soubor)"}}},
         StatusCase{
             "SeveralFirstFailureCounts",
-            with(kDec, {"@good.txt.kry", "@short.kry", "@chybi.kry", "@truncated.kry"}),
+            with(kDec, {"@chybi.kry", "@good.txt.kry", "@short.kry", "@truncated.kry"}),
             "heslo\n",
-            2,
-            {{"@short.kry", kWrong}, {"@chybi.kry", kMissing}, {"@truncated.kry", kIncomplete}},
+            1,
+            {{"@chybi.kry", kMissing}, {"@short.kry", kWrong}, {"@truncated.kry", kIncomplete}},
             {"good.txt.dec", "truncated.dec"}},
         StatusCase{"SeveralEncryptRestProcessed",
                    with(kEnc, {"@chybi.txt", "@good.txt"}),

@@ -117,9 +117,14 @@ class ModelDriver : public UiDriver {
         }
     }
 
+    // Until a key moves it, the focus is where the form put it first.
     std::string focusedControl(const std::string& formName) override {
         const auto found = focused_.find(formName);
-        return found == focused_.end() ? "" : found->second;
+        if (found != focused_.end()) {
+            return found->second;
+        }
+        const TControl* first = form(formName)->ActiveControl;
+        return first ? first->Name : "";
     }
 
     void dropFiles(const std::vector<std::string>& fileNames) override {

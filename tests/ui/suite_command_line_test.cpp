@@ -71,6 +71,35 @@ INSTANTIATE_TEST_SUITE_P(
         Given{"OnlyTheFirstIsRead", false, {"a.txt", "b.txt", "--help"}, "a.txt"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Explorer's "Dešifrovat v ZUNO" starts the window with the file chosen
+// and the decrypt button focused; "Otevřít" focuses as ever.
+struct Verb {
+    const char* name;
+    std::vector<std::string> arguments; // "@" stands for the file's full path
+    bool decryptFocused;
+};
+
+class CommandLineVerb : public UiSuite, public ::testing::WithParamInterface<Verb> {};
+
+TEST_P(CommandLineVerb, ChoosesTheFileAndPlacesTheFocus) {
+    write("dopis.txt.kry", "obsah");
+    std::vector<std::string> arguments = GetParam().arguments;
+    for (std::string& argument : arguments) {
+        argument = argument == "@" ? path("dopis.txt.kry") : argument;
+    }
+    ui->startWith(arguments);
+    EXPECT_EQ(ui->caption("Form1", "FileLabel"), path("dopis.txt.kry"));
+    EXPECT_EQ(ui->focusedControl("Form1") == "DecryptBtn", GetParam().decryptFocused)
+        << ui->focusedControl("Form1");
+    EXPECT_TRUE(ui->messages().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Verbs, CommandLineVerb,
+    ::testing::Values(Verb{"Decrypt", {"--decrypt", "@"}, true}, Verb{"Open", {"@"}, false},
+                      Verb{"OnlyTheFileAfterTheSwitch", {"--decrypt", "@", "--decrypt"}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // As with a typed name in the dialog: taken, and told only when used.
 TEST_F(UiSuite, AFileThatIsNotThereIsTakenToo) {
     ui->startWith({path("neni.txt")});

@@ -2,8 +2,11 @@
 // double click's, and the class to read it from, "*" for the verbs of every
 // file, if given), waits for the window of the program that the registry
 // starts for it, prints that window's texts as UTF-8, one a line, and
-// closes it. Exit 0 when a window came and went, 1 otherwise.
+// closes it; the last line, "focus: TEXT", names the control that has the
+// keyboard focus. Exit 0 when a window came and went, 1 otherwise.
 //   association_probe VERB FILE [CLASS]
+// With --running, exit 0 when a ZUNO program says that it runs (the names
+// the installer looks for), 1 when none does.
 #include <windows.h>
 
 #include <shellapi.h>
@@ -56,9 +59,36 @@ BOOL CALLBACK collectText(HWND window, LPARAM param) {
     return TRUE;
 }
 
+bool zunoRuns() {
+    for (const wchar_t* name : {L"Global\\ZUNO-running", L"Local\\ZUNO-running"}) {
+        if (HANDLE held = OpenMutexW(SYNCHRONIZE, FALSE, name)) {
+            CloseHandle(held);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The focused control of the window's thread, once the window has it.
+std::wstring focusedText(HWND window) {
+    GUITHREADINFO thread = {};
+    thread.cbSize = sizeof thread;
+    for (int tries = 0; tries < 50; ++tries) {
+        if (GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &thread) &&
+            thread.hwndFocus) {
+            return textOf(thread.hwndFocus);
+        }
+        Sleep(100);
+    }
+    return L"";
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--running") {
+        return zunoRuns() ? 0 : 1;
+    }
     if (argc != 3 && argc != 4) {
         std::fprintf(stderr, "usage: association_probe VERB|- FILE [CLASS]\n");
         return 2;
@@ -99,6 +129,7 @@ int main(int argc, char** argv) {
     for (const std::wstring& text : texts) {
         std::printf("%s\n", narrow(text).c_str());
     }
+    std::printf("focus: %s\n", narrow(focusedText(search.window)).c_str());
     std::fflush(stdout);
     PostMessageW(search.window, WM_CLOSE, 0, 0);
     if (WaitForSingleObject(info.hProcess, 60000) != WAIT_OBJECT_0) {

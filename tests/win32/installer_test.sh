@@ -2,18 +2,21 @@
 # installer_test.sh WINE_RUN BUILD VERSION PROBE WORK
 # Makes the installer with cpack -G NSIS and tries it as a user would, in a
 # fresh Wine prefix of its own (Wine's user is an administrator): a silent
-# install for all users over an older version's, its files, shortcut and
-# registry keys, zuno.exe started through the .kry and .age associations
-# and the Explorer verb with the file chosen, an install over it, and a
-# silent uninstall that leaves the registry and the disk as they were; then
-# a fresh install for the current user alone (/CURRENTUSER) and its
-# uninstall.
+# install for all users of an older version, which neither this setup nor
+# the uninstaller touches while zuno-cli.exe runs; this one over it, its
+# files, shortcut, registry keys, App Paths and PATH (zuno-cli found from
+# cmd), zuno.exe started through the .kry and .age associations and the
+# Explorer verbs with the file chosen (and Dešifrování focused), a per-user
+# install refused beside it, an install over it, and a silent uninstall
+# that leaves the registry and the disk as they were; then a fresh install
+# for the current user alone (/CURRENTUSER) and its uninstall, and once
+# more, replaced by an install for all users.
 set -euo pipefail
 wineRun=$1 build=$2 version=$3 probe=$4 work=$5
 
 failures=0
 fail() { echo "installer_test: $*" >&2; failures=$((failures + 1)); }
-step() { printf '+ %s\n' "$*"; }
+step() { printf "+ [%s] %s\n" "$SECONDS" "$*"; }
 
 # A run stopped half-way may have left its prefix's server behind.
 [[ -d $work/wine ]] && { WINEPREFIX=$work/wine wineserver -k 2>/dev/null || true; }
@@ -32,10 +35,14 @@ setup=$work/cpack/zuno-$version-win32-setup.exe
 older=$(echo "$work"/cpack-older/zuno-*-setup.exe)
 [[ -f $setup && -f $older ]] || { echo "installer_test: cpack made no $setup" >&2; exit 1; }
 
-# Its server ends a moment after the last program, so that settle can
-# wait for the registry on disk, whatever the caller keeps servers for.
+# Its server ends a moment after the last program, so that settle can wait
+# for the registry on disk, whatever the caller keeps servers for. A setup
+# is done when it ends and reg reads the server's registry, so only the
+# uninstaller (which goes on as a copy of itself) and the shell's windows
+# are settled after.
 export ZUNO_WINE_PERSIST=3
-w() { "$wineRun" --prefix "$prefix" "$@"; }
+# None of them keeps the FIFO of holdRunning open.
+w() { "$wineRun" --prefix "$prefix" "$@" 8>&-; }
 settle() { WINEPREFIX=$prefix wineserver -w; }
 # Whatever is left running in the prefix ends with the test.
 trap '[[ -d $prefix ]] && WINEPREFIX=$prefix wineserver -k 2>/dev/null; true' EXIT
@@ -45,12 +52,21 @@ winPath() { local p=${1//\//\\}; echo "Z:$p"; }
 # own folder and the temporary ones.
 keys=('HKLM\Software\Classes' 'HKCU\Software\Classes'
   'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
-  'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall')
+  'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+  'HKLM\Software\Microsoft\Windows\CurrentVersion\App Paths'
+  'HKCU\Software\Microsoft\Windows\CurrentVersion\App Paths'
+  'HKLM\System\CurrentControlSet\Control\Session Manager\Environment'
+  'HKCU\Environment')
+# One batch file exports them all: a Wine program each would cost more.
 snapshot() { # name
-  local i out=$work/$1.txt
+  local i out=$work/$1.txt batch=$work/reg/export.bat
   : >"$out"
+  rm -f "$work/reg/$1"-*.reg
   for i in "${!keys[@]}"; do
-    w reg export "${keys[$i]}" "$(winPath "$work/reg/$1-$i.reg")" /y >/dev/null 2>&1 || true
+    printf 'reg export "%s" "%s" /y >nul 2>&1\r\n' "${keys[$i]}" "$(winPath "$work/reg/$1-$i.reg")"
+  done >"$batch"
+  w cmd /c "$(winPath "$batch")" >/dev/null 2>&1 || true
+  for i in "${!keys[@]}"; do
     echo "[${keys[$i]}]" >>"$out"
     if [[ -f $work/reg/$1-$i.reg ]]; then
       iconv -f UTF-16LE -t UTF-8 "$work/reg/$1-$i.reg" | tr -d '\r' >>"$out"
@@ -92,6 +108,56 @@ opensWith() { # verb file [class]
   fi
 }
 
+# The window opened through the verb has its control with that text focused.
+opensFocused() { # verb file class focusText
+  local out
+  out=$(w --gui "$probe" "$1" "$2" "$3") || { fail "opening $2 (verb $1) started no window"; return; }
+  out=${out//$'\r'/}
+  grep -qF "$2" <<<"$out" || fail "opening $2 (verb $1): the window does not show the file: $out"
+  grep -qxF "focus: $4" <<<"$out" || fail "opening $2 (verb $1): '$4' is not focused: $out"
+}
+
+# A command line as cmd takes it, unquoted: uninstall.exe reads its
+# _?=FOLDER (which keeps it from running as a copy in the background, whose
+# exit code is lost) only so, spaces and all.
+asTyped() { # line
+  printf '@%s\r\n@exit /b %%errorlevel%%\r\n' "$1" >"$work/reg/typed.bat"
+  w cmd /c "$(winPath "$work/reg/typed.bat")"
+}
+
+# Exits with the status wanted, and changes nothing.
+refused() { # what wanted command...
+  local what=$1 wanted=$2 rc=0
+  shift 2
+  snapshot before-refusal
+  "$@" || rc=$? # reg reads the server's registry: no need to wait for the disk
+  [[ $rc == "$wanted" ]] || fail "$what: exit $rc, expected $wanted"
+  snapshot after-refusal
+  diff -u "$work/before-refusal.txt" "$work/after-refusal.txt" ||
+    fail "$what changed the registry or the disk (- before, + after)"
+}
+
+# zuno-cli.exe of the install runs, waiting for its password on a FIFO,
+# until letGo; the installer sees it by the names it holds.
+holdRunning() { # folder
+  mkfifo "$work/hold"
+  w "C:\\${1//\//\\}\\zuno-cli.exe" decrypt --password-file - 'C:\zuno-test\dopis.txt.kry' \
+    <"$work/hold" >/dev/null 2>&1 &
+  holder=$!
+  exec 8>"$work/hold"
+  local tries
+  for tries in $(seq 100); do
+    w "$probe" --running && return
+    sleep 0.1
+  done
+  fail "zuno-cli.exe does not say that it runs"
+}
+letGo() {
+  exec 8>&-
+  wait "$holder" || true
+  rm -f "$work/hold"
+}
+
 installedAs() { # scope root classes folder startMenu
   local scope=$1 root=$2 folder=$3 menu=$4
   local classes="$root\\Software\\Classes" uninst="$root\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ZUNO"
@@ -104,6 +170,8 @@ installedAs() { # scope root classes folder startMenu
   [[ -f $drive/$menu/ZUNO.lnk ]] || fail "$scope: no shortcut $menu/ZUNO.lnk"
   [[ $(w "$dir\\zuno-cli.exe" --version | tr -d '\r') == "zuno-cli $version" ]] ||
     fail "$scope: the installed zuno-cli.exe does not say $version"
+  [[ $(w cmd /c 'cd /d C:\zuno-test && zuno-cli --version' | tr -d '\r') == "zuno-cli $version" ]] ||
+    fail "$scope: cmd does not find zuno-cli on the PATH"
 
   step "$scope: the registry"
   snapshot "installed-$scope"
@@ -114,6 +182,17 @@ installedAs() { # scope root classes folder startMenu
     expectValue "$s" "$classes\\ZUNO.$ext\\DefaultIcon" @ "$(regString "$dir\\zuno.exe,0")"
     expectValue "$s" "$classes\\ZUNO.$ext\\shell\\open\\command" @ "$(regString "$command")"
   done
+  for ext in kry age; do
+    expectValue "$s" "$classes\\ZUNO.$ext\\shell\\ZUNO.decrypt" @ "$(regString 'Dešifrovat v ZUNO')"
+    expectValue "$s" "$classes\\ZUNO.$ext\\shell\\ZUNO.decrypt\\command" @ \
+      "$(regString "\"$dir\\zuno.exe\" --decrypt \"%1\"")"
+  done
+  local appPaths="$root\\Software\\Microsoft\\Windows\\CurrentVersion\\App Paths"
+  for exe in zuno.exe zuno-cli.exe; do
+    expectValue "$s" "$appPaths\\$exe" @ "$(regString "$dir\\$exe")"
+    expectValue "$s" "$appPaths\\$exe" Path "$(regString "$dir")"
+  done
+  expectValue "$s" "$uninst" PathAdded dword:00000001
   expectValue "$s" "$classes\\ZUNO.kry" @ "$(regString 'Soubor zašifrovaný programem ZUNO')"
   expectValue "$s" "$classes\\ZUNO.age" @ "$(regString 'Soubor zašifrovaný ve formátu age')"
   expectValue "$s" "$classes\\*\\shell\\ZUNO.encrypt" @ "$(regString 'Zašifrovat v ZUNO')"
@@ -154,22 +233,30 @@ snapshot before
 
 allFolder="Program Files/ZUNO"
 allMenu="ProgramData/Microsoft/Windows/Start Menu/Programs"
-step "the older setup.exe /S, then this one over it (all users)"
-w "$older" /S
-settle
+step "the older setup.exe /S; while its zuno-cli.exe runs, neither this one nor the uninstaller"
+w "$older" /S # a setup ends when it is done: no need to settle
+holdRunning "$allFolder"
+refused "setup.exe /S while ZUNO runs" 3 w "$setup" /S
+allDir="C:\\${allFolder//\//\\}"
+refused "uninstall.exe /S while ZUNO runs" 3 asTyped "\"$allDir\\uninstall.exe\" /S _?=$allDir"
+letGo
+
+step "this setup.exe /S over the older one (all users)"
 w "$setup" /S
-settle
 installedAs all HKEY_LOCAL_MACHINE "$allFolder" "$allMenu"
 
 step "all: opened through the shell"
 opensWith - 'C:\zuno-test\dopis.txt.kry'
 opensWith - 'C:\zuno-test\dopis.txt.age'
 opensWith ZUNO.encrypt 'C:\zuno-test\dopis.txt' '*'
+opensFocused ZUNO.decrypt 'C:\zuno-test\dopis.txt.kry' ZUNO.kry '&Dešifrování'
 settle
+
+step "all: setup.exe /S /CURRENTUSER beside it is refused"
+refused "a per-user install beside the one for all users" 4 w "$setup" /S /CURRENTUSER
 
 step "all: setup.exe /S over it again"
 w "$setup" /S
-settle
 snapshot again
 diff -u <(grep -v '^\[' "$work/installed-all.txt") <(grep -v '^\[' "$work/again.txt") ||
   fail "the install over it differs from the one before (- before, + again)"
@@ -181,9 +268,17 @@ userFolder="users/$user/AppData/Local/Programs/ZUNO"
 userMenu="users/$user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"
 step "setup.exe /S /CURRENTUSER"
 w "$setup" /S /CURRENTUSER
-settle
 installedAs user HKEY_CURRENT_USER "$userFolder" "$userMenu"
 uninstallLeavesNothing user "$userFolder"
+
+step "setup.exe /S /CURRENTUSER, then setup.exe /S for all users in its place"
+w "$setup" /S /CURRENTUSER
+w "$setup" /S
+installedAs all HKEY_LOCAL_MACHINE "$allFolder" "$allMenu"
+[[ -z $(value installed-all 'HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Uninstall\ZUNO' DisplayName) ]] ||
+  fail "the per-user install is still listed beside the one for all users"
+[[ ! -e $drive/$userFolder ]] || fail "the per-user install's folder is still there"
+uninstallLeavesNothing all "$allFolder"
 
 if ((failures)); then
   echo "installer_test: $failures problem(s)" >&2

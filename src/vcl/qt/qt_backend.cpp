@@ -6,7 +6,8 @@
 //     character, memo (scroll bars, word wrap), bevels, pictures (AutoSize,
 //     Center, Stretch) at their pixel places, later ones on top
 // [x] fonts by pixel height (closest sans-serif when the name is missing)
-// [x] tab order and the first focus; hints as tooltips; access keys from "&"
+// [x] tab order and the first focus (ActiveControl or the first stop); hints
+//     as tooltips; access keys from "&"
 // [x] menu items checked, radio items in groups (a dot)
 // [x] main menu with separators, submenus and shortcuts (Shift/Ctrl/Alt)
 // [x] typed text stored back to the model as UTF-8

@@ -179,6 +179,12 @@ void FormWindow::place() {
 }
 
 void FormWindow::present() {
+    // Set after the tab order had given the focus to the first stop.
+    if (const auto found = controls_.find(form_.ActiveControl); found != controls_.end()) {
+        if (QWidget* widget = found->second->widget()) {
+            widget->setFocus();
+        }
+    }
     show();
     raise();
     activateWindow();

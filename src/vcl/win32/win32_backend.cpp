@@ -17,7 +17,8 @@
 // [x] main menu with "&" access keys, shortcut text after a tab, an
 //     accelerator table translated in the loop
 // [x] tab order as z-order with WS_TABSTOP, IsDialogMessage for Tab;
-//     focus to the first tab stop on first activation
+//     focus to the form's ActiveControl or the first tab stop on first
+//     activation
 // [x] tooltips for controls that show their hint
 // [x] GetOpenFileNameW with the filter, last name and index; MessageBoxW
 // [x] close boxes and Alt+F4 through the layer's Close

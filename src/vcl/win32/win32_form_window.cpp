@@ -294,7 +294,8 @@ void FormWindow::onClose() {
     Application->deliver([form] { form->Close(); });
 }
 
-// Focus returns where it was; at first it goes to the first tab stop.
+// Focus returns where it was; at first it goes to the form's ActiveControl
+// or else the first tab stop.
 void FormWindow::onActivate(WPARAM wParam) {
     if (LOWORD(wParam) == WA_INACTIVE) {
         HWND focus = GetFocus();
@@ -305,6 +306,11 @@ void FormWindow::onActivate(WPARAM wParam) {
     }
     if (!lastFocus_ || !IsWindow(lastFocus_) || !IsChild(hwnd_, lastFocus_)) {
         lastFocus_ = GetNextDlgTabItem(hwnd_, nullptr, FALSE);
+        for (const auto& each : controls_) {
+            if (&each->control() == form_.ActiveControl) {
+                lastFocus_ = each->hwnd();
+            }
+        }
     }
     if (lastFocus_) {
         SetFocus(lastFocus_);
