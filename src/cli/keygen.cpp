@@ -146,8 +146,7 @@ int generate(const KeygenArguments& args) {
     const int exitCode = writeOut(args.output, text);
     wipeString(text);
     if (exitCode == exitOk) {
-        const std::string line = "Public key: " + recipient + "
-";
+        const std::string line = "Public key: " + recipient + "\n";
         writeError(line);
     }
     return exitCode;
