@@ -4,7 +4,6 @@
 #include "age/base64.h"
 #include "age/header.h"
 #include "age/payload.h"
-#include "age/x25519_stanza.h"
 #include "engine/kry_format.h"
 #include "engine/os_file.h"
 #include "engine/run_ticker.h"
@@ -198,9 +197,16 @@ AgeWriter::AgeWriter(ByteSink& out, std::string_view passphrase, const AgeOption
                      std::function<void()> derivingKey)
     : out_(out), passphrase_(passphrase), options_(options), derivingKey_(std::move(derivingKey)) {}
 
-AgeWriter::AgeWriter(ByteSink& out, std::vector<X25519Recipient> recipients,
-                     const AgeOptions& options)
-    : out_(out), recipients_(std::move(recipients)), options_(options) {}
+AgeWriter::AgeWriter(ByteSink& out, const Recipients& recipients, const AgeOptions& options)
+    : out_(out), options_(options) {
+    uint8_t fileKey[kFileKeySize];
+    randomBytes(fileKey, sizeof fileKey);
+    for (const auto& recipient : recipients) {
+        stanzas_.push_back(recipient->wrap(fileKey));
+    }
+    fileKey_ = SecretBytes(fileKey, sizeof fileKey);
+    wipe(fileKey, sizeof fileKey);
+}
 
 AgeWriter::~AgeWriter() {
     wipe(passphrase_.data(), passphrase_.size());
@@ -216,19 +222,19 @@ bool AgeWriter::start() {
         sink = armor_.get();
     }
     uint8_t fileKey[kFileKeySize];
-    randomBytes(fileKey, sizeof fileKey);
-    std::vector<Stanza> stanzas;
-    for (const X25519Recipient& recipient : recipients_) {
-        stanzas.push_back(wrapFileKey(recipient, fileKey));
-    }
-    if (recipients_.empty() && derivingKey_) {
-        derivingKey_();
-    }
-    if (recipients_.empty() &&
-        !wrapFileKey(passphrase_, options_.workFactor, fileKey, stanzas.emplace_back())) {
-        wipe(fileKey, sizeof fileKey);
-        status_ = AgeNoMemory;
-        return false;
+    std::vector<Stanza> stanzas = stanzas_;
+    if (stanzas.empty()) {
+        randomBytes(fileKey, sizeof fileKey);
+        if (derivingKey_) {
+            derivingKey_();
+        }
+        if (!wrapFileKey(passphrase_, options_.workFactor, fileKey, stanzas.emplace_back())) {
+            wipe(fileKey, sizeof fileKey);
+            status_ = AgeNoMemory;
+            return false;
+        }
+    } else {
+        memcpy(fileKey, fileKey_.bytes(), sizeof fileKey);
     }
     std::string header = formatHeader(stanzas);
     uint8_t mac[kMacSize];
@@ -358,7 +364,7 @@ AgeStatus decryptAge(ByteSource& in, std::string_view passphrase, ByteSink& out,
     return decryptFile(in, findKey, out, watch);
 }
 
-AgeStatus decryptAge(ByteSource& in, const std::vector<X25519Identity>& identities, ByteSink& out,
+AgeStatus decryptAge(ByteSource& in, const Identities& identities, ByteSink& out,
                      const DecryptWatch& watch) {
     const FindKey findKey = [&](const std::vector<Stanza>& stanzas, uint8_t* fileKey) {
         return unwrapFileKey(identities, stanzas, fileKey);
@@ -384,7 +390,7 @@ AgeStatus decryptAge(InputFile& input, std::string_view passphrase, ByteSink& ou
     });
 }
 
-AgeStatus decryptAge(InputFile& input, const std::vector<X25519Identity>& identities, ByteSink& out,
+AgeStatus decryptAge(InputFile& input, const Identities& identities, ByteSink& out,
                      const RunHooks& hooks) {
     return decryptTold(input, hooks, [&](const DecryptWatch& watch) {
         return decryptAge(static_cast<ByteSource&>(input), identities, out, watch);
@@ -437,8 +443,8 @@ AgeStatus encryptAge(std::string_view passphrase, InputFile& input, ByteSink& ou
     return encryptInto(writer, input, ticker);
 }
 
-AgeStatus encryptAge(const std::vector<X25519Recipient>& recipients, InputFile& input,
-                     ByteSink& out, const AgeOptions& options, const RunHooks& hooks) {
+AgeStatus encryptAge(const Recipients& recipients, InputFile& input, ByteSink& out,
+                     const AgeOptions& options, const RunHooks& hooks) {
     RunTicker ticker(hooks, input);
     AgeWriter writer(out, recipients, options);
     return encryptInto(writer, input, ticker);

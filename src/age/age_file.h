@@ -6,6 +6,7 @@
 #include "age/keys.h"
 #include "age/passphrase.h"
 #include "age/payload.h"
+#include "age/recipient.h"
 #include "crypto/byte_string.h"
 #include "crypto/secret_bytes.h"
 #include "engine/byte_io.h"
@@ -73,8 +74,9 @@ class AgeWriter : public ByteSink {
     // derivingKey, when given, is called before scrypt starts.
     AgeWriter(ByteSink& out, std::string_view passphrase, const AgeOptions& options,
               std::function<void()> derivingKey = {});
-    // For the recipients (at least one); the work factor is not used.
-    AgeWriter(ByteSink& out, std::vector<X25519Recipient> recipients, const AgeOptions& options);
+    // For the recipients (at least one), whose stanzas are made here; the
+    // work factor is not used.
+    AgeWriter(ByteSink& out, const Recipients& recipients, const AgeOptions& options);
     ~AgeWriter() override;
 
     // AgeOk, AgeNoMemory or AgeWriteFailed.
@@ -100,7 +102,7 @@ class AgeWriter : public ByteSink {
 
     ByteSink& out_;
     std::string passphrase_;
-    std::vector<X25519Recipient> recipients_;
+    std::vector<Stanza> stanzas_; // the recipients', made with fileKey_
     AgeOptions options_;
     std::function<void()> derivingKey_;
     std::unique_ptr<ArmorWriter> armor_;
@@ -130,9 +132,9 @@ AgeStatus decryptAge(InputFile& input, std::string_view passphrase, ByteSink& ou
                      const RunHooks& hooks);
 // Both with the identities that may open the file instead: AgeNoIdentityMatched
 // when none does, AgeNotForKeys for a passphrase file.
-AgeStatus decryptAge(ByteSource& in, const std::vector<X25519Identity>& identities, ByteSink& out,
+AgeStatus decryptAge(ByteSource& in, const Identities& identities, ByteSink& out,
                      const DecryptWatch& watch = {});
-AgeStatus decryptAge(InputFile& input, const std::vector<X25519Identity>& identities, ByteSink& out,
+AgeStatus decryptAge(InputFile& input, const Identities& identities, ByteSink& out,
                      const RunHooks& hooks);
 // The same under the file key it was written with, whatever its stanzas:
 // its header MAC and every chunk are checked as for any reader.
@@ -144,8 +146,8 @@ AgeStatus decryptAge(ByteSource& in, const SecretBytes& fileKey, ByteSink& out);
 AgeStatus encryptAge(std::string_view passphrase, InputFile& input, ByteSink& out,
                      const AgeOptions& options, const RunHooks& hooks = {});
 // The same for recipients (at least one).
-AgeStatus encryptAge(const std::vector<X25519Recipient>& recipients, InputFile& input,
-                     ByteSink& out, const AgeOptions& options, const RunHooks& hooks = {});
+AgeStatus encryptAge(const Recipients& recipients, InputFile& input, ByteSink& out,
+                     const AgeOptions& options, const RunHooks& hooks = {});
 
 // fileName into ageFileName(fileName) (or outName), through a temporary file.
 class CAgeEncrypt {

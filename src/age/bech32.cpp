@@ -9,7 +9,6 @@ namespace age {
 namespace {
 
 constexpr std::string_view kAlphabet = "qpzry9x8gf2tvdw0s3jn54khce6mua7l";
-constexpr size_t kMaxLength = 90;
 constexpr size_t kChecksumLength = 6;
 
 uint32_t polymod(const std::vector<uint8_t>& values) {
@@ -61,8 +60,8 @@ Bech32Error checkCharacters(std::string_view text) {
 
 } // namespace
 
-Bech32Decoded bech32Decode(std::string_view text) {
-    if (text.size() > kMaxLength) {
+Bech32Decoded bech32Decode(std::string_view text, size_t maxLength) {
+    if (text.size() > maxLength) {
         return {std::nullopt, Bech32Error::TooLong};
     }
     if (const Bech32Error error = checkCharacters(text); error != Bech32Error::None) {

@@ -12,7 +12,7 @@ namespace age {
 
 enum class Bech32Error {
     None,
-    TooLong,      // over 90 characters
+    TooLong,      // over the length limit (BIP 173's 90 characters)
     BadCharacter, // outside 33..126, or outside the data alphabet
     MixedCase,    // upper and lower case letters together
     NoSeparator,  // no "1", or nothing before it
@@ -30,7 +30,12 @@ struct Bech32Decoded {
     Bech32Error error = Bech32Error::None;
 };
 
-Bech32Decoded bech32Decode(std::string_view text);
+inline constexpr size_t kBech32MaxLength = 90;
+inline constexpr size_t kBech32NoLimit = size_t(-1);
+
+// age's keys have no length limit: its post-quantum keys run to thousands
+// of characters.
+Bech32Decoded bech32Decode(std::string_view text, size_t maxLength = kBech32MaxLength);
 
 // hrp in lower case; values of 5 bits each.
 std::string bech32Encode(std::string_view hrp, const std::vector<uint8_t>& values);

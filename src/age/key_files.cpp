@@ -1,5 +1,7 @@
 #include "age/key_files.h"
 
+#include "age/key_parser.h"
+
 namespace age {
 
 namespace {
@@ -34,8 +36,8 @@ RecipientsFile parseRecipientsFile(std::string_view text) {
     RecipientsFile file;
     file.error = eachKeyLine(text, [&](std::string_view line) {
         KeyError error = KeyError::None;
-        if (auto recipient = X25519Recipient::parse(line, &error)) {
-            file.recipients.push_back(*recipient);
+        if (auto recipient = parseRecipient(line, &error)) {
+            file.recipients.push_back(std::move(recipient));
         }
         return error;
     });
@@ -49,8 +51,8 @@ IdentityFile parseIdentityFile(std::string_view text) {
     IdentityFile file;
     file.error = eachKeyLine(text, [&](std::string_view line) {
         KeyError error = KeyError::None;
-        if (auto identity = X25519Identity::parse(line, &error)) {
-            file.identities.push_back(*identity);
+        if (auto identity = parseIdentity(line, &error)) {
+            file.identities.push_back(std::move(identity));
         }
         return error;
     });

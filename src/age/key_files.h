@@ -3,6 +3,7 @@
 #pragma once
 
 #include "age/keys.h"
+#include "age/recipient.h"
 
 #include <string>
 #include <string_view>
@@ -18,12 +19,12 @@ struct KeyFileError {
 };
 
 struct RecipientsFile {
-    std::vector<X25519Recipient> recipients; // empty on an error
+    Recipients recipients; // empty on an error
     KeyFileError error;
 };
 
 struct IdentityFile {
-    std::vector<X25519Identity> identities; // empty on an error
+    Identities identities; // empty on an error
     KeyFileError error;
 };
 

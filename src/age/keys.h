@@ -3,6 +3,7 @@
 // text. The identity's secret is wiped when the object goes.
 #pragma once
 
+#include "age/recipient.h"
 #include "age/x25519.h"
 #include "crypto/secret_bytes.h"
 
@@ -28,14 +29,16 @@ enum class KeyError {
     NoKey,    // a key file without a single key
 };
 
-class X25519Recipient {
+class X25519Recipient : public Recipient {
   public:
     // Empty, with error set, unless text is one whole recipient of a
     // usable key.
     static std::optional<X25519Recipient> parse(std::string_view text, KeyError* error = nullptr);
 
     const PublicKey& publicKey() const { return publicKey_; }
-    std::string text() const;
+    KeyKind kind() const override { return KeyKind::X25519; }
+    Stanza wrap(const uint8_t fileKey[kFileKeySize]) const override;
+    std::string text() const override;
 
   private:
     friend class X25519Identity;
@@ -44,7 +47,7 @@ class X25519Recipient {
     PublicKey publicKey_{};
 };
 
-class X25519Identity {
+class X25519Identity : public Identity {
   public:
     // A new identity from the random source.
     static X25519Identity generate();
@@ -54,11 +57,14 @@ class X25519Identity {
     const uint8_t* secret() const { return secret_.bytes(); }
     X25519Recipient recipient() const;
     std::string text() const;
+    StanzaTry unwrap(const Stanza& stanza, uint8_t fileKey[kFileKeySize]) const override;
+    std::string recipientText() const override { return recipient().text(); }
 
   private:
     explicit X25519Identity(const uint8_t* secret);
 
     SecretBytes secret_; // kX25519Size bytes
+    PublicKey publicKey_{};
 };
 
 } // namespace age

@@ -5,9 +5,12 @@
 #pragma once
 
 #include "age/header.h"
+#include "age/passphrase.h"
 #include "age/payload.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -32,6 +35,8 @@ class Recipient {
     virtual KeyKind kind() const = 0;
     // The stanza that gives fileKey to this recipient, under new randomness.
     virtual Stanza wrap(const uint8_t fileKey[kFileKeySize]) const = 0;
+    // The key as a user writes it ("age1...").
+    virtual std::string text() const = 0;
 };
 
 // What an identity made of one stanza.
@@ -46,9 +51,27 @@ class Identity {
   public:
     virtual ~Identity() = default;
     virtual StanzaTry unwrap(const Stanza& stanza, uint8_t fileKey[kFileKeySize]) const = 0;
+    // The text of the recipient that this identity opens files for.
+    virtual std::string recipientText() const = 0;
 };
 
 using Recipients = std::vector<std::unique_ptr<Recipient>>;
 using Identities = std::vector<std::unique_ptr<Identity>>;
+
+// Finds the file key among a header's stanzas, stanza by stanza and each
+// with every identity, as the age tool does: a passphrase stanza makes it
+// NotForKeys (Malformed beside other stanzas), a damaged stanza of a known
+// type Malformed, and nothing that opens NoMatch.
+Unwrap unwrapFileKey(const Identities& identities, const std::vector<Stanza>& stanzas,
+                     uint8_t fileKey[kFileKeySize]);
+
+// A post-quantum recipient beside a classic one would give the file to
+// whoever breaks the classic key: the first of each kind, when both are
+// there.
+struct MixedKinds {
+    KeyKind postQuantum;
+    KeyKind classic;
+};
+std::optional<MixedKinds> mixedKinds(const Recipients& recipients);
 
 } // namespace age

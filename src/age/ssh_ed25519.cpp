@@ -1,6 +1,7 @@
 #include "age/base64.h"
 #include "age/gcrypt_primitives.h"
 #include "age/ssh_stanzas.h"
+#include "age/ssh_wire.h"
 #include "age/x25519.h"
 
 #include <gcrypt.h>
@@ -88,6 +89,11 @@ std::string sshTag(std::string_view wire) {
     return base64Encode(std::string_view(reinterpret_cast<char*>(digest), 4), false);
 }
 
+std::string sshKeyText(std::string_view wire) {
+    WireReader reader(wire);
+    return std::string(reader.string()) + " " + base64Encode(wire, true);
+}
+
 bool ed25519ToX25519(const uint8_t edwards[32], uint8_t montgomery[32]) {
     initCrypto();
     uint8_t bytes[32];
@@ -149,14 +155,14 @@ Stanza SshEd25519Recipient::wrap(const uint8_t fileKey[kFileKeySize]) const {
 }
 
 SshEd25519Identity::SshEd25519Identity(std::string wire, const uint8_t seed[32])
-    : tag_(sshTag(wire)) {
+    : wire_(std::move(wire)), tag_(sshTag(wire_)) {
     initCrypto();
     uint8_t digest[64];
     gcry_md_hash_buffer(GCRY_MD_SHA512, digest, seed, 32);
     scalar_ = SecretBytes(digest, 32);
     wipe(digest, sizeof digest);
     x25519Base(scalar_.bytes(), u_.data());
-    tweakOf(wire, tweak_.data());
+    tweakOf(wire_, tweak_.data());
 }
 
 StanzaTry SshEd25519Identity::unwrap(const Stanza& stanza, uint8_t fileKey[kFileKeySize]) const {

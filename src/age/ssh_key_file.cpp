@@ -203,6 +203,8 @@ class SealedIdentity : public Identity {
         return opened_->unwrap(stanza, fileKey);
     }
 
+    std::string recipientText() const override { return sshKeyText(key_.wire); }
+
   private:
     bool open() const {
         SecretBytes passphrase;

@@ -50,7 +50,7 @@ std::string valueOf(gcry_sexp_t sexp, const char* token, size_t size) {
 } // namespace
 
 SshRsaRecipient::SshRsaRecipient(std::string wire, std::string n, std::string e)
-    : tag_(sshTag(wire)), n_(std::move(n)), e_(std::move(e)) {}
+    : wire_(std::move(wire)), tag_(sshTag(wire_)), n_(std::move(n)), e_(std::move(e)) {}
 
 std::string SshRsaRecipient::seal(const uint8_t fileKey[kFileKeySize]) const {
     initCrypto();
@@ -91,7 +91,7 @@ Stanza SshRsaRecipient::wrap(const uint8_t fileKey[kFileKeySize]) const {
 }
 
 SshRsaIdentity::SshRsaIdentity(std::string wire, RsaSecret key)
-    : tag_(sshTag(wire)), key_(std::move(key)) {}
+    : wire_(std::move(wire)), tag_(sshTag(wire_)), key_(std::move(key)) {}
 
 StanzaTry SshRsaIdentity::unwrap(const Stanza& stanza, uint8_t fileKey[kFileKeySize]) const {
     if (stanza.args.empty() || stanza.args[0] != kType) {

@@ -18,6 +18,9 @@ inline constexpr size_t kMinRsaBits = 2048;
 // The tag of a public key in its wire encoding: 6 base64 characters.
 std::string sshTag(std::string_view wire);
 
+// The public key line of a wire encoding, without a comment.
+std::string sshKeyText(std::string_view wire);
+
 // The Curve25519 u-coordinate of an Ed25519 public key, little-endian;
 // false for an encoding that is no point of the curve, or one of low order.
 bool ed25519ToX25519(const uint8_t edwards[32], uint8_t montgomery[32]);
@@ -29,6 +32,7 @@ class SshEd25519Recipient : public Recipient {
     SshEd25519Recipient(std::string wire, const uint8_t montgomery[32]);
     KeyKind kind() const override { return KeyKind::SshEd25519; }
     Stanza wrap(const uint8_t fileKey[kFileKeySize]) const override;
+    std::string text() const override { return sshKeyText(wire_); }
 
   private:
     std::string wire_;
@@ -43,12 +47,14 @@ class SshRsaRecipient : public Recipient {
     SshRsaRecipient(std::string wire, std::string n, std::string e);
     KeyKind kind() const override { return KeyKind::SshRsa; }
     Stanza wrap(const uint8_t fileKey[kFileKeySize]) const override;
+    std::string text() const override { return sshKeyText(wire_); }
     // Whether libgcrypt takes the key at all: a parser's last check.
     bool usable() const;
 
   private:
     std::string seal(const uint8_t fileKey[kFileKeySize]) const;
 
+    std::string wire_;
     std::string tag_;
     std::string n_;
     std::string e_;
@@ -59,8 +65,10 @@ class SshEd25519Identity : public Identity {
     // seed: the 32-byte Ed25519 private seed.
     SshEd25519Identity(std::string wire, const uint8_t seed[32]);
     StanzaTry unwrap(const Stanza& stanza, uint8_t fileKey[kFileKeySize]) const override;
+    std::string recipientText() const override { return sshKeyText(wire_); }
 
   private:
+    std::string wire_;
     std::string tag_;
     SecretBytes scalar_; // the X25519 scalar: the first half of SHA-512(seed)
     std::array<uint8_t, 32> u_{};
@@ -77,8 +85,10 @@ class SshRsaIdentity : public Identity {
   public:
     SshRsaIdentity(std::string wire, RsaSecret key);
     StanzaTry unwrap(const Stanza& stanza, uint8_t fileKey[kFileKeySize]) const override;
+    std::string recipientText() const override { return sshKeyText(wire_); }
 
   private:
+    std::string wire_;
     std::string tag_;
     RsaSecret key_;
 };

@@ -2,7 +2,6 @@
 
 #include "age/base64.h"
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -12,7 +11,6 @@ namespace {
 
 constexpr std::string_view kType = "X25519";
 constexpr std::string_view kLabel = "age-encryption.org/v1/X25519";
-constexpr std::string_view kScryptType = "scrypt";
 constexpr uint8_t kZeroNonce[kNonceSize] = {};
 
 // The wrap key for one share and recipient, from their shared secret.
@@ -79,38 +77,27 @@ Stanza wrapFileKey(const X25519Recipient& recipient, const uint8_t fileKey[kFile
     return stanza;
 }
 
-Unwrap unwrapFileKey(const std::vector<X25519Identity>& identities,
-                     const std::vector<Stanza>& stanzas, uint8_t fileKey[kFileKeySize]) {
-    const bool passphrase = std::any_of(stanzas.begin(), stanzas.end(),
-                                        [](const Stanza& s) { return s.args[0] == kScryptType; });
-    if (passphrase) {
-        return stanzas.size() == 1 ? Unwrap::NotForKeys : Unwrap::Malformed;
+Stanza X25519Recipient::wrap(const uint8_t fileKey[kFileKeySize]) const {
+    return wrapFileKey(*this, fileKey);
+}
+
+StanzaTry X25519Identity::unwrap(const Stanza& stanza, uint8_t fileKey[kFileKeySize]) const {
+    if (stanza.args[0] != kType) {
+        return StanzaTry::NotMine;
     }
-    std::vector<std::pair<const Stanza*, std::string>> shares;
-    for (const Stanza& stanza : stanzas) {
-        if (stanza.args[0] != kType) {
-            continue;
-        }
-        auto share = shareOf(stanza);
-        if (!share) {
-            return Unwrap::Malformed;
-        }
-        shares.emplace_back(&stanza, std::move(*share));
+    const auto share = shareOf(stanza);
+    if (!share) {
+        return StanzaTry::Damaged;
     }
-    for (const X25519Identity& identity : identities) {
-        const PublicKey own = identity.recipient().publicKey();
-        for (const auto& [stanza, share] : shares) {
-            switch (tryIdentity(identity, own, share, *stanza, fileKey)) {
-            case Try::Opened:
-                return Unwrap::Ok;
-            case Try::LowOrder:
-                return Unwrap::Malformed;
-            case Try::NotOpened:
-                break;
-            }
-        }
+    switch (tryIdentity(*this, publicKey_, *share, stanza, fileKey)) {
+    case Try::Opened:
+        return StanzaTry::Opened;
+    case Try::LowOrder:
+        return StanzaTry::Damaged;
+    case Try::NotOpened:
+        break;
     }
-    return Unwrap::NoMatch;
+    return StanzaTry::NotMine;
 }
 
 } // namespace age

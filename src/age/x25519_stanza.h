@@ -6,21 +6,11 @@
 
 #include "age/header.h"
 #include "age/keys.h"
-#include "age/passphrase.h"
 #include "age/payload.h"
-
-#include <vector>
 
 namespace age {
 
 // The stanza that gives fileKey to recipient, under a new ephemeral secret.
 Stanza wrapFileKey(const X25519Recipient& recipient, const uint8_t fileKey[kFileKeySize]);
-
-// Tries each identity on each X25519 stanza; other types are skipped. A
-// passphrase stanza makes it NotForKeys (Malformed beside other stanzas),
-// a malformed X25519 stanza or a share of low order Malformed, and no
-// opening body NoMatch.
-Unwrap unwrapFileKey(const std::vector<X25519Identity>& identities,
-                     const std::vector<Stanza>& stanzas, uint8_t fileKey[kFileKeySize]);
 
 } // namespace age

@@ -57,8 +57,8 @@ std::string upgradedFileName(const std::string& name) {
     return age::ageFileName(name);
 }
 
-Outcome upgradeInto(const Secret& secret, const std::vector<age::X25519Recipient>& recipients,
-                    InputFile& input, ByteSink& sink, const RunHooks& hooks, UpgradeCheck& check) {
+Outcome upgradeInto(const Secret& secret, const age::Recipients& recipients, InputFile& input,
+                    ByteSink& sink, const RunHooks& hooks, UpgradeCheck& check) {
     if (!secret.kryKey) {
         return {exitUsage, msg::kBadCharacters};
     }

@@ -24,8 +24,8 @@ struct UpgradeCheck {
 // Checks the password against the .kry header, deciphers the input and
 // seals the text into sink as an age file in one pass, the text never on
 // disk: for the recipients, or without any for the password.
-Outcome upgradeInto(const Secret& secret, const std::vector<age::X25519Recipient>& recipients,
-                    InputFile& input, ByteSink& sink, const RunHooks& hooks, UpgradeCheck& check);
+Outcome upgradeInto(const Secret& secret, const age::Recipients& recipients, InputFile& input,
+                    ByteSink& sink, const RunHooks& hooks, UpgradeCheck& check);
 
 // Reads the age file back, with the passphrase or the kept file key: the
 // whole of it must open to the text whose SHA-256 the check holds.

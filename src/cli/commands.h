@@ -23,9 +23,9 @@ struct RunOptions {
     bool quiet = false;  // no progress line
     // -r, -R: encrypt and upgrade write age files for these keys; encrypt
     // then asks no password.
-    std::vector<age::X25519Recipient> recipients;
+    age::Recipients recipients;
     // -i: decrypt opens files with these alone, asking no password.
-    std::vector<age::X25519Identity> identities;
+    age::Identities identities;
 };
 
 // Exit status: 0 when every file went through, else the first failure's.

@@ -2,6 +2,7 @@
 
 #include "age/age_file.h"
 #include "age/key_files.h"
+#include "age/key_parser.h"
 #include "cli/causes.h"
 #include "cli/exit_codes.h"
 #include "cli/outcome.h"
@@ -13,12 +14,45 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
 constexpr std::string_view kBadRecipient = "Chybný veřejný klíč!";
 constexpr std::string_view kBadIdentity = "Chybný soukromý klíč!";
 constexpr std::string_view kNoKey = "Soubor neobsahuje žádný klíč!";
+
+// A kind as the mixing message names it.
+std::string_view kindName(age::KeyKind kind) {
+    switch (kind) {
+    case age::KeyKind::X25519:
+        return "X25519 (age1...)";
+    case age::KeyKind::PostQuantum:
+        return "post-kvantový ML-KEM-768 + X25519 (age1pq1...)";
+    case age::KeyKind::Tag:
+        return "hardwarový P-256 (age1tag1...)";
+    case age::KeyKind::TagPq:
+        return "hardwarový post-kvantový ML-KEM-768 + P-256 (age1tagpq1...)";
+    case age::KeyKind::SshEd25519:
+        return "ssh-ed25519";
+    case age::KeyKind::SshRsa:
+        return "ssh-rsa";
+    }
+    return {};
+}
+
+// A file for both kinds would open for whoever breaks the classic key.
+bool kindsFit(const age::Recipients& recipients, int& exitCode) {
+    const auto mixed = age::mixedKinds(recipients);
+    if (!mixed) {
+        return true;
+    }
+    reportError({}, "Klíč " + std::string(kindName(mixed->postQuantum)) +
+                        " nelze spojit s klíčem " + std::string(kindName(mixed->classic)) +
+                        ": soubor by pak chránil jen klasický klíč!");
+    exitCode = exitUsage;
+    return false;
+}
 
 // Why, in the words that follow the message.
 std::string_view reasonOf(age::KeyError error, bool identity) {
@@ -104,29 +138,28 @@ bool readWhole(const std::string& name, SecretSink& text, int& exitCode) {
 
 } // namespace
 
-bool addRecipient(const std::string& text, std::vector<age::X25519Recipient>& out, int& exitCode) {
+bool addRecipient(const std::string& text, age::Recipients& out, int& exitCode) {
     age::KeyError error = age::KeyError::None;
-    const auto recipient = age::X25519Recipient::parse(text, &error);
+    auto recipient = age::parseRecipient(text, &error);
     if (!recipient) {
         reportError(text, kBadRecipient, reasonOf(error, false));
         exitCode = exitUsage;
         return false;
     }
-    out.push_back(*recipient);
+    out.push_back(std::move(recipient));
     return true;
 }
 
-bool addRecipientsFile(const std::string& name, std::vector<age::X25519Recipient>& out,
-                       int& exitCode) {
+bool addRecipientsFile(const std::string& name, age::Recipients& out, int& exitCode) {
     SecretSink text;
     if (!readWhole(name, text, exitCode)) {
         return false;
     }
-    const age::RecipientsFile file = age::parseRecipientsFile(text.bytes.view());
+    age::RecipientsFile file = age::parseRecipientsFile(text.bytes.view());
     if (file.error.reason != age::KeyError::None) {
         return refused(name, file.error, false, exitCode);
     }
-    out.insert(out.end(), file.recipients.begin(), file.recipients.end());
+    std::move(file.recipients.begin(), file.recipients.end(), std::back_inserter(out));
     return true;
 }
 
@@ -150,8 +183,7 @@ const std::string* IdentityReader::passphrase(const std::string& name, int& exit
     return &*passphrase_;
 }
 
-bool IdentityReader::add(const std::string& name, std::vector<age::X25519Identity>& out,
-                         int& exitCode) {
+bool IdentityReader::add(const std::string& name, age::Identities& out, int& exitCode) {
     SecretSink text;
     if (!readWhole(name, text, exitCode)) {
         return false;
@@ -172,11 +204,11 @@ bool IdentityReader::add(const std::string& name, std::vector<age::X25519Identit
         }
         keys = &opened;
     }
-    const age::IdentityFile file = age::parseIdentityFile(keys->bytes.view());
+    age::IdentityFile file = age::parseIdentityFile(keys->bytes.view());
     if (file.error.reason != age::KeyError::None) {
         return refused(name, file.error, true, exitCode);
     }
-    out.insert(out.end(), file.identities.begin(), file.identities.end());
+    std::move(file.identities.begin(), file.identities.end(), std::back_inserter(out));
     return true;
 }
 
@@ -186,8 +218,7 @@ size_t KeyArguments::standardInputs() const {
 }
 
 bool readKeys(const KeyArguments& args, const std::string& passwordFile,
-              std::vector<age::X25519Recipient>& recipients,
-              std::vector<age::X25519Identity>& identities, int& exitCode) {
+              age::Recipients& recipients, age::Identities& identities, int& exitCode) {
     for (const std::string& text : args.recipients) {
         if (!addRecipient(text, recipients, exitCode)) {
             return false;
@@ -197,6 +228,9 @@ bool readKeys(const KeyArguments& args, const std::string& passwordFile,
         if (!addRecipientsFile(name, recipients, exitCode)) {
             return false;
         }
+    }
+    if (!kindsFit(recipients, exitCode)) {
+        return false;
     }
     IdentityReader reader(passwordFile);
     for (const std::string& name : args.identityFiles) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "age/keys.h"
+#include "age/recipient.h"
 
 #include <optional>
 #include <string>
@@ -25,14 +26,12 @@ struct KeyArguments {
 // once the first failure has been told. passwordFile: for identity files
 // made for a passphrase.
 bool readKeys(const KeyArguments& args, const std::string& passwordFile,
-              std::vector<age::X25519Recipient>& recipients,
-              std::vector<age::X25519Identity>& identities, int& exitCode);
+              age::Recipients& recipients, age::Identities& identities, int& exitCode);
 
 // "-" as a file's name reads standard input. Each returns false with
 // exitCode set once the failure has been told.
-bool addRecipient(const std::string& text, std::vector<age::X25519Recipient>& out, int& exitCode);
-bool addRecipientsFile(const std::string& name, std::vector<age::X25519Recipient>& out,
-                       int& exitCode);
+bool addRecipient(const std::string& text, age::Recipients& out, int& exitCode);
+bool addRecipientsFile(const std::string& name, age::Recipients& out, int& exitCode);
 
 // Identity files, of which any may itself be an age file made for a
 // passphrase: that passphrase comes from passwordFile (empty: the
@@ -44,7 +43,7 @@ class IdentityReader {
     IdentityReader(const IdentityReader&) = delete;
     IdentityReader& operator=(const IdentityReader&) = delete;
 
-    bool add(const std::string& name, std::vector<age::X25519Identity>& out, int& exitCode);
+    bool add(const std::string& name, age::Identities& out, int& exitCode);
 
   private:
     // The identity file's own passphrase; empty when it could not be had.

@@ -139,14 +139,14 @@ int generate(const KeygenArguments& args) {
 int publicKeys(const KeygenArguments& args) {
     const std::string input = args.files.empty() ? "-" : args.files[0];
     IdentityReader reader(args.passwordFile);
-    std::vector<age::X25519Identity> identities;
+    age::Identities identities;
     int exitCode = exitOk;
     if (!reader.add(input, identities, exitCode)) {
         return exitCode;
     }
     std::string text;
-    for (const age::X25519Identity& identity : identities) {
-        text += identity.recipient().text() + "\n";
+    for (const auto& identity : identities) {
+        text += identity->recipientText() + "\n";
     }
     return writeOut(args.output, text);
 }

@@ -1,13 +1,12 @@
 #include "crypto/bcrypt_pbkdf.h"
 
 #include "crypto/blowfish.h"
+#include "crypto/gcrypt_init.h"
 #include "crypto/secret_bytes.h"
 
 #include <gcrypt.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <vector>
 
 namespace {
@@ -18,19 +17,6 @@ constexpr size_t kMaxOut = 1024;
 constexpr size_t kMaxSalt = 1 << 20;
 // bcrypt's constant text, encrypted 64 times under the derived state.
 constexpr char kMagic[] = "OxychromaticBlowfishSwatDynamite";
-
-// The same start-up as the age format's: no secure pool, which needs
-// privileges a user does not have; keys are wiped by hand.
-void initGcrypt() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (gcry_check_version(GCRYPT_VERSION) == nullptr) {
-            std::abort();
-        }
-        gcry_control(GCRYCTL_DISABLE_SECMEM, 0);
-        gcry_control(GCRYCTL_INITIALIZATION_FINISHED, 0);
-    });
-}
 
 void sha512(const uint8_t* data, size_t size, uint8_t out[kSha512Size]) {
     gcry_md_hash_buffer(GCRY_MD_SHA512, out, data, size);

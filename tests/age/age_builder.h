@@ -6,8 +6,10 @@
 #include "age/header.h"
 #include "age/passphrase.h"
 #include "age/payload.h"
+#include "age/recipient.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -72,5 +74,16 @@ struct Builder {
   private:
     Stanza stanza_;
 };
+
+// Owned copies of keys held as values, for the calls that take keys of
+// any type.
+template <typename Base, typename Key>
+std::vector<std::unique_ptr<Base>> owned(const std::vector<Key>& keys) {
+    std::vector<std::unique_ptr<Base>> all;
+    for (const Key& key : keys) {
+        all.push_back(std::make_unique<Key>(key));
+    }
+    return all;
+}
 
 } // namespace agetest

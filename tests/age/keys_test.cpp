@@ -296,14 +296,18 @@ INSTANTIATE_TEST_SUITE_P(
                               KeyError::WrongLength}),
     [](const auto& info) { return std::string(info.param.name); });
 
+const X25519Identity& asX25519(const std::unique_ptr<Identity>& identity) {
+    return dynamic_cast<const X25519Identity&>(*identity);
+}
+
 // The file age-keygen writes, and what else a key file may hold.
 TEST(KeyFiles, IdentityFileAsAgeKeygenWritesIt) {
     const std::string text =
         "# created: 2024-05-01T10:00:00+02:00\n# public key: " + kR + "\n" + kI + "\n";
     const IdentityFile file = parseIdentityFile(text);
     ASSERT_EQ(file.identities.size(), 1u);
-    EXPECT_EQ(file.identities[0].text(), kI);
-    EXPECT_EQ(identityFileText(file.identities[0], "2024-05-01T10:00:00+02:00"), text);
+    EXPECT_EQ(asX25519(file.identities[0]).text(), kI);
+    EXPECT_EQ(identityFileText(asX25519(file.identities[0]), "2024-05-01T10:00:00+02:00"), text);
 }
 
 TEST(KeyFiles, SeveralKeysCommentsEmptyLinesAndCrLf) {
@@ -311,11 +315,11 @@ TEST(KeyFiles, SeveralKeysCommentsEmptyLinesAndCrLf) {
     const IdentityFile identities =
         parseIdentityFile("\n# one\r\n" + kI + "\r\n\r\n#\n" + other.text());
     ASSERT_EQ(identities.identities.size(), 2u);
-    EXPECT_EQ(identities.identities[1].text(), other.text());
+    EXPECT_EQ(asX25519(identities.identities[1]).text(), other.text());
     const RecipientsFile recipients =
         parseRecipientsFile("# team\n" + kR + "\n\n" + other.recipient().text() + "\r\n");
     ASSERT_EQ(recipients.recipients.size(), 2u);
-    EXPECT_EQ(recipients.recipients[1].text(), other.recipient().text());
+    EXPECT_EQ(recipients.recipients[1]->text(), other.recipient().text());
 }
 
 struct FileCase {

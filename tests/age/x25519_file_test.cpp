@@ -24,7 +24,7 @@ std::string fixture(const std::string& name) {
 std::string encryptedFor(const std::vector<X25519Recipient>& recipients, const std::string& plain,
                          bool armor = false) {
     MemorySink sink;
-    AgeWriter writer(sink, recipients, {kDefaultWorkFactor, armor});
+    AgeWriter writer(sink, owned<Recipient>(recipients), {kDefaultWorkFactor, armor});
     EXPECT_TRUE(writer.writeAll(reinterpret_cast<const uint8_t*>(plain.data()), plain.size()));
     EXPECT_TRUE(writer.finish());
     return sink.bytes;
@@ -35,11 +35,15 @@ struct Opened {
     std::string plain;
 };
 
-Opened opened(const std::string& file, const std::vector<X25519Identity>& identities) {
+Opened opened(const std::string& file, const Identities& identities) {
     MemorySource source(file);
     MemorySink sink;
     const AgeStatus status = decryptAge(source, identities, sink);
     return {status, sink.bytes};
+}
+
+Opened opened(const std::string& file, const std::vector<X25519Identity>& identities) {
+    return opened(file, owned<Identity>(identities));
 }
 
 const X25519Identity kAlice = X25519Identity::generate();

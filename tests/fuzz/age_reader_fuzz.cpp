@@ -4,6 +4,7 @@
 // stanzas), or a payload under a fixed file key, so that chunks can be
 // reached without forging a header MAC.
 #include "age/age_file.h"
+#include "age/key_parser.h"
 #include "age/keys.h"
 #include "age/payload.h"
 
@@ -50,12 +51,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Sink sink;
     if (data[0] % 4 == 3) {
         // The second opens the seed written for it by the age tool.
-        static const std::vector<age::X25519Identity> identities = {
-            *age::X25519Identity::parse(
-                "AGE-SECRET-KEY-1QQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQ8H00W3"),
-            *age::X25519Identity::parse(
-                "AGE-SECRET-KEY-1MEEJANR8U9ZSNRRJFY2F95EF5C6QP3M0JXZN7FPLW5PNW3GE6QWS9V725F"),
-        };
+        static const age::Identities identities = [] {
+            age::Identities all;
+            for (const char* text :
+                 {"AGE-SECRET-KEY-1QQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQ8H00W3",
+                  "AGE-SECRET-KEY-1MEEJANR8U9ZSNRRJFY2F95EF5C6QP3M0JXZN7FPLW5PNW3GE6QWS9V725F"}) {
+                all.push_back(age::parseIdentity(text));
+            }
+            return all;
+        }();
         age::decryptAge(source, identities, sink);
         return 0;
     }

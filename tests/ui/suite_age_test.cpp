@@ -52,7 +52,10 @@ TEST_F(UiSuite, AgeFileWithAnotherPasswordIsRefused) {
 // The window opens passphrase files only, and says where a key's file opens.
 TEST_F(UiSuite, AgeFileForAKeyPointsToTheCommandLine) {
     StringSink sink;
-    age::AgeWriter writer(sink, {age::X25519Identity::generate().recipient()}, {});
+    age::Recipients recipients;
+    recipients.push_back(
+        std::make_unique<age::X25519Recipient>(age::X25519Identity::generate().recipient()));
+    age::AgeWriter writer(sink, recipients, {});
     writer.finish();
     write("a.age", sink.bytes);
     choose("a.age");
