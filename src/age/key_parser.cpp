@@ -10,7 +10,21 @@ template <typename Key, typename Base> std::unique_ptr<Base> owned(std::optional
 
 } // namespace
 
-std::unique_ptr<Recipient> parseRecipient(std::string_view text, KeyError* error) {
+std::unique_ptr<Recipient> parseRecipient(std::string_view text, KeyError* error,
+                                          SshKeyProblem* ssh) {
+    if (looksLikeSshKey(text)) {
+        SshKeyProblem problem;
+        auto recipient = parseSshRecipient(text, problem);
+        if (!recipient) {
+            if (error != nullptr) {
+                *error = KeyError::BadSshKey;
+            }
+            if (ssh != nullptr) {
+                *ssh = problem;
+            }
+        }
+        return recipient;
+    }
     // Anything else is told as a malformed X25519 key, the common kind.
     return owned<X25519Recipient, Recipient>(X25519Recipient::parse(text, error));
 }

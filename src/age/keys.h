@@ -25,8 +25,9 @@ enum class KeyError {
     WrongPrefix,  // not "age1" / "AGE-SECRET-KEY-1"
     WrongLength,  // not 32 bytes
     BadChecksum,
-    LowOrder, // a point that would give every sender the same secret
-    NoKey,    // a key file without a single key
+    LowOrder,  // a point that would give every sender the same secret
+    NoKey,     // a key file without a single key
+    BadSshKey, // an ssh key line age does not take; the why in an SshKeyProblem
 };
 
 class X25519Recipient : public Recipient {
