@@ -339,7 +339,7 @@ std::unique_ptr<Identity> parseSshIdentity(std::string_view text,
     }
     if (text.substr(0, beginLine(kOpensshLabel).size()) != beginLine(kOpensshLabel)) {
         problem.error = SshKeyError::UnsupportedType;
-        problem.name = std::string(linesOf(text).front());
+        problem.name = std::string(text.substr(0, text.find('\n')));
         return nullptr;
     }
     Armored armored = unarmor(text, kOpensshLabel, problem);
