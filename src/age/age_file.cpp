@@ -84,10 +84,27 @@ bool startsLike(std::string_view bytes, std::string_view intro) {
     return true;
 }
 
+// The first line with its spaces and tabs left out: "----- BEGIN AGE
+// ENCRYPTED FILE -----" reads as the armor's BEGIN line.
+std::string firstLineUnspaced(std::string_view text) {
+    std::string line;
+    for (const char c : text.substr(0, text.find('\n'))) {
+        if (c != ' ' && c != '\t') {
+            line += c;
+        }
+    }
+    return line;
+}
+
 bool startsLikeAnIntro(std::string_view bytes) {
     const std::string_view text = afterSpace(bytes);
-    return text.starts_with(kVersionLine.substr(0, kIntroLikeness)) ||
-           startsLike(text, kArmorBegin);
+    if (text.starts_with(kVersionLine.substr(0, kIntroLikeness)) || startsLike(text, kArmorBegin) ||
+        firstLineUnspaced(text).starts_with("-----BEGINAGE")) {
+        return true;
+    }
+    // Text before the armor's BEGIN line. A .kry file opens with a digest,
+    // in which the line is not found by chance.
+    return bytes.find(kArmorBegin) != std::string_view::npos;
 }
 
 // Finds the file key among a header's stanzas.

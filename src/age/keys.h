@@ -27,6 +27,7 @@ enum class KeyError {
     BadChecksum,
     LowOrder,  // a point that would give every sender the same secret
     NoKey,     // a key file without a single key
+    BadKey,    // a post-quantum or P-256 key that no key generation makes
     BadSshKey, // an ssh key line age does not take; the why in an SshKeyProblem
 };
 

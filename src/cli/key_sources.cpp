@@ -72,6 +72,8 @@ std::string_view reasonOf(age::KeyError error, bool identity) {
         return "chybný kontrolní součet";
     case age::KeyError::LowOrder:
         return "bod malého řádu, nepoužitelný";
+    case age::KeyError::BadKey:
+        return "neplatný klíč";
     case age::KeyError::None:
     case age::KeyError::NoKey:
     case age::KeyError::BadSshKey: // told by sshReasonOf

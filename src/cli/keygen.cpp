@@ -1,6 +1,7 @@
 #include "cli/keygen.h"
 
 #include "age/key_files.h"
+#include "age/pq_keys.h"
 #include "cli/causes.h"
 #include "cli/exit_codes.h"
 #include "cli/key_sources.h"
@@ -20,6 +21,7 @@ constexpr std::string_view kNoPasswordFile =
 
 struct KeygenArguments {
     bool publicKeys = false; // -y
+    bool x25519 = false;     // --x25519: a classic key instead of a post-quantum one
     std::string output;      // -o; empty or "-" for standard output
     std::string passwordFile;
     std::vector<std::string> files;
@@ -78,6 +80,8 @@ bool parse(const std::vector<Argument>& argv, KeygenArguments& args, int& exitCo
             optionsEnded = true;
         } else if (arg == "-y") {
             args.publicKeys = true;
+        } else if (arg == "--x25519") {
+            args.x25519 = true;
         } else if (arg == "-o" || arg == "--output" || arg == "--password-file") {
             if (i + 1 == argv.size() || argv[i + 1].text.empty()) {
                 return usage(arg, arg == "--password-file" ? kNoPasswordFile : msg::kNoOutputName,
@@ -98,6 +102,9 @@ bool parse(const std::vector<Argument>& argv, KeygenArguments& args, int& exitCo
     // The password only opens an identity file that -y reads.
     if (!args.passwordFile.empty() && !args.publicKeys) {
         return usage("--password-file", kUsageHint, exitCode);
+    }
+    if (args.x25519 && args.publicKeys) {
+        return usage("--x25519", kUsageHint, exitCode);
     }
     const bool readsStdin = args.files.empty() || args.files[0] == "-";
     if (args.publicKeys && readsStdin && args.passwordFile == "-") {
@@ -124,13 +131,21 @@ int writeOut(const std::string& output, const std::string& text) {
     return exitOk;
 }
 
+// The key file's text and the public key, for either kind.
+template <typename Identity> std::string keyFile(std::string& recipient) {
+    const Identity identity = Identity::generate();
+    recipient = identity.recipient().text();
+    return age::identityFileText(identity, rfc3339Now());
+}
+
 int generate(const KeygenArguments& args) {
-    const age::X25519Identity identity = age::X25519Identity::generate();
-    std::string text = age::identityFileText(identity, rfc3339Now());
+    std::string recipient;
+    std::string text =
+        args.x25519 ? keyFile<age::X25519Identity>(recipient) : keyFile<age::PqIdentity>(recipient);
     const int exitCode = writeOut(args.output, text);
     wipeString(text);
     if (exitCode == exitOk) {
-        const std::string line = "Public key: " + identity.recipient().text() + "\n";
+        const std::string line = "Public key: " + recipient + "\n";
         std::fwrite(line.data(), 1, line.size(), stderr);
     }
     return exitCode;

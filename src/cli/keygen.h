@@ -1,5 +1,6 @@
-// zuno-cli keygen: a new X25519 identity in age-keygen's form, or (-y)
-// the public keys of the identities in a file.
+// zuno-cli keygen: a new identity in age-keygen's form, post-quantum
+// unless --x25519 asks for a classic one, or (-y) the public keys of the
+// identities in a file.
 #pragma once
 
 #include "cli/arguments.h"

@@ -22,7 +22,8 @@ class AgeKeys : public testing::Test {
     std::string theirs; // age-keygen's; identity in theirs.txt
 
     void SetUp() override {
-        ASSERT_EQ(dir.run({"keygen", "-o", dir.path("ours.txt")}).exitCode, 0);
+        // Debian's age 1.1.1 has no post-quantum keys.
+        ASSERT_EQ(dir.run({"keygen", "--x25519", "-o", dir.path("ours.txt")}).exitCode, 0);
         ASSERT_TRUE(commandWorks("age-keygen -o " + dir.path("theirs.txt")));
         ours = publicKey("ours.txt");
         theirs = publicKey("theirs.txt");

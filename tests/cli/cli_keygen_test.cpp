@@ -13,10 +13,11 @@
 
 namespace {
 
+// Either kind: post-quantum (the default) or X25519.
 const std::regex
     kKeyFile("# created: \\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d(Z|[+-]\\d\\d:\\d\\d)\n"
-             "# public key: (age1[02-9ac-hj-np-z]{58})\n"
-             "AGE-SECRET-KEY-1[02-9AC-HJ-NP-Z]{58}\n");
+             "# public key: (age1[02-9ac-hj-np-z]{58}|age1pq1[02-9ac-hj-np-z]{1952})\n"
+             "AGE-SECRET-KEY-(1|PQ-1)[02-9AC-HJ-NP-Z]{58}\n");
 
 std::string publicKeyOf(const std::string& keyFile) {
     std::smatch match;
@@ -40,6 +41,22 @@ TEST(CliKeygen, WritesANewKeyFileOnlyItsOwnerReads) {
     const CliRun shown = dir.run({"keygen", "-y", dir.path("klic.txt")});
     EXPECT_EQ(shown.exitCode, 0) << shown.err;
     EXPECT_EQ(shown.out, recipient + "\n");
+}
+
+// Post-quantum by default, as age-keygen makes them today; --x25519 for
+// the classic kind.
+TEST(CliKeygen, PostQuantumUnlessAskedForX25519) {
+    ScratchFolder dir;
+    const CliRun pq = dir.run({"keygen"});
+    const CliRun classic = dir.run({"keygen", "--x25519"});
+    ASSERT_EQ(pq.exitCode, 0) << pq.err;
+    ASSERT_EQ(classic.exitCode, 0) << classic.err;
+    EXPECT_TRUE(publicKeyOf(pq.out).starts_with("age1pq1")) << pq.out;
+    EXPECT_NE(pq.out.find("\nAGE-SECRET-KEY-PQ-1"), std::string::npos);
+    EXPECT_EQ(publicKeyOf(classic.out).size(), 62u) << classic.out;
+    EXPECT_NE(classic.out.find("\nAGE-SECRET-KEY-1"), std::string::npos);
+    const CliRun both = dir.run({"keygen", "-y"}, pq.out + classic.out);
+    EXPECT_EQ(both.out, publicKeyOf(pq.out) + "\n" + publicKeyOf(classic.out) + "\n");
 }
 
 TEST(CliKeygen, NeverReplacesAFile) {
@@ -124,6 +141,7 @@ TEST(CliKeygen, WrongUsage) {
                                                {"keygen", "-y", "a", "b"},
                                                {"keygen", "-x"},
                                                {"keygen", "-o"},
+                                               {"keygen", "-y", "--x25519", "a"},
                                                {"keygen", "--password-file", "p"},
                                                {"keygen", "-y", "--password-file", "-"}}) {
         EXPECT_EQ(dir.run(args).exitCode, 64) << args.back();

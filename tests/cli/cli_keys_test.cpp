@@ -1,6 +1,6 @@
-// zuno-cli with X25519 keys: encrypt -r/-R, decrypt -i and upgrade -r, the
-// exit statuses of a wrong key, a malformed key and an unreadable key
-// file, and the usage that mixes keys with a password.
+// zuno-cli with X25519 keys (post-quantum ones in cli_pq_keys_test): encrypt -r/-R, decrypt -i and
+// upgrade -r, the exit statuses of a wrong key, a malformed key and an unreadable key file, and the
+// usage that mixes keys with a password.
 #include "cli_runner.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +17,8 @@ class CliKeys : public testing::Test {
     std::string bob;
 
     void SetUp() override {
-        ASSERT_EQ(dir.run({"keygen", "-o", dir.path("alice.txt")}).exitCode, 0);
-        ASSERT_EQ(dir.run({"keygen", "-o", dir.path("bob.txt")}).exitCode, 0);
+        ASSERT_EQ(dir.run({"keygen", "--x25519", "-o", dir.path("alice.txt")}).exitCode, 0);
+        ASSERT_EQ(dir.run({"keygen", "--x25519", "-o", dir.path("bob.txt")}).exitCode, 0);
         alice = dir.run({"keygen", "-y", dir.path("alice.txt")}).out;
         bob = dir.run({"keygen", "-y", dir.path("bob.txt")}).out;
         alice.pop_back();
