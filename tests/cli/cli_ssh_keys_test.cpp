@@ -172,6 +172,22 @@ TEST_F(SshKeys, UpgradeTakesSshKeys) {
     }
 }
 
+// ssh keys are classic: beside a post-quantum key they would undo its
+// protection, so the two are refused together, nothing written.
+TEST_F(SshKeys, PostQuantumKeyBesideAnSshKeyIsRefused) {
+    ASSERT_EQ(dir.run({"keygen", "-o", dir.path("pq.txt")}).exitCode, 0);
+    std::string pq = dir.run({"keygen", "-y", dir.path("pq.txt")}).out;
+    ASSERT_EQ(pq.substr(0, 7), "age1pq1");
+    pq.pop_back();
+    dir.write("a.txt", "text");
+    const size_t before = dir.count();
+    const CliRun run =
+        dir.run({"encrypt", "-r", pq, "-R", key("ed25519") + ".pub", dir.path("a.txt")});
+    EXPECT_EQ(run.exitCode, 64);
+    EXPECT_NE(run.err.find("nelze spojit s klíčem ssh-ed25519"), std::string::npos) << run.err;
+    EXPECT_EQ(dir.count(), before);
+}
+
 struct RefusedCase {
     const char* name;
     std::vector<std::string> args; // KEYS: the file below, FILE: the input
