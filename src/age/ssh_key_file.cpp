@@ -1,5 +1,6 @@
 // OpenSSH's private key files: the armor, "openssh-key-v1" with its cipher
 // and KDF, the private section inside, and the older PEM form of RSA.
+#include "age/ssh_key_file.h"
 #include "age/base64.h"
 #include "age/gcrypt_primitives.h"
 #include "age/ssh_key_ciphers.h"
@@ -42,43 +43,6 @@ std::vector<std::string_view> linesOf(std::string_view text) {
         lines.pop_back();
     }
     return lines;
-}
-
-std::string beginLine(std::string_view label) {
-    return "-----BEGIN " + std::string(label) + "-----";
-}
-
-std::string endLine(std::string_view label) {
-    return "-----END " + std::string(label) + "-----";
-}
-
-struct Armored {
-    std::vector<std::string_view> headers; // "Name: value" lines of the old PEM form
-    std::optional<std::string> data;
-};
-
-// The decoded body between BEGIN and END lines of label.
-Armored unarmor(std::string_view text, std::string_view label, SshKeyProblem& problem) {
-    Armored out;
-    const auto lines = linesOf(text);
-    if (lines.size() < 2 || lines.front() != beginLine(label) || lines.back() != endLine(label)) {
-        problem.error = SshKeyError::BadArmor;
-        return out;
-    }
-    std::string base64;
-    for (size_t i = 1; i + 1 < lines.size(); ++i) {
-        if (lines[i].find(':') != std::string_view::npos) {
-            out.headers.push_back(lines[i]);
-        } else {
-            base64.append(lines[i]);
-        }
-    }
-    out.data = base64Decode(base64, true);
-    if (!out.data || out.data->empty()) {
-        out.data.reset();
-        problem.error = SshKeyError::BadBase64;
-    }
-    return out;
 }
 
 // The private section's one key, checked against the stored public key.
@@ -177,56 +141,6 @@ std::unique_ptr<Identity> unseal(const SealedKey& key, std::string_view passphra
     return identityOf(plain.view(), key.wire, cipher.blockSize, checkFailure, problem);
 }
 
-// A protected key: its tag is known from the public key stored in the
-// clear, and the passphrase is asked for the first stanza that carries it.
-class SealedIdentity : public Identity {
-  public:
-    SealedIdentity(SealedKey key, std::shared_ptr<SshPassphrase> passphrase)
-        : key_(std::move(key)), passphrase_(std::move(passphrase)), tag_(sshTag(key_.wire)) {
-        WireReader reader(key_.wire);
-        type_ = std::string(reader.string());
-    }
-
-    StanzaTry unwrap(const Stanza& stanza, uint8_t fileKey[kFileKeySize]) const override {
-        if (!opened_) {
-            if (failed_) {
-                return StanzaTry::Failed;
-            }
-            if (!stanzaTagIs(stanza, type_, tag_)) {
-                return StanzaTry::NotMine;
-            }
-            if (!open()) {
-                failed_ = true;
-                return StanzaTry::Failed;
-            }
-        }
-        return opened_->unwrap(stanza, fileKey);
-    }
-
-    std::string recipientText() const override { return sshKeyText(key_.wire); }
-
-  private:
-    bool open() const {
-        SecretBytes passphrase;
-        if (!passphrase_ || !passphrase_->get(passphrase)) {
-            return false;
-        }
-        SshKeyProblem problem;
-        opened_ = unseal(key_, passphrase.view(), problem);
-        if (!opened_) {
-            passphrase_->failed(problem);
-        }
-        return opened_ != nullptr;
-    }
-
-    SealedKey key_;
-    std::shared_ptr<SshPassphrase> passphrase_;
-    std::string tag_;
-    std::string type_;
-    mutable std::unique_ptr<Identity> opened_;
-    mutable bool failed_ = false;
-};
-
 bool readKdf(std::string_view kdf, std::string_view options, SealedKey& key,
              SshKeyProblem& problem) {
     if (kdf == "none") {
@@ -296,10 +210,45 @@ std::unique_ptr<Identity> opensshIdentity(std::string_view data,
     if (key.cipher->keySize == 0) {
         return unseal(key, {}, problem);
     }
-    return std::make_unique<SealedIdentity>(std::move(key), std::move(passphrase));
+    std::string wire = key.wire;
+    auto open = [key = std::move(key)](std::string_view pass, SshKeyProblem& why) {
+        return unseal(key, pass, why);
+    };
+    return sealedSshIdentity(std::move(wire), std::move(open), std::move(passphrase));
 }
 
 } // namespace
+
+std::string beginLine(std::string_view label) {
+    return "-----BEGIN " + std::string(label) + "-----";
+}
+
+static std::string endLine(std::string_view label) {
+    return "-----END " + std::string(label) + "-----";
+}
+
+Armored unarmor(std::string_view text, std::string_view label, SshKeyProblem& problem) {
+    Armored out;
+    const auto lines = linesOf(text);
+    if (lines.size() < 2 || lines.front() != beginLine(label) || lines.back() != endLine(label)) {
+        problem.error = SshKeyError::BadArmor;
+        return out;
+    }
+    std::string base64;
+    for (size_t i = 1; i + 1 < lines.size(); ++i) {
+        if (lines[i].find(':') != std::string_view::npos) {
+            out.headers.push_back(lines[i]);
+        } else {
+            base64.append(lines[i]);
+        }
+    }
+    out.data = base64Decode(base64, true);
+    if (!out.data || out.data->empty()) {
+        out.data.reset();
+        problem.error = SshKeyError::BadBase64;
+    }
+    return out;
+}
 
 bool looksLikeSshKeyFile(std::string_view text) {
     for (std::string_view label :
@@ -313,29 +262,79 @@ bool looksLikeSshKeyFile(std::string_view text) {
     return false;
 }
 
-// ssh_pem_rsa.cpp: the identity of an RSAPrivateKey's DER.
-std::unique_ptr<Identity> rsaPemIdentity(std::string_view der, SshKeyProblem& problem);
+// A protected key: its tag is known from the public key, and the
+// passphrase is asked for the first stanza that carries it.
+class SealedIdentity : public Identity {
+  public:
+    SealedIdentity(std::string wire, SshOpener open, std::shared_ptr<SshPassphrase> passphrase)
+        : wire_(std::move(wire)), open_(std::move(open)), passphrase_(std::move(passphrase)),
+          tag_(sshTag(wire_)) {
+        WireReader reader(wire_);
+        type_ = std::string(reader.string());
+    }
 
-std::unique_ptr<Identity> pemIdentity(std::string_view text, SshKeyProblem& problem) {
-    Armored armored = unarmor(text, kRsaLabel, problem);
-    if (!armored.headers.empty()) {
-        problem.error = SshKeyError::EncryptedPem;
-        return nullptr;
+    StanzaTry unwrap(const Stanza& stanza, uint8_t fileKey[kFileKeySize]) const override {
+        if (!opened_) {
+            if (failed_) {
+                return StanzaTry::Failed;
+            }
+            if (!stanzaTagIs(stanza, type_, tag_)) {
+                return StanzaTry::NotMine;
+            }
+            if (!open()) {
+                failed_ = true;
+                return StanzaTry::Failed;
+            }
+        }
+        return opened_->unwrap(stanza, fileKey);
     }
-    if (!armored.data) {
-        return nullptr;
+
+    std::string recipientText() const override { return sshKeyText(wire_); }
+
+  private:
+    bool open() const {
+        SecretBytes passphrase;
+        if (!passphrase_ || !passphrase_->get(passphrase)) {
+            return false;
+        }
+        SshKeyProblem problem;
+        opened_ = open_(passphrase.view(), problem);
+        if (opened_ && opened_->recipientText() != sshKeyText(wire_)) {
+            opened_.reset();
+            problem.error = SshKeyError::KeyMismatch;
+        }
+        if (!opened_) {
+            passphrase_->failed(problem);
+        }
+        return opened_ != nullptr;
     }
-    auto identity = rsaPemIdentity(*armored.data, problem);
-    wipeString(*armored.data);
-    return identity;
+
+    std::string wire_;
+    SshOpener open_;
+    std::shared_ptr<SshPassphrase> passphrase_;
+    std::string tag_;
+    std::string type_;
+    mutable std::unique_ptr<Identity> opened_;
+    mutable bool failed_ = false;
+};
+
+std::unique_ptr<Identity> sealedSshIdentity(std::string wire, SshOpener open,
+                                            std::shared_ptr<SshPassphrase> passphrase) {
+    return std::make_unique<SealedIdentity>(std::move(wire), std::move(open),
+                                            std::move(passphrase));
+}
+
+bool needsPublicKeyFile(std::string_view text) {
+    return text.substr(0, beginLine(kRsaLabel).size()) == beginLine(kRsaLabel) &&
+           text.find("Proc-Type: 4,ENCRYPTED") != std::string_view::npos;
 }
 
 std::unique_ptr<Identity> parseSshIdentity(std::string_view text,
                                            std::shared_ptr<SshPassphrase> passphrase,
-                                           SshKeyProblem& problem) {
+                                           SshKeyProblem& problem, std::string_view publicLine) {
     problem = {};
     if (text.substr(0, beginLine(kRsaLabel).size()) == beginLine(kRsaLabel)) {
-        return pemIdentity(text, problem);
+        return pemIdentity(text, publicLine, std::move(passphrase), problem);
     }
     if (text.substr(0, beginLine(kOpensshLabel).size()) != beginLine(kOpensshLabel)) {
         problem.error = SshKeyError::UnsupportedType;

@@ -11,8 +11,9 @@ namespace {
 constexpr std::string_view kEd25519 = "ssh-ed25519";
 constexpr std::string_view kRsa = "ssh-rsa";
 
+// A line end too: a ".pub" file's text ends in one.
 bool isSpace(char c) {
-    return c == ' ' || c == '\t';
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
 std::string_view firstWord(std::string_view text) {

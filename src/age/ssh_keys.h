@@ -29,7 +29,7 @@ enum class SshKeyError {
     WrongPassphrase, // the check words differ, or the cipher's tag does not verify
     Damaged,         // the check words differ in a key under no passphrase, bad padding
     KeyMismatch,     // the private key is not the one of the stored public key
-    EncryptedPem,    // the old PEM form under a passphrase
+    NoPublicKey,     // a protected PEM key without the public key beside it
     NoPassphrase,    // none could be had
 };
 
@@ -63,11 +63,17 @@ class SshPassphrase {
 // Whether text is an ssh private key file (by its first line).
 bool looksLikeSshKeyFile(std::string_view text);
 
+// Whether text is an RSA key in the old PEM form under a passphrase, whose
+// public key is not in the file: age takes it from the ".pub" beside.
+bool needsPublicKeyFile(std::string_view text);
+
 // The identity of a whole private key file; null, with problem set, when
 // the file is none that age reads. A protected key stays sealed until a
 // stanza for it comes; passphrase may be null for files with none.
+// publicLine: the ".pub" file's text, for a key that needsPublicKeyFile.
 std::unique_ptr<Identity> parseSshIdentity(std::string_view text,
                                            std::shared_ptr<SshPassphrase> passphrase,
-                                           SshKeyProblem& problem);
+                                           SshKeyProblem& problem,
+                                           std::string_view publicLine = {});
 
 } // namespace age

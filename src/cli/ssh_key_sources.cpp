@@ -4,6 +4,7 @@
 #include "cli/password.h"
 #include "cli/report.h"
 #include "cli/terminal.h"
+#include "engine/os_file.h"
 
 namespace {
 
@@ -33,6 +34,20 @@ class TerminalPassphrase : public age::SshPassphrase {
     std::string name_;
     std::string passwordFile_;
 };
+
+// The ".pub" file beside a key, as far as it reads; empty when there is none.
+std::string publicKeyFile(const std::string& name) {
+    InputFile file;
+    std::string text;
+    if (name == "-" || !file.open(name + ".pub")) {
+        return text;
+    }
+    uint8_t buffer[4096];
+    for (ptrdiff_t got; (got = file.readSome(buffer, sizeof buffer)) > 0;) {
+        text.append(reinterpret_cast<char*>(buffer), size_t(got));
+    }
+    return text;
+}
 
 } // namespace
 
@@ -67,8 +82,9 @@ std::string sshReasonOf(const age::SshKeyProblem& problem) {
         return "klíč je poškozený";
     case SshKeyError::KeyMismatch:
         return "soukromý klíč nepatří k uloženému veřejnému";
-    case SshKeyError::EncryptedPem:
-        return "klíč PEM chráněný heslem; převeďte jej: ssh-keygen -p -m RFC4716 -f SOUBOR";
+    case SshKeyError::NoPublicKey:
+        return "klíč PEM chráněný heslem potřebuje veřejný klíč " + problem.name +
+               " vedle sebe, nebo jej převeďte: ssh-keygen -p -m RFC4716 -f SOUBOR";
     case SshKeyError::NoPassphrase:
         return "heslo nezadáno";
     case SshKeyError::None:
@@ -80,9 +96,13 @@ std::string sshReasonOf(const age::SshKeyProblem& problem) {
 std::unique_ptr<age::Identity> sshIdentityOf(const std::string& name, std::string_view text,
                                              const std::string& passwordFile, int& exitCode) {
     age::SshKeyProblem problem;
+    const std::string publicLine = age::needsPublicKeyFile(text) ? publicKeyFile(name) : "";
     auto identity = age::parseSshIdentity(
-        text, std::make_shared<TerminalPassphrase>(name, passwordFile), problem);
+        text, std::make_shared<TerminalPassphrase>(name, passwordFile), problem, publicLine);
     if (!identity) {
+        if (problem.error == age::SshKeyError::NoPublicKey) {
+            problem.name = displayName(name + ".pub");
+        }
         reportError(name, kBadIdentity, sshReasonOf(problem));
         exitCode = exitUsage;
     }

@@ -1,7 +1,8 @@
 // ssh keys as age recipients and identities: the Ed25519 to Curve25519
 // conversion against libsodium's published pair, files that Debian's age
 // wrote to ssh-keygen's keys, round trips through every cipher ssh-keygen
-// seals a key with, and tables of malformed public key lines and key files.
+// seals a key with, and tables of malformed public key lines and key files;
+// a protected PEM key with the .pub beside it, as age reads it.
 #include "age/base64.h"
 #include "age/gcrypt_primitives.h"
 #include "age/passphrase.h"
@@ -154,10 +155,13 @@ bool opens(const Identity& identity, const Header& header) {
     return false;
 }
 
+// A protected PEM key comes with the ".pub" beside it.
 std::unique_ptr<Identity> identityOf(const std::string& name,
                                      std::shared_ptr<SshPassphrase> passphrase = nullptr) {
     SshKeyProblem problem;
-    auto identity = parseSshIdentity(fixture(name), std::move(passphrase), problem);
+    const std::string text = fixture(name);
+    auto identity = parseSshIdentity(text, std::move(passphrase), problem,
+                                     needsPublicKeyFile(text) ? fixture(name + ".pub") : "");
     EXPECT_NE(identity, nullptr) << name << " " << int(problem.error);
     return identity;
 }
@@ -175,11 +179,13 @@ TEST(SshIdentity, OpensFilesAgeWrote) {
         ASSERT_NE(identity, nullptr);
         EXPECT_TRUE(opens(*identity, headerOf(fixture(std::string(key) + ".age")))) << key;
     }
-    auto passphrase = std::make_shared<TestPassphrase>("zuno test");
-    auto identity = identityOf("ed25519-aes256-ctr", passphrase);
-    ASSERT_NE(identity, nullptr);
-    EXPECT_TRUE(opens(*identity, headerOf(fixture("ed25519-aes256-ctr.age"))));
-    EXPECT_EQ(passphrase->asked, 1);
+    for (const char* key : {"ed25519-aes256-ctr", "rsa2048-pem-encrypted"}) {
+        auto passphrase = std::make_shared<TestPassphrase>("zuno test");
+        auto identity = identityOf(key, passphrase);
+        ASSERT_NE(identity, nullptr);
+        EXPECT_TRUE(opens(*identity, headerOf(fixture(std::string(key) + ".age")))) << key;
+        EXPECT_EQ(passphrase->asked, 1);
+    }
 }
 
 Header headerFor(const Recipient& recipient, uint8_t fileKey[kFileKeySize]) {
@@ -198,7 +204,7 @@ Header headerFor(const Recipient& recipient, uint8_t fileKey[kFileKeySize]) {
 // passphrase is asked once, and only for a stanza with the key's tag.
 TEST(SshIdentity, ProtectedKeysOpenOnlyForTheirStanzas) {
     for (const char* key : {"ed25519-aes256-ctr", "ed25519-aes256-gcm", "ed25519-chacha20-poly1305",
-                            "rsa2048-aes128-ctr"}) {
+                            "rsa2048-aes128-ctr", "rsa2048-pem-encrypted"}) {
         auto passphrase = std::make_shared<TestPassphrase>("zuno test");
         auto identity = identityOf(key, passphrase);
         ASSERT_NE(identity, nullptr);
@@ -214,8 +220,8 @@ TEST(SshIdentity, ProtectedKeysOpenOnlyForTheirStanzas) {
 }
 
 TEST(SshIdentity, WrongPassphraseFails) {
-    for (const char* key :
-         {"ed25519-aes256-ctr", "ed25519-aes256-gcm", "ed25519-chacha20-poly1305"}) {
+    for (const char* key : {"ed25519-aes256-ctr", "ed25519-aes256-gcm", "ed25519-chacha20-poly1305",
+                            "rsa2048-pem-encrypted"}) {
         auto passphrase = std::make_shared<TestPassphrase>("not it");
         auto identity = identityOf(key, passphrase);
         ASSERT_NE(identity, nullptr);
@@ -323,7 +329,8 @@ TEST(SshIdentity, RefusesMalformedKeyFiles) {
          SshKeyError::Truncated},
         {"unsupported type", changed([](auto& p) { p.publicType = "ssh-dss"; }),
          SshKeyError::UnsupportedType, "ssh-dss"},
-        {"encrypted PEM", fixture("rsa2048-pem-encrypted"), SshKeyError::EncryptedPem},
+        {"protected PEM without its .pub", fixture("rsa2048-pem-encrypted"),
+         SshKeyError::NoPublicKey},
     };
     for (const FileCase& c : cases) {
         SshKeyProblem problem;

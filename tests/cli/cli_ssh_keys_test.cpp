@@ -36,10 +36,15 @@ class SshKeys : public testing::Test {
         keys_->write("genpw.sh", "ssh-keygen -q -t ed25519 -a 4 -N '" + kPassphrase + "' -f " +
                                      keys_->path("protected"));
         ASSERT_TRUE(commandWorks("sh " + keys_->path("genpw.sh")));
+        // The old PEM form under a passphrase, which keeps no public key.
+        keys_->write("genpem.sh", "ssh-keygen -q -t rsa -b 2048 -m PEM -N '" + kPassphrase +
+                                      "' -f " + keys_->path("pem"));
+        ASSERT_TRUE(commandWorks("sh " + keys_->path("genpem.sh")));
         ASSERT_TRUE(commandWorks("age-keygen -o " + keys_->path("x25519.txt")));
     }
 
     static std::string key(const std::string& name) { return keys_->path(name); }
+    static std::string keyText(const std::string& name) { return keys_->read(name); }
     static std::string publicLine(const std::string& name) {
         std::string line = keys_->read(name + ".pub");
         while (!line.empty() && line.back() == '\n') {
@@ -153,6 +158,30 @@ TEST_F(SshKeys, ProtectedKeyAsksOnlyForItsOwnFiles) {
               std::string::npos)
         << wrong.err;
     EXPECT_EQ(dir.count(), before);
+}
+
+// As age does, a protected PEM key's public key comes from the ".pub"
+// beside it; without one the key is refused with the way out named.
+TEST_F(SshKeys, ProtectedPemKeyWithItsPublicKeyBeside) {
+    dir.write("a.txt", "text");
+    ASSERT_TRUE(age("-R " + key("pem") + ".pub -o " + dir.path("a.age") + " " + dir.path("a.txt")));
+    dir.write("heslo", kPassphrase + "\n");
+    const CliRun opened = dir.run({"decrypt", "-i", key("pem"), "--password-file",
+                                   dir.path("heslo"), "-o", "-", dir.path("a.age")});
+    EXPECT_EQ(opened.exitCode, 0) << opened.err;
+    EXPECT_EQ(opened.rawOut, "text");
+
+    dir.write("alone", keyText("pem"));
+    const CliRun alone = dir.run({"decrypt", "-i", dir.path("alone"), "--password-file",
+                                  dir.path("heslo"), dir.path("a.age")});
+    EXPECT_EQ(alone.exitCode, 64);
+    EXPECT_EQ(alone.err, "zuno-cli: " + dir.path("alone") +
+                             ": Chybný soukromý klíč! (klíč PEM chráněný heslem potřebuje "
+                             "veřejný klíč " +
+                             dir.path("alone") +
+                             ".pub vedle sebe, nebo jej převeďte: ssh-keygen -p -m RFC4716 -f "
+                             "SOUBOR)\n");
+    EXPECT_FALSE(dir.exists("a.dec"));
 }
 
 TEST_F(SshKeys, UpgradeTakesSshKeys) {
