@@ -37,6 +37,8 @@ def main():
     out = ["// Blowfish's initial state: the hexadecimal digits of pi's fraction, the",
            "// P-array first, then the four S-boxes (scripts/blowfish-tables.py).",
            '#include "crypto/blowfish.h"', "",
+           "// Six words a row, as the digits run; generated, so clang-format keeps out.",
+           "// clang-format off",
            "const BlowfishState kBlowfishInitial = {", "    {"]
     out += rows(w[:18], "        ")
     out += ["    },", "    {"]
@@ -44,7 +46,7 @@ def main():
         out.append("        {")
         out += rows(w[18 + 256 * s:18 + 256 * (s + 1)], "            ")
         out.append("        },")
-    out += ["    },", "};"]
+    out += ["    },", "};", "// clang-format on"]
     path = sys.argv[1] if len(sys.argv) > 1 else "src/crypto/blowfish_tables.cpp"
     with open(path, "w") as f:
         f.write("\n".join(out) + "\n")

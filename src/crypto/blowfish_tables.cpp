@@ -2,6 +2,8 @@
 // P-array first, then the four S-boxes (scripts/blowfish-tables.py).
 #include "crypto/blowfish.h"
 
+// Six words a row, as the digits run; generated, so clang-format keeps out.
+// clang-format off
 const BlowfishState kBlowfishInitial = {
     {
         0x243F6A88, 0x85A308D3, 0x13198A2E, 0x03707344, 0xA4093822, 0x299F31D0,
@@ -191,3 +193,4 @@ const BlowfishState kBlowfishInitial = {
         },
     },
 };
+// clang-format on
