@@ -278,6 +278,10 @@ class SealedIdentity : public Identity {
             if (failed_) {
                 return StanzaTry::Failed;
             }
+            // Of its type without a tag: damaged, as the opened key would say.
+            if (!stanza.args.empty() && stanza.args[0] == type_ && stanza.args.size() < 2) {
+                return StanzaTry::Damaged;
+            }
             if (!stanzaTagIs(stanza, type_, tag_)) {
                 return StanzaTry::NotMine;
             }

@@ -198,6 +198,11 @@ bool IdentityReader::add(const std::string& name, age::Identities& out, int& exi
     if (!readWhole(name, text, exitCode)) {
         return false;
     }
+    if (age::looksLikeSshKey(text.bytes.view())) {
+        reportError(name, kBadIdentity, "je to veřejný klíč ssh; soukromý je v souboru bez .pub");
+        exitCode = exitUsage;
+        return false;
+    }
     if (age::looksLikeSshKeyFile(text.bytes.view())) {
         auto identity = sshIdentityOf(name, text.bytes.view(), passwordFile_, exitCode);
         if (!identity) {

@@ -271,6 +271,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     kEd25519.substr(0, kEd25519.size() - 4) +
                         ": Chybný veřejný klíč! (klíč je zkrácený nebo má data navíc)"},
+        RefusedCase{"PublicKeyAsIdentity",
+                    {"decrypt", "-i", "KEYS", "FILE"},
+                    kEd25519 + " ja@pc\n",
+                    "KEYS: Chybný soukromý klíč! (je to veřejný klíč ssh; soukromý je v souboru "
+                    "bez .pub)"},
         RefusedCase{"KeyFileWithoutEnd",
                     {"decrypt", "-i", "KEYS", "FILE"},
                     "-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXktdjEAAAAA\n",
