@@ -78,7 +78,7 @@ std::unique_ptr<Identity> identityOf(std::string_view plain, const std::string& 
         key.q = SecretBytes(reader.mpint());
         putMpint(own, key.e);
         putMpint(own, key.n);
-        if (reader.ok()) {
+        if (reader.ok() && key.consistent()) {
             identity = std::make_unique<SshRsaIdentity>(wire, std::move(key));
         }
     } else {
@@ -88,7 +88,8 @@ std::unique_ptr<Identity> identityOf(std::string_view plain, const std::string& 
     }
     reader.string(); // the comment
     if (!reader.ok() || !identity) {
-        problem.error = SshKeyError::Truncated;
+        // Every field there, but the key's parts do not fit together.
+        problem.error = reader.ok() ? SshKeyError::Damaged : SshKeyError::Truncated;
         return nullptr;
     }
     if (own != wire) {

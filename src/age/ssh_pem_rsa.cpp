@@ -108,6 +108,9 @@ std::unique_ptr<Identity> rsaPemIdentity(std::string_view der, SshKeyProblem& pr
     key.d = SecretBytes(*values[3]);
     key.p = SecretBytes(*values[4]);
     key.q = SecretBytes(*values[5]);
+    if (!key.consistent()) {
+        return fail(problem, SshKeyError::Damaged);
+    }
     return std::make_unique<SshRsaIdentity>(wire, std::move(key));
 }
 

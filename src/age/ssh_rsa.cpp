@@ -90,6 +90,21 @@ Stanza SshRsaRecipient::wrap(const uint8_t fileKey[kFileKeySize]) const {
     return stanza;
 }
 
+bool RsaSecret::consistent() const {
+    initCrypto();
+    gcry_mpi_t mn = mpiOf(n, false);
+    gcry_mpi_t mp = mpiOf(p.view(), true);
+    gcry_mpi_t mq = mpiOf(q.view(), true);
+    gcry_mpi_t product = gcry_mpi_snew(0);
+    gcry_mpi_mul(product, mp, mq);
+    const bool ok = gcry_mpi_cmp_ui(mp, 1) > 0 && gcry_mpi_cmp_ui(mq, 1) > 0 &&
+                    gcry_mpi_cmp(product, mn) == 0 && !d.empty();
+    for (gcry_mpi_t v : {mn, mp, mq, product}) {
+        gcry_mpi_release(v);
+    }
+    return ok;
+}
+
 SshRsaIdentity::SshRsaIdentity(std::string wire, RsaSecret key)
     : wire_(std::move(wire)), tag_(sshTag(wire_)), key_(std::move(key)) {}
 

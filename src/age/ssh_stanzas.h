@@ -79,6 +79,10 @@ class SshEd25519Identity : public Identity {
 struct RsaSecret {
     std::string n, e; // public
     SecretBytes d, p, q;
+
+    // Whether p and q are above 1 and p * q = n: a damaged or forged key
+    // file is refused before libgcrypt works with it.
+    bool consistent() const;
 };
 
 class SshRsaIdentity : public Identity {

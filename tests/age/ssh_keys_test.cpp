@@ -246,6 +246,7 @@ struct KeyFileParts {
     uint32_t check2 = 0x01020304;
     std::string privateType = "ssh-ed25519";
     bool badPadding = false;
+    bool otherPublicHalf = false; // in the 64-byte secret key
     std::string trailing;
 
     std::string text() const {
@@ -256,7 +257,9 @@ struct KeyFileParts {
         putU32(secret, check2);
         putString(secret, privateType);
         putString(secret, pub);
-        putString(secret, seed + pub);
+        std::string half = pub;
+        half[0] = char(half[0] ^ (otherPublicHalf ? 1 : 0));
+        putString(secret, seed + half);
         putString(secret, "comment");
         for (char i = 1; secret.size() % 8 != 0; ++i) {
             secret += badPadding ? char(i + 1) : i;
@@ -324,6 +327,8 @@ TEST(SshIdentity, RefusesMalformedKeyFiles) {
         {"wrong check bytes", changed([](auto& p) { p.check2 = 0x01020305; }),
          SshKeyError::Damaged},
         {"bad padding", changed([](auto& p) { p.badPadding = true; }), SshKeyError::Damaged},
+        {"secret key's public half differs", changed([](auto& p) { p.otherPublicHalf = true; }),
+         SshKeyError::Damaged},
         {"data after the key", changed([](auto& p) { p.trailing = "x"; }), SshKeyError::Truncated},
         {"public and private of other types", changed([](auto& p) { p.privateType = "ssh-rsa"; }),
          SshKeyError::Truncated},
