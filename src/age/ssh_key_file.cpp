@@ -204,8 +204,8 @@ std::unique_ptr<Identity> opensshIdentity(std::string_view data,
         problem.error = SshKeyError::Truncated;
         return nullptr;
     }
-    // The stored public key must be one that age takes as a recipient.
-    if (!sshRecipientOfWire(key.wire, problem)) {
+    // The stored public key must be one that age decrypts with.
+    if (!usableSshIdentityKey(key.wire, problem)) {
         return nullptr;
     }
     if (key.cipher->keySize == 0) {

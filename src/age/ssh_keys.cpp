@@ -132,4 +132,12 @@ std::unique_ptr<Recipient> sshRecipientOfWire(const std::string& wire, SshKeyPro
     return fail(problem, SshKeyError::UnsupportedType, type);
 }
 
+bool usableSshIdentityKey(const std::string& wire, SshKeyProblem& problem) {
+    if (sshRecipientOfWire(wire, problem) || problem.error == SshKeyError::TooSmall) {
+        problem = {};
+        return true;
+    }
+    return false;
+}
+
 } // namespace age

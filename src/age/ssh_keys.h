@@ -49,6 +49,11 @@ std::unique_ptr<Recipient> parseSshRecipient(std::string_view line, SshKeyProble
 // The same from a public key's wire encoding, the line's decoded second word.
 std::unique_ptr<Recipient> sshRecipientOfWire(const std::string& wire, SshKeyProblem& problem);
 
+// Whether a private key's public half is one age decrypts with: as a
+// recipient, but an RSA key under 2048 bits too (age only refuses to
+// encrypt to one).
+bool usableSshIdentityKey(const std::string& wire, SshKeyProblem& problem);
+
 // Where a protected key file's passphrase comes from, asked only when a
 // stanza carries the key's tag.
 class SshPassphrase {

@@ -99,7 +99,7 @@ std::unique_ptr<Identity> rsaPemIdentity(std::string_view der, SshKeyProblem& pr
     putString(wire, kRsa);
     putMpint(wire, *values[2]);
     putMpint(wire, *values[1]);
-    if (!sshRecipientOfWire(wire, problem)) {
+    if (!usableSshIdentityKey(wire, problem)) {
         return nullptr;
     }
     RsaSecret key;
@@ -244,19 +244,21 @@ bool readHeaders(const std::vector<std::string_view>& headers, SealedPem& pem,
 
 // The wire encoding of the ".pub" file's RSA key.
 std::optional<std::string> publicWire(std::string_view line, SshKeyProblem& problem) {
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
-        line.remove_suffix(1);
-    }
-    auto recipient = parseSshRecipient(line, problem);
-    if (!recipient) {
-        return std::nullopt;
-    }
-    if (recipient->kind() != KeyKind::SshRsa) {
+    const size_t start = line.find(' ');
+    const size_t end = line.find_first_of(" \t\r\n", start + 1);
+    auto wire = line.substr(0, start) == kRsa && start != std::string_view::npos
+                    ? base64Decode(line.substr(start + 1, end - start - 1), true)
+                    : std::nullopt;
+    if (!wire) {
         problem.error = SshKeyError::KeyMismatch;
         return std::nullopt;
     }
-    const std::string text = recipient->text();
-    return base64Decode(text.substr(text.find(' ') + 1), true);
+    WireReader reader(*wire);
+    if (reader.string() != kRsa || !usableSshIdentityKey(*wire, problem)) {
+        problem.error = SshKeyError::KeyMismatch;
+        return std::nullopt;
+    }
+    return wire;
 }
 
 } // namespace

@@ -173,6 +173,18 @@ std::unique_ptr<Recipient> recipientOf(const std::string& name) {
     return recipient;
 }
 
+Header headerFor(const Recipient& recipient, uint8_t fileKey[kFileKeySize]) {
+    randomBytes(fileKey, kFileKeySize);
+    const std::vector<Stanza> stanzas = {recipient.wrap(fileKey)};
+    Header header;
+    header.stanzas = stanzas;
+    header.macInput = formatHeader(stanzas);
+    uint8_t mac[kMacSize];
+    headerMac(fileKey, header.macInput, mac);
+    header.mac.assign(reinterpret_cast<char*>(mac), kMacSize);
+    return header;
+}
+
 TEST(SshIdentity, OpensFilesAgeWrote) {
     for (const char* key : {"ed25519", "rsa2048", "rsa2048-pem"}) {
         auto identity = identityOf(key);
@@ -188,16 +200,21 @@ TEST(SshIdentity, OpensFilesAgeWrote) {
     }
 }
 
-Header headerFor(const Recipient& recipient, uint8_t fileKey[kFileKeySize]) {
-    randomBytes(fileKey, kFileKeySize);
-    const std::vector<Stanza> stanzas = {recipient.wrap(fileKey)};
-    Header header;
-    header.stanzas = stanzas;
-    header.macInput = formatHeader(stanzas);
-    uint8_t mac[kMacSize];
-    headerMac(fileKey, header.macInput, mac);
-    header.mac.assign(reinterpret_cast<char*>(mac), kMacSize);
-    return header;
+// age refuses to encrypt to an RSA key under 2048 bits, but decrypts with
+// one: so does the identity.
+TEST(SshIdentity, ShortRsaKeyStillDecrypts) {
+    auto identity = identityOf("rsa1024");
+    ASSERT_NE(identity, nullptr);
+    const std::string line = fixture("rsa1024.pub");
+    auto wire = base64Decode(line.substr(8, line.find(' ', 8) - 8), true);
+    ASSERT_TRUE(wire.has_value());
+    WireReader reader(*wire);
+    reader.string();
+    const std::string e(reader.mpint());
+    const std::string n(reader.mpint());
+    uint8_t fileKey[kFileKeySize];
+    EXPECT_TRUE(opens(*identity, headerFor(SshRsaRecipient(*wire, n, e), fileKey)));
+    EXPECT_FALSE(opens(*identity, headerOf(fixture("rsa2048.age"))));
 }
 
 // Every cipher ssh-keygen -Z offers that a key file may use; the
