@@ -30,7 +30,7 @@ head -c 1048576 /dev/urandom >"$scratch/block"
 for ((i = 0; i < size_mib; i++)); do cat "$scratch/block"; done >"$plain"
 rm "$scratch/block"
 printf 'heslo\n' >"$scratch/password"
-"$cli" keygen -o "$scratch/key.txt" 2>/dev/null
+"$cli" keygen --x25519 -o "$scratch/key.txt" 2>/dev/null
 zuno encrypt -r "$("$cli" keygen -y "$scratch/key.txt")" -o "$scratch/key.age" "$plain"
 zuno encrypt --format age --work-factor 10 --password-file "$scratch/password" \
     -o "$scratch/wf10.age" "$plain"

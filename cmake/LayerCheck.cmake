@@ -74,7 +74,7 @@ endforeach()
 
 # The core stays blind to window systems: crypto, engine and the layer's
 # model include neither Qt nor <windows.h>. The OS file seam for Windows
-# (with its output checks) and the wipe are the exceptions; they need the
+# (with its output checks and full names) and the wipe are the exceptions; they need the
 # Win32 file API and SecureZeroMemory, not its windows.
 file(GLOB_RECURSE _zuno_core_sources
   ${CMAKE_CURRENT_SOURCE_DIR}/src/codec/*
@@ -83,7 +83,7 @@ file(GLOB_RECURSE _zuno_core_sources
   ${CMAKE_CURRENT_SOURCE_DIR}/src/vcl/*.h
   ${CMAKE_CURRENT_SOURCE_DIR}/src/vcl/*.cpp)
 list(FILTER _zuno_core_sources EXCLUDE REGEX "/src/vcl/(qt|win32)/")
-list(FILTER _zuno_core_sources EXCLUDE REGEX "/src/engine/(os_file|output_target)_win32\\.cpp$")
+list(FILTER _zuno_core_sources EXCLUDE REGEX "/src/engine/(os_file|output_target|absolute_name)_win32\\.cpp$")
 list(FILTER _zuno_core_sources EXCLUDE REGEX "/src/crypto/wipe_win32\\.cpp$")
 foreach(_f IN LISTS _zuno_core_sources)
   file(STRINGS ${_f} _bad REGEX "#[ \t]*include[ \t]*[<\"](Q[A-Za-z]+|qt[a-z]*/.*|windows\\.h|winuser\\.h|commdlg\\.h)[>\"]")

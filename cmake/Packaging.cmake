@@ -33,8 +33,13 @@ if(WIN32)
   return()
 endif()
 
-install(FILES README.md LICENSE THIRD-PARTY-NOTICES CHANGELOG.md
+install(FILES README.md HACKING.md LICENSE THIRD-PARTY-NOTICES CHANGELOG.md
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# Where the README's links find them.
+install(FILES docs/guide.md docs/main-window.png docs/viewer.png docs/about.png
+  docs/windows-main.png
+  DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+install(FILES bench/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/bench)
 
 include(cmake/ManPage.cmake)
 zuno_man_page(zuno-cli 1)

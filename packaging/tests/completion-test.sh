@@ -49,7 +49,7 @@ check 'zuno-cli upgrade --rem' --remove
 check 'zuno-cli upgrade --r' --remove --recipient --recipients-file
 check 'zuno-cli encrypt -' --password-file --output -o --quiet -q --help --format --work-factor --armor \
   --recipient -r --recipients-file -R
-check 'zuno-cli keygen -' --output -o -y --password-file --help
+check 'zuno-cli keygen -' --output -o -y --x25519 --password-file --help
 check 'zuno-cli decrypt -i st' stary.kry
 check 'zuno-cli encrypt -R do' dopis.txt dopis.txt.kry
 check 'zuno-cli encrypt -r '

@@ -25,27 +25,6 @@ bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-// Gives back the bytes read ahead of time, then the source's own.
-class ReplaySource : public ByteSource {
-  public:
-    ReplaySource(std::string ahead, ByteSource& in) : ahead_(std::move(ahead)), in_(in) {}
-
-    ptrdiff_t readSome(uint8_t* buffer, size_t size) override {
-        if (at_ == ahead_.size()) {
-            return in_.readSome(buffer, size);
-        }
-        const size_t take = std::min(size, ahead_.size() - at_);
-        memcpy(buffer, ahead_.data() + at_, take);
-        at_ += take;
-        return ptrdiff_t(take);
-    }
-
-  private:
-    std::string ahead_;
-    size_t at_ = 0;
-    ByteSource& in_;
-};
-
 // Reads up to size bytes; false when a read fails.
 bool readAhead(ByteSource& in, size_t size, std::string& ahead) {
     ahead.resize(size);
@@ -331,7 +310,7 @@ AgeStatus decryptFile(ByteSource& in, const FindKey& findKey, ByteSink& out,
         return AgeCannotOpen;
     }
     const bool armored = looksArmored(ahead);
-    ReplaySource replay(std::move(ahead), in);
+    PrefixedSource replay(std::move(ahead), in);
     if (!armored) {
         return decryptBinary(replay, findKey, out, watch);
     }

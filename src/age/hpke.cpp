@@ -1,6 +1,7 @@
 #include "age/hpke.h"
 
 #include "age/gcrypt_primitives.h"
+#include "crypto/secret_bytes.h"
 
 #include <cstring>
 #include <string>
@@ -65,10 +66,12 @@ void extractAndExpand(const uint8_t dh[p256::kScalarSize], const uint8_t enc[p25
 
 void labeledExtract(std::string_view suiteId, std::string_view salt, std::string_view label,
                     std::string_view ikm, uint8_t out[32]) {
-    std::string labelled = std::string(kVersion) + std::string(suiteId) + std::string(label);
+    // ikm is a KEM's secret: it grows only in wiped memory.
+    SecretBytes labelled(kVersion);
+    labelled.append(suiteId);
+    labelled.append(label);
     labelled.append(ikm);
-    hmac(salt, labelled, out);
-    wipe(labelled.data(), labelled.size());
+    hmac(salt, labelled.view(), out);
 }
 
 void labeledExpand(std::string_view suiteId, const uint8_t prk[32], std::string_view label,

@@ -44,27 +44,6 @@ class ReadBuffer {
     uint8_t* data_;
 };
 
-// Gives back the payload bytes read with the header, then the source's own.
-class PrefixedSource : public ByteSource {
-  public:
-    PrefixedSource(std::string prefix, ByteSource& in) : prefix_(std::move(prefix)), in_(in) {}
-
-    ptrdiff_t readSome(uint8_t* buffer, size_t size) override {
-        if (at_ == prefix_.size()) {
-            return in_.readSome(buffer, size);
-        }
-        const size_t take = std::min(size, prefix_.size() - at_);
-        memcpy(buffer, prefix_.data() + at_, take);
-        at_ += take;
-        return ptrdiff_t(take);
-    }
-
-  private:
-    std::string prefix_;
-    size_t at_ = 0;
-    ByteSource& in_;
-};
-
 // Every batch is as long, and that a whole number of cache lines, so the
 // first one's place in a cache line is every one's.
 static_assert(kSealedBatchSize % ReadBuffer::kLine == 0);
@@ -84,6 +63,28 @@ struct SealedBatch {
     bool more = false;
 };
 
+// Opens chunk i of the batch, the first numbered first; last: the file's.
+bool openChunk(SealedBatch& batch, size_t i, uint64_t first, bool last, ChaChaPoly& cipher) {
+    uint8_t nonce[kNonceSize];
+    chunkNonce(first + i, last, nonce);
+    const size_t sealedSize = std::min(kSealedChunkSize, batch.size - i * kSealedChunkSize);
+    batch.opened[i] = cipher.open(nonce, batch.sealed.get() + i * kSealedChunkSize,
+                                  sealedSize - kTagSize, batch.plain.get() + i * kChunkSize);
+    return batch.opened[i];
+}
+
+bool allOpened(const SealedBatch& batch, size_t chunks) {
+    const auto end = batch.opened.begin() + ptrdiff_t(chunks);
+    return std::find(batch.opened.begin(), end, false) == end;
+}
+
+// The file's last batch, of size sealed bytes in chunks, cut short or
+// ending in an empty chunk after data (counter: the chunks before it).
+bool endsBadly(size_t size, size_t chunks, uint64_t counter) {
+    const size_t lastSize = size - (chunks - 1) * kSealedChunkSize;
+    return lastSize < kTagSize || (lastSize == kTagSize && counter + chunks > 1);
+}
+
 // Opens batch after batch: the next one is read while the pool opens the
 // one before, and each goes out only once all its chunks verified.
 class PayloadOpener {
@@ -102,7 +103,6 @@ class PayloadOpener {
   private:
     bool fill(SealedBatch& batch, SealedBatch*& previous, PayloadStatus& before);
     PayloadStatus sizeFromReads(SealedBatch& batch, bool& ended) const;
-    bool openChunk(SealedBatch& batch, size_t i, uint64_t first, bool last, ChaChaPoly& cipher);
     PayloadStatus hand(SealedBatch& batch);
     PayloadStatus measure(SealedBatch& batch) const;
     void open(SealedBatch& batch);
@@ -178,42 +178,22 @@ PayloadStatus PayloadOpener::measure(SealedBatch& batch) const {
         return PayloadStatus::Damaged; // the data ends without a last chunk
     }
     batch.chunks = (batch.size + kSealedChunkSize - 1) / kSealedChunkSize;
-    const size_t lastSize = batch.size - (batch.chunks - 1) * kSealedChunkSize;
-    if (!batch.more &&
-        (lastSize < kTagSize || (lastSize == kTagSize && counter_ + batch.chunks > 1))) {
-        return PayloadStatus::Damaged; // cut short, or an empty last chunk after data
-    }
-    return PayloadStatus::Ok;
+    return !batch.more && endsBadly(batch.size, batch.chunks, counter_) ? PayloadStatus::Damaged
+                                                                        : PayloadStatus::Ok;
 }
 
 void PayloadOpener::open(SealedBatch& batch) {
     const uint64_t first = counter_;
     counter_ += batch.chunks;
     pool_.start(batch.chunks, [&batch, first](size_t i, ChaChaPoly& cipher) {
-        const bool last = i + 1 == batch.chunks;
-        uint8_t nonce[kNonceSize];
-        chunkNonce(first + i, !batch.more && last, nonce);
-        const size_t sealedSize =
-            last ? batch.size - (batch.chunks - 1) * kSealedChunkSize : kSealedChunkSize;
-        batch.opened[i] = cipher.open(nonce, batch.sealed.get() + i * kSealedChunkSize,
-                                      sealedSize - kTagSize, batch.plain.get() + i * kChunkSize);
+        openChunk(batch, i, first, !batch.more && i + 1 == batch.chunks, cipher);
     });
 }
 
 // Waits for the batch, then hands on its plaintext if every chunk verified.
 PayloadStatus PayloadOpener::drain(SealedBatch& batch) {
     pool_.finish();
-    const auto opened = batch.opened.begin() + ptrdiff_t(batch.chunks);
-    if (std::find(batch.opened.begin(), opened, false) != opened) {
-        return PayloadStatus::Damaged;
-    }
-    if (!out_.writeAll(batch.plain.get(), batch.size - batch.chunks * kTagSize)) {
-        return PayloadStatus::WriteFailed;
-    }
-    if (afterBatch_ && !afterBatch_()) {
-        return PayloadStatus::Stopped;
-    }
-    return PayloadStatus::Ok;
+    return allOpened(batch, batch.chunks) ? hand(batch) : PayloadStatus::Damaged;
 }
 
 // The chunks read give the batch's size; a short one ends the file, and
@@ -233,16 +213,6 @@ PayloadStatus PayloadOpener::sizeFromReads(SealedBatch& batch, bool& ended) cons
     }
     batch.chunks = (batch.size + kSealedChunkSize - 1) / kSealedChunkSize;
     return PayloadStatus::Ok;
-}
-
-bool PayloadOpener::openChunk(SealedBatch& batch, size_t i, uint64_t first, bool last,
-                              ChaChaPoly& cipher) {
-    uint8_t nonce[kNonceSize];
-    chunkNonce(first + i, last, nonce);
-    const size_t sealedSize = std::min(kSealedChunkSize, batch.size - i * kSealedChunkSize);
-    batch.opened[i] = cipher.open(nonce, batch.sealed.get() + i * kSealedChunkSize,
-                                  sealedSize - kTagSize, batch.plain.get() + i * kChunkSize);
-    return batch.opened[i];
 }
 
 // Hands on a batch whose chunks all verified.
@@ -283,10 +253,8 @@ PayloadStatus PayloadOpener::runFile(const FileReads& reads, uint64_t start) {
             // The one before ended the file, or there is no chunk at all.
             return ready ? hand(*ready) : PayloadStatus::Damaged;
         }
-        const size_t lastSize = batch->size - (batch->chunks - 1) * kSealedChunkSize;
-        if (ended &&
-            (lastSize < kTagSize || (lastSize == kTagSize && counter_ + batch->chunks > 1))) {
-            return PayloadStatus::Damaged; // cut short, or an empty last chunk after data
+        if (ended && endsBadly(batch->size, batch->chunks, counter_)) {
+            return PayloadStatus::Damaged;
         }
         const uint64_t first = counter_;
         counter_ += batch->chunks;
@@ -305,8 +273,7 @@ PayloadStatus PayloadOpener::runFile(const FileReads& reads, uint64_t start) {
         if (before != PayloadStatus::Ok) {
             return before;
         }
-        const auto opened = batch->opened.begin() + ptrdiff_t(opening);
-        if (std::find(batch->opened.begin(), opened, false) != opened) {
+        if (!allOpened(*batch, opening)) {
             return PayloadStatus::Damaged;
         }
         if (ended) {
@@ -399,11 +366,7 @@ void PayloadWriter::sealTail(Batch& batch, bool lastOfFile) {
 bool PayloadWriter::drain(Batch& batch) {
     if (batch.sealing) {
         pool_->finish();
-        // Sealed chunks lie kSealedChunkSize apart, so only the last may be short.
-        const size_t size = batch.held + batch.chunks * kTagSize;
-        failed_ = failed_ || !out_.writeAll(batch.sealed.get(), size);
-        batch.held = 0;
-        batch.sealing = false;
+        writeSealed(batch);
     }
     return !failed_;
 }
@@ -462,7 +425,8 @@ bool PayloadWriter::finish() {
     return drain(last);
 }
 
-// Writes a sealed batch out, which empties it.
+// Writes a sealed batch out, which empties it. Sealed chunks lie
+// kSealedChunkSize apart, so only the last may be short.
 bool PayloadWriter::writeSealed(Batch& batch) {
     const size_t size = batch.held + batch.chunks * kTagSize;
     failed_ = failed_ || !out_.writeAll(batch.sealed.get(), size);

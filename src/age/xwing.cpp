@@ -23,7 +23,7 @@ constexpr uint8_t kLabel[6] = {0x5c, 0x2e, 0x2f, 0x2f, 0x5e, 0x5c};
 // The seed's expansion: ML-KEM's d and z, then the X25519 secret.
 struct Expanded {
     uint8_t bytes[96];
-    Expanded(const uint8_t seed[kSeedSize]) {
+    explicit Expanded(const uint8_t seed[kSeedSize]) {
         keccak::shake256(seed, kSeedSize, nullptr, 0, bytes, sizeof bytes);
     }
     ~Expanded() { wipe(bytes, sizeof bytes); }

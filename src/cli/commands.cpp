@@ -3,11 +3,11 @@
 #include "cli/age_runs.h"
 #include "cli/causes.h"
 #include "cli/exit_codes.h"
-#include "cli/names.h"
 #include "cli/outcome.h"
 #include "cli/progress.h"
 #include "cli/report.h"
 #include "cli/terminal.h"
+#include "engine/absolute_name.h"
 #include "engine/decrypt.h"
 #include "engine/encrypt.h"
 #include "engine/file_run.h"
@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <string_view>
 #include <system_error>
 
@@ -161,12 +162,31 @@ std::string detailOf(const Outcome& outcome, const std::string& output) {
     return outputShown(output) + ": " + cause;
 }
 
-bool writtenBefore(const std::vector<std::string>& written, const std::string& output) {
-    return std::any_of(written.begin(), written.end(), [&](const std::string& earlier) {
-        return earlier == output ||
-               (!isStandard(earlier) && !isStandard(output) && sameFile(earlier, output));
-    });
-}
+// The outputs a run has written, by name and by the file each led to, so
+// that a thousand files cost a thousand lookups and not a million stats.
+class WrittenOutputs {
+  public:
+    bool has(const std::string& output) const {
+        if (names_.count(output) != 0) {
+            return true;
+        }
+        if (isStandard(output) || ids_.empty()) {
+            return false;
+        }
+        const auto id = fileIdOf(output);
+        return id && ids_.count(*id) != 0;
+    }
+    void add(const std::string& output) {
+        names_.insert(output);
+        if (const auto id = isStandard(output) ? std::nullopt : fileIdOf(output)) {
+            ids_.insert(*id);
+        }
+    }
+
+  private:
+    std::set<std::string> names_;
+    std::set<FileId> ids_;
+};
 
 // A progress line only where someone watches it draw.
 bool showsProgress(const RunOptions& options) {
@@ -190,7 +210,7 @@ int runCommand(Command command, const RunOptions& options, const Secret& secret,
         total += sizes.back();
     }
     Progress progress(total, showsProgress(options));
-    std::vector<std::string> written;
+    WrittenOutputs written;
     uint64_t done = 0;
     int result = exitOk;
     for (size_t i = 0; i < jobs.size(); ++i) {
@@ -205,12 +225,12 @@ int runCommand(Command command, const RunOptions& options, const Secret& secret,
         };
         // Two inputs that lead to one output name: the second must not
         // replace what the first has just written.
-        const bool again = writtenBefore(written, job.output);
+        const bool again = written.has(job.output);
         const Outcome outcome = again ? Outcome{exitCannotOpen, msg::kWrittenBefore}
                                       : runOne(command, options, secret, job, hooks);
         done += sizes[i];
         if (outcome.wrote) {
-            written.push_back(job.output);
+            written.add(job.output);
         }
         if (outcome.exitCode != exitOk) {
             progress.finish();

@@ -27,7 +27,7 @@ constexpr std::string_view kUsage = R"(Použití (usage):
                    SOUBOR...
   zuno-cli upgrade [--remove] [-r KLÍČ | -R SOUBOR-KLÍČŮ]... [--password-file SOUBOR]
                    [-o VÝSTUP] [-q] SOUBOR.kry...
-  zuno-cli keygen [-o SOUBOR]
+  zuno-cli keygen [--x25519] [-o SOUBOR]
   zuno-cli keygen -y [--password-file SOUBOR] [-o VÝSTUP] [SOUBOR]
   zuno-cli --help | --version
 
@@ -36,11 +36,15 @@ constexpr std::string_view kUsage = R"(Použití (usage):
             --work-factor N   scrypt 2^N, 10 až 22 (32bitová verze do 20), výchozí 18
                               (10 to 22, the 32-bit build up to 20; default 18)
             --armor           age jako text PEM (age as PEM text)
-            -r, --recipient KLÍČ    pro veřejný klíč age1... nebo ssh (řádek
-                                    "ssh-ed25519 AAAA..." či "ssh-rsa AAAA..."
-                                    jako v authorized_keys) místo hesla, i víckrát
-                                    (for the public key, age1... or an ssh one,
-                                    instead of a password)
+            -r, --recipient KLÍČ    pro veřejný klíč místo hesla, i víckrát: age1pq1...
+                                    (post-kvantový), age1... (X25519), age1tag1...,
+                                    age1tagpq1... (hardwarové), nebo řádek ssh
+                                    "ssh-ed25519 AAAA..." či "ssh-rsa AAAA..." jako
+                                    v authorized_keys; post-kvantový klíč nejde
+                                    spojit s klasickým ani ssh (exit 64) (for the
+                                    public key instead of a password, age1... or
+                                    an ssh one; a post-quantum key is not mixed
+                                    with a classic one)
             -R, --recipients-file SOUBOR
                                     pro každý klíč ze souboru (age1... i ssh, třeba
                                     id_ed25519.pub), "-" = standardní vstup
@@ -67,11 +71,14 @@ constexpr std::string_view kUsage = R"(Použití (usage):
             once the age file has been read back and verified)
             -r, -R   soubor age pro klíče; heslo .kry se stále ověří
                      (an age file for the keys; the .kry password still checks)
-  keygen    vytvoří nový klíč X25519 jako age-keygen: do SOUBORU (nový, čitelný jen
-            pro vlastníka; existující se nepřepíše) nebo na standardní výstup;
-            veřejný klíč vypíše na standardní chybový výstup (a new X25519 key
-            as age-keygen makes it, into a new FILE only its owner can read, or
-            to standard output; "Public key: age1..." goes to standard error)
+  keygen    vytvoří nový post-kvantový klíč (ML-KEM-768 + X25519) jako age-keygen:
+            do SOUBORU (nový, čitelný jen pro vlastníka; existující se
+            nepřepíše) nebo na standardní výstup; veřejný klíč vypíše na
+            standardní chybový výstup (a new post-quantum key as age-keygen
+            makes it, into a new FILE only its owner can read, or to standard
+            output; "Public key: age1pq1..." goes to standard error)
+            --x25519   klasický klíč X25519 (age1...) pro starší age (a classic
+                       X25519 key, for age before 1.3)
             -y   vypíše veřejné klíče soukromých klíčů ze SOUBORU nebo ze
                  standardního vstupu (prints the public keys of the identities
                  in FILE or standard input)
@@ -138,11 +145,12 @@ Návratové kódy (exit status):
        heslo i soubor, hesla se neshodují, prázdné heslo pro encrypt či upgrade,
        heslo delší než 4096 bajtů, soubor s heslem mimo UTF-8 a Windows-1250,
        heslo s nepoužitelnými znaky, heslo nelze zadat,
-       chybný klíč (soubor:řádek) (wrong usage, -o with several files, "-" for
-       both password and file, password mismatch, an empty password to encrypt,
-       a password over 4096 bytes, a password file in neither UTF-8 nor
-       Windows-1250, an unusable password, no terminal to ask on,
-       or a malformed key, named with its file and line)
+       chybný klíč (soubor:řádek), post-kvantový klíč spolu s klasickým
+       (wrong usage, -o with several files, "-" for both password and file,
+       password mismatch, an empty password to encrypt, a password over 4096
+       bytes, a password file in neither UTF-8 nor Windows-1250, an unusable
+       password, no terminal to ask on, a malformed key, named with its file
+       and line, or a post-quantum key beside a classic one)
   Při více souborech platí kód první chyby; ostatní soubory se přesto zpracují.
   (With several files the first failure's code counts; the rest are still processed.)
   SIGINT, SIGTERM a SIGHUP (Ctrl+C) smažou dočasný soubor běhu a program skončí
@@ -364,6 +372,15 @@ bool parseArguments(const std::vector<Argument>& argv, Arguments& args, int& exi
     // The .kry goes only once its age file on disk reads back.
     if (args.options.remove && (readsStdin || args.options.output == kStandardStream)) {
         return usageError({}, msg::kRemoveNeedsFiles, exitCode);
+    }
+    // Ciphertext in binary would only garble a terminal, as age refuses too.
+    const bool toStdout =
+        args.options.output == kStandardStream || (readsStdin && !args.outputGiven);
+    const bool binary = args.command == Command::Upgrade ||
+                        (args.command == Command::Encrypt &&
+                         !(args.options.format == Format::Age && args.options.age.armor));
+    if (toStdout && binary && stdoutIsTerminal()) {
+        return usageError({}, msg::kBinaryToTerminal, exitCode);
     }
     return true;
 }

@@ -34,6 +34,8 @@ inline constexpr std::string_view kStdinTwice =
     "Standardní vstup nemůže nést heslo i soubor! Nápověda: zuno-cli --help";
 inline constexpr std::string_view kRemoveNeedsFiles =
     "Volba --remove potřebuje soubor .kry i soubor .age na disku! Nápověda: zuno-cli --help";
+inline constexpr std::string_view kBinaryToTerminal =
+    "Zašifrovaný soubor nelze vypsat na terminál! Použijte --armor (age) nebo -o SOUBOR.";
 } // namespace msg
 
 // subject is usually a file name, printed as its bytes; empty leaves it out.

@@ -25,6 +25,7 @@ void handleEndingSignals();
 std::string displayName(std::string_view name);
 
 bool stderrIsTerminal();
+bool stdoutIsTerminal();
 
 struct HiddenLine {
     enum Result { Ok, NoTerminal, Ended, TooLong };

@@ -79,6 +79,10 @@ bool stderrIsTerminal() {
     return isatty(STDERR_FILENO) == 1;
 }
 
+bool stdoutIsTerminal() {
+    return isatty(STDOUT_FILENO) == 1;
+}
+
 namespace {
 
 // The line as the terminal's own editing would have made it, taken a key

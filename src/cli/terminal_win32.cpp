@@ -96,6 +96,10 @@ bool stderrIsTerminal() {
     return _isatty(_fileno(stderr)) != 0;
 }
 
+bool stdoutIsTerminal() {
+    return _isatty(_fileno(stdout)) != 0;
+}
+
 HiddenLine readHiddenLine(const char* prompt, size_t maxBytes) {
     // The console, whatever standard input is.
     const HANDLE input =

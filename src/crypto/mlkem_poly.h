@@ -1,7 +1,8 @@
 // ML-KEM's ring Z_q[X]/(X^256 + 1), q = 3329: reduction, the NTT, products
-// in the NTT domain, compression and the byte encodings. Every function here
-// runs the same instructions and touches the same memory whatever the
-// coefficients are, as most of them see secrets.
+// in the NTT domain, compression, the byte encodings and sampling. Those
+// that may see a secret run the same instructions and touch the same memory
+// whatever the coefficients are; only sampleNtt and encodingReduced, which
+// read public data, branch on it.
 #pragma once
 
 #include <cstddef>

@@ -2,8 +2,12 @@
 // memory in tests. One virtual call moves a whole buffer, never one byte.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <string>
+#include <utility>
 
 class ByteSource {
   public:
@@ -34,3 +38,25 @@ inline ptrdiff_t readFull(ByteSource& in, uint8_t* buffer, size_t size) {
     }
     return ptrdiff_t(done);
 }
+
+// Gives back bytes already read from a source (a look-ahead), then the
+// source's own.
+class PrefixedSource : public ByteSource {
+  public:
+    PrefixedSource(std::string prefix, ByteSource& in) : prefix_(std::move(prefix)), in_(in) {}
+
+    ptrdiff_t readSome(uint8_t* buffer, size_t size) override {
+        if (at_ == prefix_.size()) {
+            return in_.readSome(buffer, size);
+        }
+        const size_t take = std::min(size, prefix_.size() - at_);
+        memcpy(buffer, prefix_.data() + at_, take);
+        at_ += take;
+        return ptrdiff_t(take);
+    }
+
+  private:
+    std::string prefix_;
+    size_t at_ = 0;
+    ByteSource& in_;
+};

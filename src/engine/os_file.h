@@ -133,6 +133,15 @@ class StandardOutput : public ByteSink {
 // unless the names are identical.
 bool sameFile(const ByteString& a, const ByteString& b);
 
+// Which file a name leads to: its volume and its number there.
+struct FileId {
+    uint64_t volume = 0;
+    uint64_t index = 0;
+    auto operator<=>(const FileId&) const = default;
+};
+// None when the name leads nowhere.
+std::optional<FileId> fileIdOf(const ByteString& name);
+
 // What a name leads to, for the callers that must know before they open it
 // (the first bytes of a pipe can be read only once). Missing also for a
 // name the system cannot take.

@@ -419,13 +419,16 @@ bool sameFile(const ByteString& a, const ByteString& b) {
     if (a == b) {
         return true;
     }
-    if (hasZeroByte(a) || hasZeroByte(b)) {
-        return false;
+    const auto idA = fileIdOf(a);
+    return idA && idA == fileIdOf(b);
+}
+
+std::optional<FileId> fileIdOf(const ByteString& name) {
+    struct stat info {};
+    if (hasZeroByte(name) || ::stat(name.c_str(), &info) != 0) {
+        return std::nullopt;
     }
-    struct stat sa {};
-    struct stat sb {};
-    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
+    return FileId{uint64_t(info.st_dev), uint64_t(info.st_ino)};
 }
 
 FileKind kindOf(const ByteString& name) {

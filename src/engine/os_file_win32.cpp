@@ -336,28 +336,28 @@ bool sameFile(const ByteString& a, const ByteString& b) {
     if (a == b) {
         return true;
     }
-    const auto wideA = systemName(a);
-    const auto wideB = systemName(b);
-    if (!wideA || !wideB) {
-        return false;
+    const auto idA = fileIdOf(a);
+    return idA && idA == fileIdOf(b);
+}
+
+std::optional<FileId> fileIdOf(const ByteString& name) {
+    const auto wide = systemName(name);
+    if (!wide) {
+        return std::nullopt;
     }
-    BY_HANDLE_FILE_INFORMATION info[2]{};
-    const std::wstring* names[2] = {&*wideA, &*wideB};
-    for (int i = 0; i < 2; ++i) {
-        HANDLE h = CreateFileW(names[i]->c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
-                               FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-        if (h == INVALID_HANDLE_VALUE) {
-            return false;
-        }
-        const bool ok = GetFileInformationByHandle(h, &info[i]) != 0;
-        CloseHandle(h);
-        if (!ok) {
-            return false;
-        }
+    HANDLE h = CreateFileW(wide->c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        return std::nullopt;
     }
-    return info[0].dwVolumeSerialNumber == info[1].dwVolumeSerialNumber &&
-           info[0].nFileIndexHigh == info[1].nFileIndexHigh &&
-           info[0].nFileIndexLow == info[1].nFileIndexLow;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool ok = GetFileInformationByHandle(h, &info) != 0;
+    CloseHandle(h);
+    if (!ok) {
+        return std::nullopt;
+    }
+    return FileId{info.dwVolumeSerialNumber,
+                  (uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
 }
 
 FileKind kindOf(const ByteString& name) {

@@ -2,12 +2,11 @@
 
 #include "codec/utf16.h"
 #include "codec/windows1250.h"
+#include "engine/absolute_name.h"
 
 #include <cstdlib>
 
-#include <filesystem>
 #include <string_view>
-#include <system_error>
 
 namespace vcl {
 
@@ -44,34 +43,7 @@ String ParamStr(int index) {
 }
 
 String ExpandFileName(const String& fileName) {
-#ifdef _WIN32
-    // A wide name, so any letter survives; the library resolves it with
-    // the system (GetFullPathNameW). Bytes that are not UTF-8 name nothing.
-    if (!isValidUtf8(fileName)) {
-        return fileName;
-    }
-    const std::filesystem::path name(std::u8string(fileName.begin(), fileName.end()));
-#else
-    const std::filesystem::path name(fileName);
-#endif
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(name, error);
-    if (error || fileName.empty()) {
-        return fileName;
-    }
-    // The library gives an absolute name back as it came, dots and "/"
-    // included; they are resolved by name here.
-    std::filesystem::path normal = absolute.lexically_normal();
-    // "dir/." names the folder itself, as "dir" does.
-    if (!normal.has_filename() && normal != normal.root_path()) {
-        normal = normal.parent_path();
-    }
-#ifdef _WIN32
-    const std::u8string text = normal.u8string();
-    return String(text.begin(), text.end());
-#else
-    return normal.string();
-#endif
+    return absoluteName(fileName);
 }
 
 String ExtractFileDir(const String& fileName) {

@@ -139,6 +139,25 @@ TEST_F(CliPqKeys, TaggedRecipientsOpenOnTheirHardware) {
               0);
 }
 
+// Text or spaces before the armor's BEGIN line make a damaged age file, not
+// a .kry for the password (the age testkit's armor_garbage_leading and
+// armor_whitespace_begin start so).
+TEST_F(CliPqKeys, ArmorWithTextBeforeItIsADamagedAgeFile) {
+    const std::string armor =
+        "-----BEGIN AGE ENCRYPTED FILE-----\nYWdlLWVuY3J5cHRpb24ub3JnL3YxCg==\n"
+        "-----END AGE ENCRYPTED FILE-----\n";
+    for (const std::string& start : {std::string("garbage\n"), std::string("x ")}) {
+        dir.write("a.age", start + armor);
+        const CliRun run =
+            dir.run({"decrypt", "--password-file", dir.path("heslo"), dir.path("a.age")});
+        EXPECT_EQ(run.exitCode, 5) << start << run.err;
+        EXPECT_FALSE(dir.exists("a.dec"));
+    }
+    dir.write("b.age", "----- BEGIN AGE ENCRYPTED FILE -----\n" + armor.substr(35));
+    EXPECT_EQ(
+        dir.run({"decrypt", "--password-file", dir.path("heslo"), dir.path("b.age")}).exitCode, 5);
+}
+
 struct MixCase {
     const char* name;
     std::vector<std::string> args; // ALICE, CAROL, TAG: keys; KEYS: a file of ALICE and CAROL

@@ -204,4 +204,36 @@ TEST(CliTerminalProgress, QuietOrDumbTerminalDrawsNothing) {
         << failing.screen;
 }
 
+// Ciphertext in binary is refused before anything is asked or written;
+// text, armored or decrypted, still goes to the terminal.
+TEST(CliTerminalOutput, BinaryCiphertextIsNotPouredOntoIt) {
+    ScratchFolder dir;
+    dir.write("t.txt", "tajne\r\n");
+    dir.write("heslo", "kůň123\n");
+    ASSERT_EQ(
+        dir.run({"encrypt", "--password-file", dir.path("heslo"), dir.path("t.txt")}).exitCode, 0);
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        const char* shown;
+    };
+    const std::string kRefused = "Zašifrovaný soubor nelze vypsat na terminál!";
+    const std::vector<Case> cases = {
+        {{"encrypt", "-o", "-"}, 64, kRefused.c_str()},
+        {{"encrypt", "--format", "age", "-o", "-"}, 64, kRefused.c_str()},
+        {{"encrypt", "--format", "age", "--armor", "-o", "-"}, 0, "-----BEGIN AGE ENCRYPTED FILE"},
+        {{"decrypt", "-o", "-"}, 0, "tajne"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        const bool decrypts = args[0] == "decrypt";
+        args.insert(args.end(), {"--password-file", dir.path("heslo"),
+                                 dir.path(decrypts ? "t.txt.kry" : "t.txt")});
+        const TerminalRun run = runOnTerminal(ZUNO_CLI_BINARY, args, {});
+        EXPECT_EQ(run.exitCode, c.exitCode) << args[0] << run.screen;
+        EXPECT_NE(run.screen.find(c.shown), std::string::npos) << run.screen;
+    }
+    EXPECT_EQ(dir.count(), 3u); // t.txt, heslo, t.txt.kry
+}
+
 } // namespace

@@ -8,6 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -49,5 +55,55 @@ TEST(StatusTable, FailuresBlameTheirEnd) {
     EXPECT_EQ(outcomeOf(age::AgeWriteFailed).end, RunEnd::OutputFailed);
     EXPECT_EQ(outcomeOf(age::AgeDamaged).end, RunEnd::Drop);
 }
+
+#ifndef _WIN32 // the help is the same text there; popen is POSIX
+// Every exit status the table gives, and wrong usage.
+std::set<int> tableCodes() {
+    std::set<int> codes = {exitOk, exitUsage};
+    const auto add = [&codes](auto last) {
+        for (int value = 0; value <= int(last); ++value) {
+            codes.insert(exitCodeOf(decltype(last)(value)));
+        }
+    };
+    add(RunStatuses<EncryptStatus>::kLast);
+    add(RunStatuses<DecryptStatus>::kLast);
+    add(RunStatuses<age::AgeStatus>::kLast);
+    return codes;
+}
+
+// The numbers that open the lines of text's part from start to end.
+std::set<int> listedCodes(const std::string& text, const std::string& start, const std::string& end,
+                          const std::regex& line) {
+    const size_t from = text.find(start);
+    const size_t to = text.find(end, from == std::string::npos ? 0 : from + start.size());
+    std::set<int> codes;
+    std::istringstream part(text.substr(from, to - from));
+    std::smatch match;
+    for (std::string row; std::getline(part, row);) {
+        if (std::regex_match(row, match, line)) {
+            codes.insert(std::stoi(match[1]));
+        }
+    }
+    return codes;
+}
+
+TEST(StatusTable, HelpAndManualListTheTablesCodes) {
+    std::string help;
+    if (FILE* pipe = popen(ZUNO_CLI_BINARY " --help", "r")) {
+        char buffer[4096];
+        for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+            help.append(buffer, got);
+        }
+        pclose(pipe);
+    }
+    std::ifstream manFile(ZUNO_CLI_MAN_PAGE);
+    const std::string man((std::istreambuf_iterator<char>(manFile)), {});
+    ASSERT_FALSE(help.empty());
+    ASSERT_FALSE(man.empty());
+    const std::set<int> codes = tableCodes();
+    EXPECT_EQ(listedCodes(help, "(exit status):", "\n\n", std::regex("  ([0-9]+) .*")), codes);
+    EXPECT_EQ(listedCodes(man, ".SH EXIT STATUS", "\n.SH ", std::regex("\\.B ([0-9]+)")), codes);
+}
+#endif
 
 } // namespace

@@ -1,7 +1,7 @@
 // The age reader on any bytes. The first byte picks the part: a whole file
 // (header, armor and, through a fixed passphrase with the smallest work
-// factor, the rest), the same with two fixed X25519 identities (their
-// stanzas) and three ssh identities, ssh-keygen's test keys, one of them
+// factor, the rest), the same with fixed identities, two X25519, one
+// post-quantum and three ssh ones, ssh-keygen's test keys, one of them
 // under a passphrase (their stanzas, and the one asking), or a payload
 // under a fixed file key, so that chunks can be reached without forging
 // a header MAC.
@@ -77,12 +77,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Source source(data + 1, size - 1);
     Sink sink;
     if (data[0] % 4 == 3) {
-        // The second opens the seed written for it by the age tool.
+        // The second opens the seed written for it by the age tool, the
+        // third the age testkit's post-quantum files.
         static const age::Identities identities = [] {
             age::Identities all;
             for (const char* text :
                  {"AGE-SECRET-KEY-1QQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQ8H00W3",
-                  "AGE-SECRET-KEY-1MEEJANR8U9ZSNRRJFY2F95EF5C6QP3M0JXZN7FPLW5PNW3GE6QWS9V725F"}) {
+                  "AGE-SECRET-KEY-1MEEJANR8U9ZSNRRJFY2F95EF5C6QP3M0JXZN7FPLW5PNW3GE6QWS9V725F",
+                  "AGE-SECRET-KEY-PQ-1HZLGZUPT4ETPKDEV8HSGFDCYZ4E522W0A7PU2LHT8EH9W6YLNC3SW78XKG"}) {
                 all.push_back(age::parseIdentity(text));
             }
             for (const char* name : {"ed25519", "rsa2048", "ed25519-aes256-ctr"}) {

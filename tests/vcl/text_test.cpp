@@ -1,6 +1,8 @@
 // How model texts are shown and how typed text becomes bytes.
 #include "vcl/sysutils.h"
 
+#include "engine/absolute_name.h"
+
 #include <gtest/gtest.h>
 
 namespace vcl {
@@ -61,6 +63,14 @@ INSTANTIATE_TEST_SUITE_P(Windows, ExpandedName,
                                            Expanded{"Empty", "", ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 #endif
+
+// The window's names are zuno-cli's: one rule makes both absolute.
+TEST(ExpandedName, IsTheRuleBothFrontsShare) {
+    for (const String name :
+         {"a.txt", "a/", "a/.", "./x/../y", "/", "//x//y/", "dopis č.txt", ""}) {
+        EXPECT_EQ(ExpandFileName(name), absoluteName(name)) << name;
+    }
+}
 
 // The folder the open dialog starts in next time: no trailing separator
 // but the root's.
