@@ -209,7 +209,10 @@ std::unique_ptr<Identity> opensshIdentity(std::string_view data,
         return nullptr;
     }
     if (key.cipher->keySize == 0) {
-        return unseal(key, {}, problem);
+        // Under no cipher the "sealed" part is the private key itself.
+        auto identity = unseal(key, {}, problem);
+        wipeString(key.sealed);
+        return identity;
     }
     std::string wire = key.wire;
     auto open = [key = std::move(key)](std::string_view pass, SshKeyProblem& why) {
