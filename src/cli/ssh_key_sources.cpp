@@ -10,6 +10,15 @@ namespace {
 
 constexpr std::string_view kBadIdentity = "Chybný soukromý klíč!";
 
+// One run, one process: the first key that failed decides.
+std::optional<int> failure;
+
+void fail(int exitCode) {
+    if (!failure) {
+        failure = exitCode;
+    }
+}
+
 // Asked at most once: the identity keeps the opened key.
 class TerminalPassphrase : public age::SshPassphrase {
   public:
@@ -20,6 +29,7 @@ class TerminalPassphrase : public age::SshPassphrase {
         SecretResult secret = obtainSecret(passwordFile_, PasswordUse::Decrypt,
                                            "Heslo ke klíči ssh " + displayName(name_) + ": ");
         if (!secret.secret) {
+            fail(secret.exitCode);
             return false;
         }
         out = std::move(secret.secret->agePassphrase);
@@ -28,6 +38,7 @@ class TerminalPassphrase : public age::SshPassphrase {
 
     void failed(const age::SshKeyProblem& problem) override {
         reportError(name_, kBadIdentity, sshReasonOf(problem));
+        fail(problem.error == age::SshKeyError::WrongPassphrase ? exitWrongPassword : exitUsage);
     }
 
   private:
@@ -50,6 +61,10 @@ std::string publicKeyFile(const std::string& name) {
 }
 
 } // namespace
+
+std::optional<int> sshKeyFailure() {
+    return failure;
+}
 
 std::string sshReasonOf(const age::SshKeyProblem& problem) {
     using age::SshKeyError;

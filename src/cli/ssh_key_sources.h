@@ -7,10 +7,21 @@
 #include "age/ssh_keys.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 // The words that follow "Chybný ... klíč!" for an ssh key's problem.
 std::string sshReasonOf(const age::SshKeyProblem& problem);
+
+// What a file for a protected ssh key that could not be opened ends with:
+// the key's own failure has been told already.
+inline constexpr std::string_view kSshKeyNotOpened =
+    "Soubor nelze otevřít: klíč ssh se nepodařilo odemknout!";
+
+// The exit status once a protected ssh key could not be opened (no
+// passphrase, a wrong one, a damaged key inside); empty while none failed.
+std::optional<int> sshKeyFailure();
 
 // The identity of the ssh private key file name whose text is text; null,
 // told with exitCode set, when it is refused.

@@ -157,6 +157,15 @@ TEST_F(SshKeys, ProtectedKeyAsksOnlyForItsOwnFiles) {
     EXPECT_NE(wrong.err.find(key("protected") + ": Chybný soukromý klíč! (chybné heslo ke klíči)"),
               std::string::npos)
         << wrong.err;
+    EXPECT_NE(wrong.err.find(dir.path("mine.age") +
+                             ": Soubor nelze otevřít: klíč ssh se nepodařilo odemknout!"),
+              std::string::npos)
+        << wrong.err;
+
+    // No terminal and no --password-file: wrong usage, as for a password.
+    const CliRun unasked = dir.run({"decrypt", "-i", key("protected"), dir.path("mine.age")});
+    EXPECT_EQ(unasked.exitCode, 64);
+    EXPECT_NE(unasked.err.find("chybí terminál"), std::string::npos) << unasked.err;
     EXPECT_EQ(dir.count(), before);
 }
 
