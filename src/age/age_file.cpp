@@ -185,6 +185,14 @@ bool startsLikeAge(InputFile& input) {
     return looksLikeAge(input.lookAhead(kSniffSize));
 }
 
+size_t headerSizeFor(const Recipients& recipients) {
+    size_t size = kVersionLine.size() + 3 + kMacLineTail;
+    for (const auto& recipient : recipients) {
+        size += recipient->wrappedSize();
+    }
+    return size;
+}
+
 ByteString ageFileName(const ByteString& name) {
     return name + ".age";
 }
@@ -195,6 +203,11 @@ AgeWriter::AgeWriter(ByteSink& out, std::string_view passphrase, const AgeOption
 
 AgeWriter::AgeWriter(ByteSink& out, const Recipients& recipients, const AgeOptions& options)
     : out_(out), options_(options) {
+    // Counted before any work or output, as no reader would take it.
+    if (headerSizeFor(recipients) > kMaxHeaderSize) {
+        status_ = AgeHeaderTooLarge;
+        return;
+    }
     uint8_t fileKey[kFileKeySize];
     randomBytes(fileKey, sizeof fileKey);
     for (const auto& recipient : recipients) {
@@ -204,9 +217,7 @@ AgeWriter::AgeWriter(ByteSink& out, const Recipients& recipients, const AgeOptio
     wipe(fileKey, sizeof fileKey);
 }
 
-AgeWriter::~AgeWriter() {
-    wipe(passphrase_.data(), passphrase_.size());
-}
+AgeWriter::~AgeWriter() = default;
 
 bool AgeWriter::start() {
     if (payload_ || status_ != AgeOk) {
@@ -462,6 +473,7 @@ RunEnd runEndOf(AgeStatus status) {
     case AgeCancelled:
     case AgeNoIdentityMatched:
     case AgeNotForKeys:
+    case AgeHeaderTooLarge:
         return RunEnd::Drop;
     }
     return RunEnd::Drop;

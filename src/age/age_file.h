@@ -36,6 +36,7 @@ enum AgeStatus : uint8_t {
     AgeCancelled = 8,         // the run was asked to stop; nothing written
     AgeNoIdentityMatched = 9, // none of the identities opens the file key
     AgeNotForKeys = 10,       // identities given, and the file was made for a passphrase
+    AgeHeaderTooLarge = 11,   // so many recipients that the header would pass kMaxHeaderSize
 };
 
 // How the file run reads these.
@@ -60,6 +61,10 @@ bool isAgeFile(const ByteString& fileName);
 // afterwards.
 bool startsLikeAge(InputFile& input);
 
+// The bytes of the header written for recipients; the writer refuses
+// one past kMaxHeaderSize (AgeHeaderTooLarge), which no reader takes.
+size_t headerSizeFor(const Recipients& recipients);
+
 // name + ".age"
 ByteString ageFileName(const ByteString& name);
 
@@ -71,7 +76,8 @@ class PayloadWriter;
 // finish(), so a caller that may still refuse the input loses no time.
 class AgeWriter : public ByteSink {
   public:
-    // derivingKey, when given, is called before scrypt starts.
+    // derivingKey, when given, is called before scrypt starts. The
+    // passphrase is not copied: it must outlive the writer.
     AgeWriter(ByteSink& out, std::string_view passphrase, const AgeOptions& options,
               std::function<void()> derivingKey = {});
     // For the recipients (at least one), whose stanzas are made here; the
@@ -79,7 +85,7 @@ class AgeWriter : public ByteSink {
     AgeWriter(ByteSink& out, const Recipients& recipients, const AgeOptions& options);
     ~AgeWriter() override;
 
-    // AgeOk, AgeNoMemory or AgeWriteFailed.
+    // AgeOk, AgeNoMemory, AgeHeaderTooLarge or AgeWriteFailed.
     AgeStatus status() const { return status_; }
     bool writeAll(const uint8_t* data, size_t size) override;
     // For reading straight into the payload's batch: room() (empty once
@@ -101,7 +107,7 @@ class AgeWriter : public ByteSink {
     bool start();
 
     ByteSink& out_;
-    std::string passphrase_;
+    std::string_view passphrase_; // the caller's: a passphrase is held once
     std::vector<Stanza> stanzas_; // the recipients', made with fileKey_
     AgeOptions options_;
     std::function<void()> derivingKey_;
@@ -141,8 +147,8 @@ AgeStatus decryptAge(InputFile& input, const Identities& identities, ByteSink& o
 AgeStatus decryptAge(ByteSource& in, const SecretBytes& fileKey, ByteSink& out);
 
 // An open input into out as an age file: AgeOk, AgeCannotOpen (a read
-// failed), AgeNoMemory, AgeWriteFailed or AgeCancelled. Whatever out took
-// stays there.
+// failed), AgeNoMemory, AgeHeaderTooLarge, AgeWriteFailed or AgeCancelled.
+// Whatever out took stays there.
 AgeStatus encryptAge(std::string_view passphrase, InputFile& input, ByteSink& out,
                      const AgeOptions& options, const RunHooks& hooks = {});
 // The same for recipients (at least one).
@@ -186,6 +192,6 @@ template <> struct RunStatuses<age::AgeStatus> {
     static constexpr age::AgeStatus kWriteFailed = age::AgeWriteFailed;
     static constexpr age::AgeStatus kCancelled = age::AgeCancelled;
     static constexpr age::AgeStatus kLast =
-        age::AgeNotForKeys; // a new status comes after it, and here
+        age::AgeHeaderTooLarge; // a new status comes after it, and here
     static RunEnd endOf(age::AgeStatus status) { return age::runEndOf(status); }
 };

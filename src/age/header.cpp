@@ -9,9 +9,6 @@ namespace age {
 namespace {
 
 constexpr size_t kColumns = 64;
-// Passphrase headers are a few hundred bytes; a file for many recipients
-// stays far below this.
-constexpr size_t kMaxHeader = size_t{1} << 20;
 constexpr std::string_view kStanzaPrefix = "-> ";
 constexpr std::string_view kMacPrefix = "--- ";
 
@@ -97,7 +94,7 @@ std::optional<Header> parseHeader(std::string_view text) {
             if (!mac || mac->size() != kMacSize) {
                 return std::nullopt;
             }
-            header.macInput = std::string(whole.substr(0, whole.size() - rest.size() + 3));
+            header.macInput = whole.substr(0, whole.size() - rest.size() + 3);
             header.mac = *mac;
             return header;
         }
@@ -132,22 +129,36 @@ std::string formatHeader(const std::vector<Stanza>& stanzas) {
     return text + "---";
 }
 
+size_t formattedSize(const Stanza& stanza) {
+    size_t size = kStanzaPrefix.size();
+    for (const std::string& arg : stanza.args) {
+        size += arg.size() + 1; // a space after each, the line end after the last
+    }
+    const size_t encoded = (stanza.body.size() * 4 + 2) / 3;
+    return size + encoded + encoded / kColumns + 1;
+}
+
 HeaderRead readHeader(ByteSource& source, std::string& header, std::string& rest) {
     header.clear();
     rest.clear();
     size_t lineStart = 0;
+    size_t searched = 0; // no line end before this, after lineStart
     char buffer[4096];
     for (;;) {
         // A complete line that opens with "---" is the header's last.
-        for (size_t end; (end = header.find('\n', lineStart)) != std::string::npos;) {
+        for (size_t end; (end = header.find('\n', searched)) != std::string::npos;) {
             if (header.compare(lineStart, 3, "---") == 0) {
+                if (end + 1 > kMaxHeaderSize) {
+                    return HeaderRead::Malformed;
+                }
                 rest = header.substr(end + 1);
                 header.resize(end + 1);
                 return HeaderRead::Ok;
             }
-            lineStart = end + 1;
+            lineStart = searched = end + 1;
         }
-        if (header.size() > kMaxHeader) {
+        searched = header.size();
+        if (header.size() > kMaxHeaderSize) {
             return HeaderRead::Malformed;
         }
         const ptrdiff_t got = source.readSome(reinterpret_cast<uint8_t*>(buffer), sizeof buffer);

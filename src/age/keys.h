@@ -41,6 +41,7 @@ class X25519Recipient : public Recipient {
     KeyKind kind() const override { return KeyKind::X25519; }
     Stanza wrap(const uint8_t fileKey[kFileKeySize]) const override;
     std::string text() const override;
+    size_t wrappedSize() const override;
 
   private:
     friend class X25519Identity;

@@ -30,8 +30,9 @@ class Curve {
     Curve& operator=(const Curve&) = delete;
 
     gcry_ctx_t ctx() const { return ctx_; }
-    // Owned by the context: not to be released.
-    gcry_mpi_t param(const char* name) const { return gcry_mpi_ec_get_mpi(name, ctx_, 0); }
+    // A copy, for the caller to release (the library copies its own values
+    // whatever it is asked).
+    gcry_mpi_t param(const char* name) const { return gcry_mpi_ec_get_mpi(name, ctx_, 1); }
 
   private:
     gcry_ctx_t ctx_ = nullptr;
@@ -104,7 +105,8 @@ bool pointBytes(const Curve& curve, const Point& point, uint8_t out[kPointSize])
 }
 
 bool scalarUsable(const Curve& curve, gcry_mpi_t scalar) {
-    return gcry_mpi_cmp_ui(scalar, 0) != 0 && gcry_mpi_cmp(scalar, curve.param("n")) < 0;
+    Mpi n(curve.param("n"));
+    return gcry_mpi_cmp_ui(scalar, 0) != 0 && gcry_mpi_cmp(scalar, n.value) < 0;
 }
 
 bool multiplyPoint(const Curve& curve, const uint8_t scalar[kScalarSize], const uint8_t* point,
@@ -135,7 +137,10 @@ bool decompress(const uint8_t compressed[kCompressedSize], uint8_t point[kPointS
     if (curve.ctx() == nullptr || (compressed[0] != 0x02 && compressed[0] != 0x03)) {
         return false;
     }
-    gcry_mpi_t p = curve.param("p");
+    Mpi prime(curve.param("p"));
+    Mpi a(curve.param("a"));
+    Mpi b(curve.param("b"));
+    gcry_mpi_t p = prime.value;
     Mpi x(fromBytes(compressed + 1, kScalarSize));
     if (x.value == nullptr || gcry_mpi_cmp(x.value, p) >= 0) {
         return false;
@@ -145,9 +150,9 @@ bool decompress(const uint8_t compressed[kCompressedSize], uint8_t point[kPointS
     Mpi term(gcry_mpi_new(0));
     gcry_mpi_mulm(rhs.value, x.value, x.value, p);
     gcry_mpi_mulm(rhs.value, rhs.value, x.value, p);
-    gcry_mpi_mulm(term.value, curve.param("a"), x.value, p);
+    gcry_mpi_mulm(term.value, a.value, x.value, p);
     gcry_mpi_addm(rhs.value, rhs.value, term.value, p);
-    gcry_mpi_addm(rhs.value, rhs.value, curve.param("b"), p);
+    gcry_mpi_addm(rhs.value, rhs.value, b.value, p);
     Mpi exponent(gcry_mpi_new(0));
     gcry_mpi_add_ui(exponent.value, p, 1);
     gcry_mpi_rshift(exponent.value, exponent.value, 2);

@@ -56,6 +56,11 @@ std::string PqRecipient::text() const {
     return keyText(kRecipientHrp, chars(publicKey_.data(), publicKey_.size()), false);
 }
 
+size_t PqRecipient::wrappedSize() const {
+    return formattedSize({{std::string(kType), std::string((xwing::kEncSize * 4 + 2) / 3, 'A')},
+                          std::string(kBodySize, '\0')});
+}
+
 Stanza PqRecipient::wrap(const uint8_t fileKey[kFileKeySize]) const {
     uint8_t shared[xwing::kSharedSize];
     uint8_t enc[xwing::kEncSize];

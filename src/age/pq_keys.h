@@ -25,6 +25,7 @@ class PqRecipient : public Recipient {
     KeyKind kind() const override { return KeyKind::PostQuantum; }
     Stanza wrap(const uint8_t fileKey[kFileKeySize]) const override;
     std::string text() const override;
+    size_t wrappedSize() const override;
 
   private:
     friend class PqIdentity;

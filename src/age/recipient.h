@@ -37,6 +37,9 @@ class Recipient {
     virtual Stanza wrap(const uint8_t fileKey[kFileKeySize]) const = 0;
     // The key as a user writes it ("age1...").
     virtual std::string text() const = 0;
+    // What its stanza takes in a header, line ends included: the writer
+    // counts its header before it makes any stanza.
+    virtual size_t wrappedSize() const = 0;
 };
 
 // What an identity made of one stanza.

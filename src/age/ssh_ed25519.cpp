@@ -129,6 +129,11 @@ SshEd25519Recipient::SshEd25519Recipient(std::string wire, const uint8_t montgom
     tweakOf(wire_, tweak_.data());
 }
 
+size_t SshEd25519Recipient::wrappedSize() const {
+    return formattedSize({{std::string(kType), tag_, std::string((32 * 4 + 2) / 3, 'A')},
+                          std::string(kFileKeySize + kTagSize, '\0')});
+}
+
 Stanza SshEd25519Recipient::wrap(const uint8_t fileKey[kFileKeySize]) const {
     uint8_t ephemeral[32];
     uint8_t share[32];

@@ -79,6 +79,10 @@ bool SshRsaRecipient::usable() const {
     return !seal(probe).empty();
 }
 
+size_t SshRsaRecipient::wrappedSize() const {
+    return formattedSize({{std::string(kType), tag_}, std::string(n_.size(), '\0')});
+}
+
 Stanza SshRsaRecipient::wrap(const uint8_t fileKey[kFileKeySize]) const {
     Stanza stanza;
     stanza.args = {std::string(kType), tag_};

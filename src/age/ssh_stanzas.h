@@ -33,6 +33,7 @@ class SshEd25519Recipient : public Recipient {
     KeyKind kind() const override { return KeyKind::SshEd25519; }
     Stanza wrap(const uint8_t fileKey[kFileKeySize]) const override;
     std::string text() const override { return sshKeyText(wire_); }
+    size_t wrappedSize() const override;
 
   private:
     std::string wire_;
@@ -48,6 +49,7 @@ class SshRsaRecipient : public Recipient {
     KeyKind kind() const override { return KeyKind::SshRsa; }
     Stanza wrap(const uint8_t fileKey[kFileKeySize]) const override;
     std::string text() const override { return sshKeyText(wire_); }
+    size_t wrappedSize() const override;
     // Whether libgcrypt takes the key at all: a parser's last check.
     bool usable() const;
 

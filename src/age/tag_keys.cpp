@@ -38,6 +38,13 @@ Stanza tagStanza(std::string_view type, std::string_view info, std::string_view 
     return stanza;
 }
 
+// The stanza's size for an enc of encSize bytes.
+size_t tagStanzaSize(std::string_view type, size_t encSize) {
+    return formattedSize(
+        {{std::string(type), std::string(6, 'A'), std::string((encSize * 4 + 2) / 3, 'A')},
+         std::string(kBodySize, '\0')});
+}
+
 } // namespace
 
 std::array<uint8_t, 4> stanzaTag(std::string_view info, std::string_view enc,
@@ -75,6 +82,10 @@ std::string TagRecipient::text() const {
     return keyText(kTagHrp, chars(compressed_.data(), compressed_.size()), false);
 }
 
+size_t TagRecipient::wrappedSize() const {
+    return tagStanzaSize(kTagType, p256::kPointSize);
+}
+
 Stanza TagRecipient::wrap(const uint8_t fileKey[kFileKeySize]) const {
     uint8_t ephemeral[p256::kScalarSize];
     uint8_t enc[p256::kPointSize];
@@ -108,6 +119,10 @@ std::optional<TagPqRecipient> TagPqRecipient::parse(std::string_view text, KeyEr
 
 std::string TagPqRecipient::text() const {
     return keyText(kTagPqHrp, chars(publicKey_.data(), publicKey_.size()), false);
+}
+
+size_t TagPqRecipient::wrappedSize() const {
+    return tagStanzaSize(kTagPqType, mlkemp256::kEncSize);
 }
 
 Stanza TagPqRecipient::wrap(const uint8_t fileKey[kFileKeySize]) const {

@@ -25,6 +25,7 @@ class TagRecipient : public Recipient {
     KeyKind kind() const override { return KeyKind::Tag; }
     Stanza wrap(const uint8_t fileKey[kFileKeySize]) const override;
     std::string text() const override;
+    size_t wrappedSize() const override;
 
   private:
     TagRecipient() = default;
@@ -40,6 +41,7 @@ class TagPqRecipient : public Recipient {
     KeyKind kind() const override { return KeyKind::TagPq; }
     Stanza wrap(const uint8_t fileKey[kFileKeySize]) const override;
     std::string text() const override;
+    size_t wrappedSize() const override;
 
   private:
     TagPqRecipient() = default;

@@ -77,8 +77,18 @@ Stanza wrapFileKey(const X25519Recipient& recipient, const uint8_t fileKey[kFile
     return stanza;
 }
 
+size_t wrappedSize() {
+    const size_t share = (kX25519Size * 4 + 2) / 3;
+    return formattedSize({{std::string(kType), std::string(share, 'A')},
+                          std::string(kFileKeySize + kTagSize, '\0')});
+}
+
 Stanza X25519Recipient::wrap(const uint8_t fileKey[kFileKeySize]) const {
     return wrapFileKey(*this, fileKey);
+}
+
+size_t X25519Recipient::wrappedSize() const {
+    return age::wrappedSize();
 }
 
 StanzaTry X25519Identity::unwrap(const Stanza& stanza, uint8_t fileKey[kFileKeySize]) const {

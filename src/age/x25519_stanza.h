@@ -12,5 +12,7 @@ namespace age {
 
 // The stanza that gives fileKey to recipient, under a new ephemeral secret.
 Stanza wrapFileKey(const X25519Recipient& recipient, const uint8_t fileKey[kFileKeySize]);
+// What that stanza takes in a header, the same for every recipient.
+size_t wrappedSize();
 
 } // namespace age

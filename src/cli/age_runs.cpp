@@ -59,14 +59,15 @@ std::string upgradedFileName(const std::string& name) {
 
 Outcome upgradeInto(const Secret& secret, const age::Recipients& recipients, InputFile& input,
                     ByteSink& sink, const RunHooks& hooks, UpgradeCheck& check) {
-    if (!secret.kryKey) {
+    const auto kryKey = kryKeyOf(secret);
+    if (!kryKey) {
         return {exitUsage, msg::kBadCharacters};
     }
     age::AgeWriter writer = recipients.empty()
                                 ? age::AgeWriter(sink, secret.agePassphrase.view(), {})
                                 : age::AgeWriter(sink, recipients, {});
     HashingSink text(&writer);
-    Outcome outcome = outcomeOf(decryptKry(secret.kryKey->view(), input, text, hooks));
+    Outcome outcome = outcomeOf(decryptKry(kryKey->view(), input, text, hooks));
     if (writer.status() != age::AgeOk) {
         return outcomeOf(writer.status());
     }

@@ -86,7 +86,7 @@ Outcome transform(Command command, const RunOptions& options, const Secret& secr
             return outcomeOf(
                 age::encryptAge(secret.agePassphrase.view(), input, sink, options.age, hooks));
         }
-        return outcomeOf(encryptKry(secret.kryKey->view(), input, sink, hooks));
+        return outcomeOf(encryptKry(kryKeyOf(secret)->view(), input, sink, hooks));
     case Command::Decrypt:
         if (!options.identities.empty()) {
             return decryptWithKeys(options, input, sink, hooks);
@@ -96,10 +96,10 @@ Outcome transform(Command command, const RunOptions& options, const Secret& secr
             return outcomeOf(age::decryptAge(input, secret.agePassphrase.view(), sink, hooks));
         }
         // A password Windows-1250 cannot hold opens no .kry; it may open age files.
-        if (!secret.kryKey) {
-            return {exitUsage, msg::kBadCharacters};
+        if (const auto key = kryKeyOf(secret)) {
+            return outcomeOf(decryptKry(key->view(), input, sink, hooks));
         }
-        return outcomeOf(decryptKry(secret.kryKey->view(), input, sink, hooks));
+        return {exitUsage, msg::kBadCharacters};
     case Command::Upgrade:
         return upgradeInto(secret, options.recipients, input, sink, hooks, check);
     }
@@ -131,7 +131,7 @@ Outcome finished(const FileRunResult& run, Outcome outcome) {
 // Every job, files and standard streams alike, through the one file run.
 Outcome runOne(Command command, const RunOptions& options, const Secret& secret, const Job& job,
                const RunHooks& hooks) {
-    if (command == Command::Upgrade && !secret.kryKey) {
+    if (command == Command::Upgrade && !kryKeyOf(secret)) {
         return {exitUsage, msg::kBadCharacters};
     }
     const RunEnds ends{job.input, isStandard(job.input), job.output, isStandard(job.output)};

@@ -173,22 +173,17 @@ bool addRecipientsFile(const std::string& name, age::Recipients& out, int& exitC
     return true;
 }
 
-IdentityReader::~IdentityReader() {
-    if (passphrase_) {
-        wipeString(*passphrase_);
-    }
-}
+IdentityReader::~IdentityReader() = default;
 
-const std::string* IdentityReader::passphrase(const std::string& name, int& exitCode) {
+const SecretBytes* IdentityReader::passphrase(const std::string& name, int& exitCode) {
     if (!passphrase_) {
-        const SecretResult secret =
-            obtainSecret(passwordFile_, PasswordUse::Decrypt,
-                         "Heslo k souboru klíčů " + displayName(name) + ": ");
+        SecretResult secret = obtainSecret(passwordFile_, PasswordUse::Decrypt,
+                                           "Heslo k souboru klíčů " + displayName(name) + ": ");
         if (!secret.secret) {
             exitCode = secret.exitCode;
             return nullptr;
         }
-        passphrase_.emplace(secret.secret->agePassphrase.view());
+        passphrase_ = std::move(secret.secret->agePassphrase);
     }
     return &*passphrase_;
 }
@@ -214,12 +209,12 @@ bool IdentityReader::add(const std::string& name, age::Identities& out, int& exi
     SecretSink opened;
     const SecretSink* keys = &text;
     if (age::looksLikeAge(text.bytes.view())) {
-        const std::string* passphrase = this->passphrase(name, exitCode);
+        const SecretBytes* passphrase = this->passphrase(name, exitCode);
         if (passphrase == nullptr) {
             return false;
         }
         SecretSource source(text.bytes);
-        const Outcome outcome = outcomeOf(age::decryptAge(source, *passphrase, opened));
+        const Outcome outcome = outcomeOf(age::decryptAge(source, passphrase->view(), opened));
         if (outcome.exitCode != exitOk) {
             reportError(name, outcome.message);
             exitCode = outcome.exitCode;
@@ -253,6 +248,13 @@ bool readKeys(const KeyArguments& args, const std::string& passwordFile,
         }
     }
     if (!kindsFit(recipients, exitCode)) {
+        return false;
+    }
+    // The writer would refuse them too, but only once the input is open.
+    if (age::headerSizeFor(recipients) > age::kMaxHeaderSize) {
+        const Outcome refused = outcomeOf(age::AgeHeaderTooLarge);
+        reportError({}, refused.message);
+        exitCode = refused.exitCode;
         return false;
     }
     IdentityReader reader(passwordFile);

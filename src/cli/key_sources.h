@@ -6,6 +6,7 @@
 
 #include "age/keys.h"
 #include "age/recipient.h"
+#include "crypto/secret_bytes.h"
 
 #include <optional>
 #include <string>
@@ -23,7 +24,8 @@ struct KeyArguments {
 };
 
 // Every key the arguments name, in their order; false with exitCode set
-// once the first failure has been told. passwordFile: for identity files
+// once the first failure has been told. More recipients than a header
+// holds (age::kMaxHeaderSize) are refused as wrong usage. passwordFile: for identity files
 // made for a passphrase.
 bool readKeys(const KeyArguments& args, const std::string& passwordFile,
               age::Recipients& recipients, age::Identities& identities, int& exitCode);
@@ -47,8 +49,8 @@ class IdentityReader {
 
   private:
     // The identity file's own passphrase; empty when it could not be had.
-    const std::string* passphrase(const std::string& name, int& exitCode);
+    const SecretBytes* passphrase(const std::string& name, int& exitCode);
 
     std::string passwordFile_;
-    std::optional<std::string> passphrase_;
+    std::optional<SecretBytes> passphrase_;
 };

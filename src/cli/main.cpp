@@ -121,10 +121,11 @@ Heslo (password):
                            (the first line of the file, a UTF-8 BOM dropped;
                            "-" reads standard input)
   encrypt a upgrade nepřijmou prázdné heslo, decrypt ano (pro staré soubory);
-  heslo delší než 4096 bajtů se odmítne, i z terminálu, a soubor s heslem
-  mimo UTF-8 a Windows-1250 také (encrypt and upgrade refuse an empty password,
-  decrypt takes it for old files; a password over 4096 bytes is refused, typed
-  too, and so is a password file in neither UTF-8 nor Windows-1250)
+  heslo delší než 4096 bajtů se odmítne, z terminálu delší než 4095, a soubor
+  s heslem mimo UTF-8 a Windows-1250 také (encrypt and upgrade refuse an empty
+  password, decrypt takes it for old files; a password over 4096 bytes is
+  refused, typed over 4095, and so is a password file in neither UTF-8 nor
+  Windows-1250)
 
 Návratové kódy (exit status):
   0    vše proběhlo (every file went through)
@@ -143,14 +144,16 @@ Návratové kódy (exit status):
        (refused: .kry cannot hold this file (not text); use --format age)
   64   chybné použití: neznámá volba, chybí soubor, -o u více souborů, "-" jako
        heslo i soubor, hesla se neshodují, prázdné heslo pro encrypt či upgrade,
-       heslo delší než 4096 bajtů, soubor s heslem mimo UTF-8 a Windows-1250,
-       heslo s nepoužitelnými znaky, heslo nelze zadat,
-       chybný klíč (soubor:řádek), post-kvantový klíč spolu s klasickým
+       heslo delší než 4096 bajtů (z terminálu 4095), soubor s heslem mimo
+       UTF-8 a Windows-1250, heslo s nepoužitelnými znaky, heslo nelze zadat,
+       chybný klíč (soubor:řádek), příjemců víc, než pojme hlavička 64 MiB,
+       post-kvantový klíč spolu s klasickým
        (wrong usage, -o with several files, "-" for both password and file,
        password mismatch, an empty password to encrypt, a password over 4096
-       bytes, a password file in neither UTF-8 nor Windows-1250, an unusable
-       password, no terminal to ask on, a malformed key, named with its file
-       and line, or a post-quantum key beside a classic one)
+       bytes (typed: 4095), a password file in neither UTF-8 nor Windows-1250,
+       an unusable password, no terminal to ask on, a malformed key, named
+       with its file and line, more recipients than a 64 MiB header holds,
+       or a post-quantum key beside a classic one)
   Při více souborech platí kód první chyby; ostatní soubory se přesto zpracují.
   (With several files the first failure's code counts; the rest are still processed.)
   SIGINT, SIGTERM a SIGHUP (Ctrl+C) smažou dočasný soubor běhu a program skončí
@@ -442,7 +445,7 @@ int main(int argc, char** argv) {
     const bool needsKryKey =
         args.command == Command::Upgrade ||
         (args.command == Command::Encrypt && args.options.format == Format::Kry);
-    if (needsKryKey && !secret.secret->kryKey) {
+    if (needsKryKey && !kryKeyOf(*secret.secret)) {
         reportError({}, msg::kBadCharacters);
         return exitUsage;
     }

@@ -73,6 +73,8 @@ int exitCodeOf(age::AgeStatus status) {
         return exitDamaged;
     case age::AgeCancelled:
         return kNeverCancelled;
+    case age::AgeHeaderTooLarge:
+        return exitUsage;
     }
     return exitCannotOpen;
 }

@@ -83,7 +83,7 @@ bool usable(const HiddenLine& line, int& exitCode) {
         reportError({}, msg::kNoTerminal);
         break;
     case HiddenLine::TooLong:
-        reportError({}, msg::kPasswordTooLong);
+        reportError({}, msg::kTypedPasswordTooLong);
         break;
     case HiddenLine::Ended:
         reportError({}, msg::kNoPassword);
@@ -95,7 +95,7 @@ bool usable(const HiddenLine& line, int& exitCode) {
 
 std::optional<SecretBytes> passwordFromTerminal(PasswordUse use, const std::string& prompt,
                                                 int& exitCode) {
-    const HiddenLine password = readHiddenLine(prompt.c_str(), kMaxPasswordBytes);
+    const HiddenLine password = readHiddenLine(prompt.c_str(), kMaxTypedPasswordBytes);
     if (!usable(password, exitCode)) {
         return std::nullopt;
     }
@@ -104,7 +104,7 @@ std::optional<SecretBytes> passwordFromTerminal(PasswordUse use, const std::stri
         return password.text;
     }
     if (use == PasswordUse::Encrypt) {
-        const HiddenLine again = readHiddenLine("Potvrzení hesla: ", kMaxPasswordBytes);
+        const HiddenLine again = readHiddenLine("Potvrzení hesla: ", kMaxTypedPasswordBytes);
         if (!usable(again, exitCode)) {
             return std::nullopt;
         }
@@ -151,8 +151,11 @@ SecretResult obtainSecret(const std::string& passwordFile, PasswordUse use,
         return result;
     }
     if (password) {
-        result.secret =
-            Secret{keyFromPassword(password->view()), agePassphraseOf(password->view())};
+        result.secret = Secret{agePassphraseOf(password->view())};
     }
     return result;
+}
+
+std::optional<SecretBytes> kryKeyOf(const Secret& secret) {
+    return keyFromPassword(secret.agePassphrase.view());
 }

@@ -12,12 +12,17 @@
 #include <string>
 #include <string_view>
 
-// Every copy of the password, the key and the passphrase lives in
-// SecretBytes, which wipes what it gives up.
+// The one copy of the password a run holds, in SecretBytes, which wipes
+// what it gives up: the age passphrase (UTF-8). The .kry key is drawn
+// from it only for a .kry file, by kryKeyOf, and dropped with that file.
 struct Secret {
-    std::optional<SecretBytes> kryKey; // empty when Windows-1250 lacks a character
-    SecretBytes agePassphrase;         // UTF-8
+    SecretBytes agePassphrase;
 };
+
+// The .kry key of the secret's password: the same as keyFromPassword of
+// the password as it was read, since the passphrase holds its characters.
+// Empty when Windows-1250 lacks one of them.
+std::optional<SecretBytes> kryKeyOf(const Secret& secret);
 
 struct SecretResult {
     std::optional<Secret> secret; // set on success
@@ -26,6 +31,9 @@ struct SecretResult {
 
 // The longest password taken, in bytes of its line (without the line end).
 inline constexpr size_t kMaxPasswordBytes = 4096;
+// The longest typed at the terminal: what the age tool can type back, as
+// a terminal's line holds 4,095 bytes.
+inline constexpr size_t kMaxTypedPasswordBytes = 4095;
 
 // What the password is for: encryption asks twice on the terminal and
 // refuses a mismatch; a run that writes a new encrypted file (encrypt,
@@ -38,7 +46,7 @@ enum class PasswordUse { Decrypt, Encrypt, Upgrade };
 // counts, a UTF-8 BOM before it dropped; a line longer than
 // kMaxPasswordBytes is refused as soon as that is clear, and so is one
 // that is neither UTF-8 nor Windows-1250. On the terminal a line is read
-// key by key, so one past the limit is refused rather than cut.
+// key by key, so one past kMaxTypedPasswordBytes is refused rather than cut.
 // prompt: what the terminal shows before the (first) password.
 SecretResult obtainSecret(const std::string& passwordFile, PasswordUse use,
                           const std::string& prompt = "Heslo: ");

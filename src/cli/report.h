@@ -24,6 +24,7 @@ inline constexpr std::string_view kNoTerminal =
 inline constexpr std::string_view kNoPassword = "Heslo nebylo zadáno!";
 inline constexpr std::string_view kEmptyPassword = czech::kEmptyPassword.utf8();
 inline constexpr std::string_view kPasswordTooLong = "Heslo je delší než 4096 bajtů!";
+inline constexpr std::string_view kTypedPasswordTooLong = "Heslo je delší než 4095 bajtů!";
 inline constexpr std::string_view kPasswordNotUtf8 =
     "Heslo v souboru není v UTF-8 ani ve Windows-1250! Uložte soubor s heslem v UTF-8.";
 inline constexpr std::string_view kOutputForOne =

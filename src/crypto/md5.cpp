@@ -102,6 +102,9 @@ void md5Process(Md5Context* ctx, const uint8_t block[64]) {
     ctx->state[1] += b;
     ctx->state[2] += c;
     ctx->state[3] += d;
+    // The block's words are the password's bytes: the optimised build
+    // leaves them on the stack otherwise.
+    wipeBytes(x, sizeof x);
 }
 
 void md5Update(Md5Context* ctx, const uint8_t* input, int32_t length) {

@@ -76,6 +76,8 @@ std::optional<StatusText> ageStatusText(age::AgeStatus status, const FileFailure
         return StatusText{kTooCostly, kDamaged, kFileError};
     case age::AgeNoMemory:
         return StatusText{kNoMemory, kCannotOpen, kFileError};
+    case age::AgeHeaderTooLarge:
+        return fileText(kHeaderTooLarge);
     }
     return cannotOpen(failure);
 }

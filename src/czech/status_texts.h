@@ -40,6 +40,8 @@ inline constexpr auto kNoIdentityMatched = cz(u8"Soubor neotevře žádný ze za
 inline constexpr auto kTooCostly =
     cz(u8"Soubor žádá vyšší pracovní faktor scrypt, než tato verze dovolí!");
 inline constexpr auto kNoMemory = cz(u8"Nedostatek paměti pro odvození klíče!");
+inline constexpr auto kHeaderTooLarge =
+    cz(u8"Příliš mnoho příjemců: hlavička souboru by přesáhla 64 MiB!");
 
 struct StatusText {
     Text line;    // zuno-cli's message after the file's name

@@ -63,6 +63,22 @@ void removeArmed(Remove remove) noexcept {
 
 } // namespace temporary_slots
 
+namespace flush_fault {
+
+namespace {
+std::atomic<int> fault{0};
+}
+
+void set(int error) noexcept {
+    fault.store(error);
+}
+
+int error() noexcept {
+    return fault.load();
+}
+
+} // namespace flush_fault
+
 InputFile::~InputFile() {
     close();
 }

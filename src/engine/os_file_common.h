@@ -1,6 +1,7 @@
 // What the two sides of the file seam share, kept out of os_file.h: the
 // slots where the temporary files' names wait for a program that ends on
-// a signal or a console event. Each platform file stores what its own
+// a signal or a console event, and the fault a test puts in place of the
+// commit's flush. Each platform file stores what its own
 // removal needs (POSIX: the folder's handle and the base name; Windows:
 // the full wide name) and removes by it.
 #pragma once
@@ -24,3 +25,14 @@ using Remove = void (*)(intptr_t folder, const void* name) noexcept;
 void removeArmed(Remove remove) noexcept;
 
 } // namespace temporary_slots
+
+namespace flush_fault {
+
+// For tests: while error is not 0, the flush that makes a temporary file
+// durable before its rename (fsync, FlushFileBuffers) fails with that
+// system error code instead of running.
+void set(int error) noexcept;
+// 0, or the code set.
+int error() noexcept;
+
+} // namespace flush_fault

@@ -357,6 +357,19 @@ bool AtomicOutput::writeAll(const uint8_t* data, size_t size) {
     return true;
 }
 
+namespace {
+
+// fsync, or the fault a test put in its place.
+int syncTemporary(int fd) {
+    if (const int fault = flush_fault::error(); fault != 0) {
+        errno = fault;
+        return -1;
+    }
+    return fsync(fd);
+}
+
+} // namespace
+
 bool AtomicOutput::commit() {
     State& s = *state_;
     if (s.handle < 0) {
@@ -368,7 +381,7 @@ bool AtomicOutput::commit() {
         failure = s.flusher->failure();
         s.flusher.reset();
     }
-    if (failure == 0 && (fchmod(s.handle, s.targetMode) != 0 || fsync(s.handle) != 0)) {
+    if (failure == 0 && (fchmod(s.handle, s.targetMode) != 0 || syncTemporary(s.handle) != 0)) {
         failure = errno;
     }
     if (::close(s.handle) != 0 && failure == 0) {

@@ -274,13 +274,26 @@ bool AtomicOutput::writeAll(const uint8_t* data, size_t size) {
     return writeFully(s.handle, data, size, error_);
 }
 
+namespace {
+
+// FlushFileBuffers, or the fault a test put in its place.
+bool flushTemporary(HANDLE file) {
+    if (const int fault = flush_fault::error(); fault != 0) {
+        SetLastError(static_cast<DWORD>(fault));
+        return false;
+    }
+    return FlushFileBuffers(file);
+}
+
+} // namespace
+
 bool AtomicOutput::commit() {
     State& s = *state_;
     if (s.handle == INVALID_HANDLE_VALUE) {
         return false;
     }
     DWORD failure = 0;
-    if (!FlushFileBuffers(s.handle)) {
+    if (!flushTemporary(s.handle)) {
         failure = GetLastError();
     }
     if (!CloseHandle(s.handle) && failure == 0) {

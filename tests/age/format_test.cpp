@@ -170,6 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"TwoSpaces", "->  scrypt " + kSalt + " 10\n" + kBody + "\n", AgeDamaged},
         HeaderCase{"TrailingSpace", "-> scrypt " + kSalt + " 10 \n" + kBody + "\n", AgeDamaged},
         HeaderCase{"ControlInArgument", "-> scrypt\t" + kSalt + " 10\n" + kBody + "\n", AgeDamaged},
+        HeaderCase{"DeleteInArgument", "-> scrypt\x7f " + kSalt + " 10\n" + kBody + "\n",
+                   AgeDamaged},
         HeaderCase{"NonAsciiArgument", "-> scrypt " + kSalt + " 1\xc3\xa9\n" + kBody + "\n",
                    AgeDamaged},
         HeaderCase{"CrLfLineEnd", "-> scrypt " + kSalt + " 10\r\n" + kBody + "\n", AgeDamaged},
@@ -178,6 +180,10 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"FullBodyLineWithoutEnd",
                    "-> scrypt " + kSalt + " 10\n" + std::string(64, 'A') + "\n", AgeDamaged},
         HeaderCase{"BodyPadded", "-> scrypt " + kSalt + " 10\n" + kBody + "=\n", AgeDamaged},
+        HeaderCase{"BodyOf33Bytes",
+                   "-> scrypt " + kSalt + " 10\n" + base64Encode(std::string(33, 'b'), false) +
+                       "\n",
+                   AgeDamaged},
         HeaderCase{"BodyNotCanonical", "-> scrypt " + kSalt + " 10\n" + kBody.substr(0, 42) + "Z\n",
                    AgeDamaged},
         HeaderCase{"BodyOutsideAlphabet",
@@ -191,6 +197,12 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"SaltPadded", "-> scrypt " + kSalt + "== 10\n" + kBody + "\n", AgeDamaged},
         HeaderCase{"WorkFactorLeadingZero", "-> scrypt " + kSalt + " 010\n" + kBody + "\n",
                    AgeDamaged},
+        // Short enough for the length limit: only the leading-zero rule refuses them.
+        HeaderCase{"WorkFactorLeadingZeroOne", "-> scrypt " + kSalt + " 01\n" + kBody + "\n",
+                   AgeDamaged},
+        HeaderCase{"WorkFactorLeadingZeroNine", "-> scrypt " + kSalt + " 09\n" + kBody + "\n",
+                   AgeDamaged},
+        HeaderCase{"WorkFactorLetter", "-> scrypt " + kSalt + " 1a\n" + kBody + "\n", AgeDamaged},
         HeaderCase{"WorkFactorSign", "-> scrypt " + kSalt + " +10\n" + kBody + "\n", AgeDamaged},
         HeaderCase{"WorkFactorHex", "-> scrypt " + kSalt + " 0xA\n" + kBody + "\n", AgeDamaged},
         HeaderCase{"WorkFactorZero", "-> scrypt " + kSalt + " 0\n" + kBody + "\n", AgeDamaged},
@@ -206,6 +218,10 @@ INSTANTIATE_TEST_SUITE_P(
                    AgeDamaged},
         HeaderCase{"ScryptBesideAKey",
                    "-> X25519 abc\n" + kBody + "\n-> scrypt " + kSalt + " 10\n" + kBody + "\n",
+                   AgeDamaged},
+        HeaderCase{"ScryptThenAKey",
+                   "-> scrypt " + kSalt + " 10\n" + kBody + "\n-> X25519 " + kSalt + "\n" + kBody +
+                       "\n",
                    AgeDamaged},
         HeaderCase{"MadeForAKey",
                    "-> X25519 TiF2ClpGmiy8kYVoExaYTA3TJjLodP5MtHCQQIxhb3U\n" + kBody + "\n",
@@ -235,6 +251,16 @@ std::string flipped(std::string text, size_t at) {
     return text;
 }
 
+// The file with byte at of its MAC changed, still canonical base64.
+std::string macChangedAt(Builder& b, size_t at) {
+    const std::string file = b.file({{"x", true}});
+    const size_t from = file.find("\n--- ") + 5;
+    const size_t to = file.find('\n', from);
+    std::string mac = *base64Decode(file.substr(from, to - from), false);
+    mac[at] ^= 0x01;
+    return file.substr(0, from) + base64Encode(mac, false) + file.substr(to);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, FileRule,
     ::testing::Values(
@@ -258,10 +284,40 @@ INSTANTIATE_TEST_SUITE_P(
                      return "age-encryption.org/v2" + b.file({{"x", true}}).substr(21);
                  },
                  AgeDamaged},
+        FileCase{"VersionLineUnderItsMac",
+                 [](Builder& b) {
+                     std::string text = formatHeader({b.stanza()});
+                     text.replace(0, kVersionLine.size(), "age-encryption.org/v2\n");
+                     uint8_t mac[kMacSize];
+                     headerMac(b.fileKey, text, mac);
+                     return text + " " + base64Encode(asText(mac, kMacSize), false) + "\n" +
+                            b.payload({{"x", true}});
+                 },
+                 AgeDamaged},
+        FileCase{"MacLineWithATab",
+                 [](Builder& b) {
+                     std::string file = b.file({{"x", true}});
+                     return file.replace(file.find("\n--- ") + 4, 1, "\t");
+                 },
+                 AgeDamaged},
         FileCase{"FlippedMac",
                  [](Builder& b) {
                      const std::string file = b.file({{"x", true}});
                      return flipped(file, file.find("\n---") + 6);
+                 },
+                 AgeDamaged},
+        FileCase{"MacMiddleByte", [](Builder& b) { return macChangedAt(b, kMacSize / 2); },
+                 AgeDamaged},
+        FileCase{"MacLastByte", [](Builder& b) { return macChangedAt(b, kMacSize - 1); },
+                 AgeDamaged},
+        FileCase{"MacOf33Bytes",
+                 [](Builder& b) {
+                     const std::string file = b.file({{"x", true}});
+                     const size_t from = file.find("\n--- ") + 5;
+                     const size_t to = file.find('\n', from);
+                     const std::string longer =
+                         *base64Decode(file.substr(from, to - from), false) + "m";
+                     return file.substr(0, from) + base64Encode(longer, false) + file.substr(to);
                  },
                  AgeDamaged},
         FileCase{"MacUnderAnotherKey",
@@ -402,6 +458,28 @@ INSTANTIATE_TEST_SUITE_P(
                       return a.substr(0, second) + "AAAA" + a.substr(second + 1);
                   },
                   AgeDamaged},
+        ArmorCase{"TextOnTheBeginLine",
+                  [](const std::string& a) { return replaced(a, "FILE-----\n", "FILE-----x\n"); },
+                  AgeDamaged},
+        ArmorCase{"TextOnTheEndLine",
+                  [](const std::string& a) {
+                      return replaced(a, "END AGE ENCRYPTED FILE-----",
+                                      "END AGE ENCRYPTED FILE-----x");
+                  },
+                  AgeDamaged},
+        // The same bytes, in lines of other lengths than the armor's.
+        ArmorCase{"ALineSplitInTwo",
+                  [](const std::string& a) {
+                      std::string out = a;
+                      return out.insert(a.find('\n') + 1 + 32, "\n");
+                  },
+                  AgeDamaged},
+        ArmorCase{"LastTwoLinesAsOne",
+                  [](const std::string& a) {
+                      std::string out = a;
+                      return out.erase(out.rfind('\n', out.find("-----END") - 2), 1);
+                  },
+                  AgeDamaged},
         ArmorCase{"PaddingMissing", [](const std::string& a) { return replaced(a, "=\n", "\n"); },
                   AgeDamaged},
         ArmorCase{"PaddingNotCanonical",
@@ -420,6 +498,31 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   AgeDamaged}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// 288 bytes of file: six full lines and no short one, so that an empty
+// line before the END line would pass for the end of the data.
+TEST(ArmorRule, AnEmptyLineBeforeTheEndIsRefused) {
+    Builder b;
+    MemorySink sink;
+    ArmorWriter writer(sink);
+    const size_t around = b.file({{"", true}}).size();
+    const std::string file = b.file({{std::string(288 - around, 'a'), true}});
+    ASSERT_EQ(file.size(), 288u);
+    writer.writeAll(reinterpret_cast<const uint8_t*>(file.data()), file.size());
+    writer.finish();
+    EXPECT_EQ(int(opened(sink.bytes).status), int(AgeOk));
+    EXPECT_EQ(int(opened(replaced(sink.bytes, "\n-----END", "\n\n-----END")).status),
+              int(AgeDamaged));
+}
+
+// A line too long for the armor ends the reading there, however much
+// more the source would give.
+TEST(ArmorRule, ALineWithoutEndIsRefusedWithoutReadingOn) {
+    MemorySource source(std::string(kArmorBegin) + "\n" + std::string(size_t{8} << 20, 'A'));
+    MemorySink sink;
+    EXPECT_EQ(int(decryptAge(source, kPassphrase, sink)), int(AgeDamaged));
+    EXPECT_LT(source.delivered(), size_t{1} << 20);
+}
 
 // A file in memory read at offsets, as the payload's threads read a
 // regular file; reads that reach failAt fail.
@@ -560,6 +663,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, LaterBatch,
                                            LaterBatchCase{"ThirdBatchUnread", SIZE_MAX, 140,
                                                           PayloadStatus::ReadFailed, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AtOffsets, AnEmptyLastChunkAfterDataIsDamaged) {
+    Builder b;
+    const std::string payload = b.payload({{kFull, false}, {"", true}});
+    for (const bool atOffsets : {false, true}) {
+        MemorySink sink;
+        EXPECT_EQ(openedPayload(b.fileKey, payload, sink, atOffsets), PayloadStatus::Damaged)
+            << "at offsets " << atOffsets;
+    }
+}
 
 TEST(LaterBatch, ASoundPayloadGivesEveryByteInOrder) {
     Builder b;

@@ -200,6 +200,16 @@ TEST(SshIdentity, OpensFilesAgeWrote) {
     }
 }
 
+// The writer bounds its header by what each recipient says its stanza takes.
+TEST(SshRecipient, WrappedSizeIsTheStanzasOwn) {
+    for (const char* key : {"ed25519", "rsa2048", "rsa2048-aes128-ctr"}) {
+        auto recipient = recipientOf(key);
+        ASSERT_NE(recipient, nullptr);
+        const uint8_t fileKey[kFileKeySize] = {};
+        EXPECT_EQ(formattedSize(recipient->wrap(fileKey)), recipient->wrappedSize()) << key;
+    }
+}
+
 // age refuses to encrypt to an RSA key under 2048 bits, but decrypts with
 // one: so does the identity.
 TEST(SshIdentity, ShortRsaKeyStillDecrypts) {

@@ -101,6 +101,90 @@ TEST(X25519File, FilesOfTheAgeToolOpen) {
     EXPECT_EQ(int(opened(fixture("x25519-hello.age"), {kAlice}).status), int(AgeNoIdentityMatched));
 }
 
+// The writer's count of its header, checked against what it writes.
+TEST(HeaderSize, IsCountedAsWritten) {
+    for (const size_t count : {size_t{1}, size_t{2}, size_t{5}}) {
+        const std::vector<X25519Recipient> recipients(count, kAlice.recipient());
+        const std::string file = encryptedFor(recipients, "");
+        EXPECT_EQ(file.find("\n---") + 49, headerSizeFor(owned<Recipient>(recipients))) << count;
+    }
+}
+
+// As many stanzas as 11,001 recipients make (a header of about 1 MiB),
+// all but the one for Alice copied, so that one X25519 opens it.
+TEST(HeaderSize, ElevenThousandAndOneRecipientsOpen) {
+    Builder b;
+    std::vector<Stanza> stanzas(11'001, wrapFileKey(kBob.recipient(), b.fileKey));
+    stanzas.front() = wrapFileKey(kAlice.recipient(), b.fileKey);
+    const std::string header = b.header(stanzas);
+    EXPECT_EQ(header.size(),
+              headerSizeFor(owned<Recipient>(std::vector(11'001, kAlice.recipient()))));
+    const Opened back = opened(header + b.payload({{"text", true}}), {kAlice});
+    EXPECT_EQ(int(back.status), int(AgeOk));
+    EXPECT_EQ(back.plain, "text");
+}
+
+// Lines of an unknown stanza as text, after Alice's, the MAC made right
+// over them: only the header's own rules can refuse them.
+struct RawCase {
+    const char* name;
+    std::string lines;
+    AgeStatus expected;
+};
+
+class RawStanza : public ::testing::TestWithParam<RawCase> {};
+
+TEST_P(RawStanza, HasItsStatus) {
+    Builder b;
+    std::string text = formatHeader({wrapFileKey(kAlice.recipient(), b.fileKey)});
+    text.insert(text.size() - 3, GetParam().lines);
+    uint8_t mac[kMacSize];
+    headerMac(b.fileKey, text, mac);
+    const std::string file = text + " " + base64Encode(asText(mac, kMacSize), false) + "\n" +
+                             b.payload({{"text", true}});
+    EXPECT_EQ(int(opened(file, {kAlice}).status), int(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RawStanza,
+    ::testing::Values(RawCase{"Sound", "-> grease\n" + std::string(64, 'A') + "\n\n", AgeOk},
+                      RawCase{"BodyLineTooLong", "-> grease\n" + std::string(68, 'A') + "\n\n",
+                              AgeDamaged},
+                      RawCase{"NoSpaceAfterArrow", "->xgrease\n\n", AgeDamaged},
+                      RawCase{"NoBody", "-> grease\n", AgeDamaged}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Alice's stanza and one of an unknown type whose argument fills the
+// header to size bytes.
+std::string fileOfHeaderSize(Builder& b, size_t size) {
+    const Stanza alice = wrapFileKey(kAlice.recipient(), b.fileKey);
+    const size_t around = b.header({alice, Stanza{{"grease", ""}, ""}}).size();
+    const std::string header =
+        b.header({alice, Stanza{{"grease", std::string(size - around, 'g')}, ""}});
+    EXPECT_EQ(header.size(), size);
+    return header + b.payload({{"text", true}});
+}
+
+TEST(HeaderSize, UpToTheBoundOpensAndPastItIsDamaged) {
+    Builder b;
+    EXPECT_EQ(int(opened(fileOfHeaderSize(b, kMaxHeaderSize), {kAlice}).status), int(AgeOk));
+    EXPECT_EQ(int(opened(fileOfHeaderSize(b, kMaxHeaderSize + 1), {kAlice}).status),
+              int(AgeDamaged));
+}
+
+// Refused before any stanza is made or any byte goes out.
+TEST(HeaderSize, TheWriterRefusesRecipientsPastTheBound) {
+    const size_t fit = (kMaxHeaderSize - headerSizeFor(Recipients{})) / wrappedSize();
+    EXPECT_LE(headerSizeFor(owned<Recipient>(std::vector(fit, kAlice.recipient()))),
+              kMaxHeaderSize);
+    MemorySink sink;
+    AgeWriter writer(sink, owned<Recipient>(std::vector(fit + 1, kAlice.recipient())), {});
+    EXPECT_FALSE(writer.writeAll(reinterpret_cast<const uint8_t*>("x"), 1));
+    EXPECT_FALSE(writer.finish());
+    EXPECT_EQ(int(writer.status()), int(AgeHeaderTooLarge));
+    EXPECT_TRUE(sink.bytes.empty());
+}
+
 // Headers built around the stanzas of one case, the MAC made right under
 // the file key, so that only the stanza's rule can fail.
 struct StanzaCase {
@@ -150,6 +234,12 @@ INSTANTIATE_TEST_SUITE_P(
         StanzaCase{"UnknownTypeBesideIsSkipped",
                    [](Builder& b) {
                        return std::vector{Stanza{{"ssh-ed25519", "abc"}, "any"}, forAlice(b)};
+                   },
+                   AgeOk},
+        // A body of whole lines ends with an empty one, which is not a stanza.
+        StanzaCase{"UnknownTypeOfFullBodyLines",
+                   [](Builder& b) {
+                       return std::vector{Stanza{{"grease"}, std::string(96, 'g')}, forAlice(b)};
                    },
                    AgeOk},
         StanzaCase{"OnlyUnknownTypes",
@@ -230,6 +320,11 @@ INSTANTIATE_TEST_SUITE_P(
         StanzaCase{"ScryptBeside",
                    [](Builder& b) {
                        return std::vector{forAlice(b), b.stanza()};
+                   },
+                   AgeDamaged},
+        StanzaCase{"ScryptFirst",
+                   [](Builder& b) {
+                       return std::vector{b.stanza(), forAlice(b)};
                    },
                    AgeDamaged}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -109,8 +109,9 @@ struct LineCase {
 class TypedLine : public testing::TestWithParam<LineCase> {};
 
 // The terminal's own line holds 4,095 bytes and drops the rest, so the line
-// is read key by key: the longest password goes through whole, a longer
-// one is refused, and Backspace, Ctrl+U and Ctrl+W still edit it.
+// is read key by key: the longest password the age tool can type back goes
+// through whole, a longer one is refused, and Backspace, Ctrl+U and Ctrl+W
+// still edit it.
 TEST_P(TypedLine, IsTakenWholeOrRefused) {
     const LineCase& c = GetParam();
     ScratchFolder dir;
@@ -124,7 +125,7 @@ TEST_P(TypedLine, IsTakenWholeOrRefused) {
         runOnTerminal(ZUNO_CLI_BINARY, {"encrypt", dir.path("t.txt")}, dialogue);
     if (c.key.empty()) {
         EXPECT_EQ(run.exitCode, 64) << run.screen.substr(0, 200);
-        EXPECT_NE(run.screen.find("Heslo je delší než 4096 bajtů!"), std::string::npos);
+        EXPECT_NE(run.screen.find("Heslo je delší než 4095 bajtů!"), std::string::npos);
         EXPECT_FALSE(dir.exists("t.txt.kry"));
         return;
     }
@@ -134,10 +135,10 @@ TEST_P(TypedLine, IsTakenWholeOrRefused) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TypedLine,
-    testing::Values(LineCase{"Longest", std::string(4096, 'a'), std::string(4096, 'a')},
-                    LineCase{"FillsTheTerminalsLine", std::string(4095, 'a'),
+    testing::Values(LineCase{"FillsTheTerminalsLine", std::string(4095, 'a'),
                              std::string(4095, 'a')},
-                    LineCase{"OneTooLong", std::string(4097, 'a'), ""},
+                    LineCase{"OneTooLong", std::string(4096, 'a'), ""},
+                    LineCase{"PastAFilesLimit", std::string(4097, 'a'), ""},
                     LineCase{"FarPastTheTerminalsLine", std::string(6000, 'a'), ""},
                     LineCase{"BackspaceTakesAWholeLetter", "kůň\x7fn", "k\xF9n"},
                     LineCase{"CtrlUStartsAgain", "xyz\x15heslo", "heslo"},

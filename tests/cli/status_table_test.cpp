@@ -48,6 +48,13 @@ TEST(StatusTable, EveryAgeStatus) {
     walk<age::AgeStatus>(czech::ageStatusText, {age::AgeOk});
 }
 
+// As zuno-cli(1) documents the header's bound: more recipients than it
+// holds is wrong usage, a longer header read is damage.
+TEST(StatusTable, TheHeaderBoundHasItsStatuses) {
+    EXPECT_EQ(exitCodeOf(age::AgeHeaderTooLarge), exitUsage);
+    EXPECT_EQ(exitCodeOf(age::AgeDamaged), exitDamaged);
+}
+
 TEST(StatusTable, FailuresBlameTheirEnd) {
     EXPECT_EQ(outcomeOf(EncryptCannotOpen).end, RunEnd::InputFailed);
     EXPECT_EQ(outcomeOf(DecryptWriteFailed).end, RunEnd::OutputFailed);

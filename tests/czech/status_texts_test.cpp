@@ -110,7 +110,11 @@ INSTANTIATE_TEST_SUITE_P(
                                  "Nedostatek paměti pro odvození klíče!", kOpen, kFile},
                       StatusCase{"age", age::AgeTooCostly, kNone,
                                  "Soubor žádá vyšší pracovní faktor scrypt, než tato verze dovolí!",
-                                 kDamaged, kFile}));
+                                 kDamaged, kFile},
+                      StatusCase{"age", age::AgeHeaderTooLarge, kNone,
+                                 "Příliš mnoho příjemců: hlavička souboru by přesáhla 64 MiB!",
+                                 "Příliš mnoho příjemců: hlavička souboru by přesáhla 64 MiB!",
+                                 kFile}));
 
 // The two forms are one text: the Windows-1250 bytes read back as the UTF-8.
 TEST(CzechText, HoldsBothForms) {

@@ -6,6 +6,7 @@
 #include "engine/encrypt.h"
 #include "engine/kry_format.h"
 #include "engine/os_file.h"
+#include "engine/os_file_common.h"
 #include "engine_test_util.h"
 #include "support/memory_streams.h"
 #include "system_errors.h"
@@ -36,6 +37,7 @@ struct Engine {
     const char* name;
     Result (*run)(const std::string& input, const std::string& output);
     uint8_t cannotOpen;
+    uint8_t writeFailed;
     // An input this engine takes, made in dir under name; its rule's output.
     std::string (*makeInput)(const TempDir& dir, const std::string& name);
     std::string (*outputFor)(const std::string& input);
@@ -69,25 +71,25 @@ const Engine kEngines[] = {
      [](const std::string& in, const std::string& out) {
          return out.empty() ? resultOf(CEncrypt(kKey, in)) : resultOf(CEncrypt(kKey, in, out));
      },
-     EncryptCannotOpen, textOf, encryptedFileName},
+     EncryptCannotOpen, EncryptWriteFailed, textOf, encryptedFileName},
     {"Decrypt",
      [](const std::string& in, const std::string& out) {
          return out.empty() ? resultOf(CDecrypt(kKey, in)) : resultOf(CDecrypt(kKey, in, out));
      },
-     DecryptCannotOpen, kryOf, decryptedFileName},
+     DecryptCannotOpen, DecryptWriteFailed, kryOf, decryptedFileName},
     {"AgeEncrypt",
      [](const std::string& in, const std::string& out) {
          const age::AgeOptions options{10, false};
          return out.empty() ? resultOf(age::CAgeEncrypt("kůň", in, options))
                             : resultOf(age::CAgeEncrypt("kůň", in, out, options));
      },
-     age::AgeCannotOpen, textOf, age::ageFileName},
+     age::AgeCannotOpen, age::AgeWriteFailed, textOf, age::ageFileName},
     {"AgeDecrypt",
      [](const std::string& in, const std::string& out) {
          return out.empty() ? resultOf(age::CAgeDecrypt("kůň", in))
                             : resultOf(age::CAgeDecrypt("kůň", in, out));
      },
-     age::AgeCannotOpen, ageOf, decryptedFileName},
+     age::AgeCannotOpen, age::AgeWriteFailed, ageOf, decryptedFileName},
 };
 
 struct Case {
@@ -173,6 +175,28 @@ INSTANTIATE_TEST_SUITE_P(Table, FailureOf,
                              return std::string(std::get<0>(info.param).name) +
                                     std::get<1>(info.param).name;
                          });
+
+// The flush before the rename is what makes the new output durable: when
+// it fails, the run fails as a write does and the older output stays.
+class FailedFlush : public ::testing::TestWithParam<Engine> {};
+
+TEST_P(FailedFlush, IsAWriteFailureAndKeepsTheOlderOutput) {
+    const Engine& engine = GetParam();
+    TempDir dir;
+    const std::string input = engine.makeInput(dir, "in.kry");
+    writeFile(engine.outputFor(input), "older");
+    const std::set<std::string> before = dir.entries();
+    flush_fault::set(kIoError);
+    const Result result = engine.run(input, "");
+    flush_fault::set(0);
+    EXPECT_EQ(result.status, engine.writeFailed);
+    EXPECT_EQ(result.failure, (FileFailure{FileFailure::Output, kIoError}));
+    EXPECT_EQ(readFile(engine.outputFor(input)), "older");
+    EXPECT_EQ(dir.entries(), before); // no temporary file left
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FailedFlush, ::testing::ValuesIn(kEngines),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FailureOf, AKeyThatIsNoDigestBlamesNoFile) {
     TempDir dir;

@@ -7,9 +7,11 @@
 
 constexpr int kNoSuchFile = ERROR_FILE_NOT_FOUND;
 constexpr int kNoSuchFolder = ERROR_PATH_NOT_FOUND;
+constexpr int kIoError = ERROR_IO_DEVICE;
 #else
 #include <cerrno>
 
 constexpr int kNoSuchFile = ENOENT;
 constexpr int kNoSuchFolder = ENOENT;
+constexpr int kIoError = EIO;
 #endif

@@ -92,17 +92,9 @@ class MlkemP256TagIdentity : public age::Identity {
     MlkemP256TagIdentity() {
         uint8_t seed[32];
         age::randomBytes(seed, sizeof seed);
-        uint8_t full[64 + 128];
-        keccak::shake256(seed, sizeof seed, nullptr, 0, full, sizeof full);
-        mlkem768::keyGen(full, full + 32, publicKey_.data(), dk_);
-        uint8_t* point = publicKey_.data() + mlkem768::kEncapsKeySize;
-        for (size_t at = 64; at < sizeof full; at += 32) {
-            memcpy(scalar_, full + at, 32);
-            if (age::p256::multiply(scalar_, nullptr, point)) {
-                break;
-            }
-        }
+        expand(seed);
     }
+    explicit MlkemP256TagIdentity(const uint8_t seed[32]) { expand(seed); }
 
     std::string recipientText() const override {
         return age::keyText("age1tagpq", chars(publicKey_.data(), publicKey_.size()), false);
@@ -128,6 +120,20 @@ class MlkemP256TagIdentity : public age::Identity {
     }
 
   private:
+    void expand(const uint8_t seed[32]) {
+        uint8_t full[64 + 128];
+        keccak::shake256(seed, 32, nullptr, 0, full, sizeof full);
+        mlkem768::keyGen(full, full + 32, publicKey_.data(), dk_);
+        uint8_t* point = publicKey_.data() + mlkem768::kEncapsKeySize;
+        for (size_t at = 64; at < sizeof full; at += 32) {
+            memcpy(scalar_, full + at, 32);
+            if (age::p256::multiply(scalar_, nullptr, point)) {
+                break;
+            }
+        }
+        age::wipe(full, sizeof full);
+    }
+
     static constexpr std::string_view kInfo = "age-encryption.org/mlkem768p256tag";
     std::array<uint8_t, age::mlkemp256::kPublicKeySize> publicKey_{};
     SecretBytes dk_;
