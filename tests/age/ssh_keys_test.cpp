@@ -133,17 +133,28 @@ TEST(SshRecipient, RefusesMalformedLines) {
     EXPECT_FALSE(looksLikeSshKey("age1qqqq"));
 }
 
-// The header of an age file: its stanzas and MAC.
-Header headerOf(const std::string& file) {
+// A header's stanzas and MAC, and its own copy of the MAC's input (a
+// parsed Header only points into the text it was read from).
+struct HeldHeader {
+    std::vector<Stanza> stanzas;
+    std::string macInput;
+    std::string mac;
+};
+
+// The header of an age file.
+HeldHeader headerOf(const std::string& file) {
     const size_t macLine = file.find("\n--- ");
     const size_t end = file.find('\n', macLine + 1);
-    auto header = parseHeader(std::string_view(file).substr(0, end + 1));
+    const auto header = parseHeader(std::string_view(file).substr(0, end + 1));
     EXPECT_TRUE(header.has_value());
-    return header.value_or(Header{});
+    if (!header) {
+        return {};
+    }
+    return {header->stanzas, std::string(header->macInput), header->mac};
 }
 
 // Whether identity opens one of header's stanzas to the key its MAC names.
-bool opens(const Identity& identity, const Header& header) {
+bool opens(const Identity& identity, const HeldHeader& header) {
     for (const Stanza& stanza : header.stanzas) {
         uint8_t fileKey[kFileKeySize];
         if (identity.unwrap(stanza, fileKey) == StanzaTry::Opened) {
@@ -173,10 +184,10 @@ std::unique_ptr<Recipient> recipientOf(const std::string& name) {
     return recipient;
 }
 
-Header headerFor(const Recipient& recipient, uint8_t fileKey[kFileKeySize]) {
+HeldHeader headerFor(const Recipient& recipient, uint8_t fileKey[kFileKeySize]) {
     randomBytes(fileKey, kFileKeySize);
     const std::vector<Stanza> stanzas = {recipient.wrap(fileKey)};
-    Header header;
+    HeldHeader header;
     header.stanzas = stanzas;
     header.macInput = formatHeader(stanzas);
     uint8_t mac[kMacSize];
@@ -237,7 +248,7 @@ TEST(SshIdentity, ProtectedKeysOpenOnlyForTheirStanzas) {
         ASSERT_NE(identity, nullptr);
         uint8_t fileKey[kFileKeySize];
         const bool rsa = std::string(key).find("rsa") == 0;
-        const Header other = headerFor(*recipientOf(rsa ? "rsa2048" : "ed25519"), fileKey);
+        const HeldHeader other = headerFor(*recipientOf(rsa ? "rsa2048" : "ed25519"), fileKey);
         EXPECT_FALSE(opens(*identity, other)) << key;
         EXPECT_EQ(passphrase->asked, 0) << key;
         EXPECT_TRUE(opens(*identity, headerFor(*recipientOf(key), fileKey))) << key;
@@ -253,7 +264,7 @@ TEST(SshIdentity, WrongPassphraseFails) {
         auto identity = identityOf(key, passphrase);
         ASSERT_NE(identity, nullptr);
         uint8_t fileKey[kFileKeySize];
-        const Header header = headerFor(*recipientOf(key), fileKey);
+        const HeldHeader header = headerFor(*recipientOf(key), fileKey);
         EXPECT_EQ(identity->unwrap(header.stanzas[0], fileKey), StanzaTry::Failed) << key;
         EXPECT_EQ(passphrase->failure, SshKeyError::WrongPassphrase) << key;
         EXPECT_EQ(identity->unwrap(header.stanzas[0], fileKey), StanzaTry::Failed) << key;
