@@ -27,11 +27,11 @@ class HashingSink : public ByteSink {
 
 } // namespace
 
-bool readsBackAs(const Secret& secret, const std::string& name, const UpgradeCheck& check) {
+bool readsBackAs(const Secret& secret, const FolderEntry& output, const UpgradeCheck& check) {
     InputFile input;
     HashingSink back;
     uint8_t again[32];
-    if (!input.open(name)) {
+    if (!input.open(output)) {
         return false;
     }
     ByteSource& source = input;

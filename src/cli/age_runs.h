@@ -5,6 +5,7 @@
 #include "age/age_file.h"
 #include "cli/outcome.h"
 #include "cli/password.h"
+#include "engine/os_file.h"
 #include "engine/run_hooks.h"
 
 #include <string>
@@ -27,6 +28,7 @@ struct UpgradeCheck {
 Outcome upgradeInto(const Secret& secret, const age::Recipients& recipients, InputFile& input,
                     ByteSink& sink, const RunHooks& hooks, UpgradeCheck& check);
 
-// Reads the age file back, with the passphrase or the kept file key: the
-// whole of it must open to the text whose SHA-256 the check holds.
-bool readsBackAs(const Secret& secret, const std::string& name, const UpgradeCheck& check);
+// Reads the age file back, by its name in the folder held for it, with the
+// passphrase or the kept file key: the whole of it must open to the text
+// whose SHA-256 the check holds.
+bool readsBackAs(const Secret& secret, const FolderEntry& output, const UpgradeCheck& check);

@@ -7,6 +7,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <pwd.h>
 #endif
 
 namespace {
@@ -117,6 +119,23 @@ std::string systemCause(int error) {
 #endif
 }
 
+// The refused link's owner, by name where the system knows one.
+std::string ownerText(int64_t uid) {
+    if (uid < 0) {
+        return "";
+    }
+    std::string text = "uid " + std::to_string(uid);
+#ifndef _WIN32
+    passwd entry{};
+    passwd* found = nullptr;
+    char buffer[1024];
+    if (getpwuid_r(uid_t(uid), &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr) {
+        text = std::string(found->pw_name) + ", " + text;
+    }
+#endif
+    return " (" + text + ")";
+}
+
 } // namespace
 
 std::string causeOf(const FileFailure& failure) {
@@ -136,11 +155,13 @@ std::string causeOf(const FileFailure& failure) {
     case FileFailure::kBadName:
         return "neplatné jméno souboru";
     case FileFailure::kForeignLink:
-        return "symbolický odkaz jiného uživatele ve sdílené složce";
+        return "symbolický odkaz jiného uživatele" + ownerText(failure.linkOwner);
     case FileFailure::kLinkToForeign:
         return "symbolický odkaz nevede k vašemu souboru";
     case FileFailure::kNotOwned:
         return "soubor patří jinému uživateli";
+    case FileFailure::kReplaced:
+        return "jméno už nevede k přečtenému souboru";
     default:
         break;
     }

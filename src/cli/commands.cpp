@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <system_error>
@@ -128,29 +129,52 @@ Outcome finished(const FileRunResult& run, Outcome outcome) {
     return outcome;
 }
 
+// upgrade --remove, once the age file is written: the .kry goes only when
+// the age file reads back to its text and the .kry's name still leads to
+// the file that was read.
+Outcome removedAfterReadBack(Outcome outcome, const Secret& secret, const UpgradeCheck& check,
+                             const FolderEntry& output, FolderEntry& input,
+                             const std::optional<FileIdentity>& read) {
+    if (!readsBackAs(secret, output, check)) {
+        outcome = {exitDamaged, msg::kNotVerified};
+    } else if (!read || !input.removeIf(*read)) {
+        outcome = {exitCannotOpen,
+                   msg::kCannotRemove,
+                   {FileFailure::Input, read ? input.error() : FileFailure::kReplaced}};
+    }
+    outcome.wrote = true;
+    return outcome;
+}
+
 // Every job, files and standard streams alike, through the one file run.
 Outcome runOne(Command command, const RunOptions& options, const Secret& secret, const Job& job,
                const RunHooks& hooks) {
     if (command == Command::Upgrade && !kryKeyOf(secret)) {
         return {exitUsage, msg::kBadCharacters};
     }
+    // Both folders are held from before the run, so that neither the
+    // read-back nor the removal can be sent into another folder.
+    const bool removing = command == Command::Upgrade && options.remove;
+    FolderEntry inputEntry;
+    FolderEntry outputEntry;
+    if (removing && !inputEntry.open(job.input)) {
+        return {exitCannotOpen, msg::kCannotOpen, {FileFailure::Input, inputEntry.error()}};
+    }
+    if (removing && !outputEntry.open(job.output)) {
+        return {exitCannotOpen, msg::kCannotCreate, {FileFailure::Output, outputEntry.error()}};
+    }
     const RunEnds ends{job.input, isStandard(job.input), job.output, isStandard(job.output)};
     UpgradeCheck check;
     Outcome outcome;
+    std::optional<FileIdentity> read;
     const FileRunResult run = runFile(ends, hooks, [&](InputFile& input, ByteSink& sink) {
+        read = input.identity();
         outcome = transform(command, options, secret, input, sink, hooks, check);
         return outcome.end;
     });
     outcome = finished(run, outcome);
-
-    if (command == Command::Upgrade && options.remove && outcome.exitCode == exitOk) {
-        if (!readsBackAs(secret, job.output, check)) {
-            outcome = {exitDamaged, msg::kNotVerified};
-            outcome.wrote = true;
-        } else if (int error = 0; !removeFile(job.input, error)) {
-            outcome = {exitCannotOpen, msg::kCannotRemove};
-            outcome.wrote = true;
-        }
+    if (removing && outcome.exitCode == exitOk) {
+        outcome = removedAfterReadBack(outcome, secret, check, outputEntry, inputEntry, read);
     }
     return outcome;
 }

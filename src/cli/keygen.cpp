@@ -124,8 +124,8 @@ int writeOut(const std::string& output, const std::string& text) {
         }
         return exitOk;
     }
-    if (int error = 0; !writeNewPrivateFile(output, text, error)) {
-        reportError(output, msg::kCannotCreate, causeOf({FileFailure::Output, error}));
+    if (FileFailure failure; !writeNewPrivateFile(output, text, failure)) {
+        reportError(output, msg::kCannotCreate, causeOf(failure));
         return exitCannotOpen;
     }
     return exitOk;

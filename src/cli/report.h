@@ -18,7 +18,7 @@ inline constexpr std::string_view kWrittenBefore =
     "Výstupní soubor už v tomto běhu vznikl, znovu se nepřepíše!";
 inline constexpr std::string_view kNotVerified =
     "Nový soubor .age se nepodařilo ověřit, soubor .kry zůstává!";
-inline constexpr std::string_view kCannotRemove = "Soubor .kry nelze odstranit!";
+inline constexpr std::string_view kCannotRemove = "Soubor .kry nelze odstranit, zůstává!";
 inline constexpr std::string_view kNoTerminal =
     "Heslo nelze zadat: chybí terminál, použijte --password-file!";
 inline constexpr std::string_view kNoPassword = "Heslo nebylo zadáno!";

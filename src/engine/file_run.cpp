@@ -8,7 +8,7 @@ namespace {
 // output's temporary file beside its name.
 FileFailure openEnds(const RunEnds& ends, InputFile& input, AtomicOutput& output) {
     if (!(ends.standardInput ? input.openStandardInput() : input.open(ends.input))) {
-        return {FileFailure::Input, input.error()};
+        return {FileFailure::Input, input.error(), input.linkOwner()};
     }
     if (ends.sink != nullptr || ends.standardOutput) {
         return {};
@@ -20,7 +20,7 @@ FileFailure openEnds(const RunEnds& ends, InputFile& input, AtomicOutput& output
         return {FileFailure::OutputIsInput, 0};
     }
     if (!output.open(ends.output, &input)) {
-        return {FileFailure::Output, output.error()};
+        return {FileFailure::Output, output.error(), output.linkOwner()};
     }
     return {};
 }

@@ -16,6 +16,16 @@
 #include <string>
 #include <string_view>
 
+class FolderEntry;
+
+// Which file a name led to when it was opened: POSIX's device and inode,
+// Windows' volume and file index.
+struct FileIdentity {
+    uint64_t volume = 0;
+    uint64_t file = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
 class InputFile : public ByteSource {
   public:
     InputFile() = default;
@@ -25,6 +35,8 @@ class InputFile : public ByteSource {
 
     // False when the file is missing, unreadable or a folder.
     bool open(const ByteString& name);
+    // The same for the entry's name, looked up in its folder.
+    bool open(const FolderEntry& entry);
     // The process's standard input, which close() leaves open.
     bool openStandardInput();
     ptrdiff_t readSome(uint8_t* buffer, size_t size) override;
@@ -45,6 +57,10 @@ class InputFile : public ByteSource {
     // POSIX: the file's permission bits when opened (none for standard
     // input that is not a regular file); none on Windows.
     std::optional<uint32_t> permissions() const { return permissions_; }
+    // POSIX: who owns the link that open() refused as another's; -1 otherwise.
+    int64_t linkOwner() const { return linkOwner_; }
+    // The open file's identity; none for a stream or when the system tells none.
+    std::optional<FileIdentity> identity() const { return identity_; }
 
     // A regular file opened by name can be read at any offset, by several
     // threads at once: readAt gives what readSome would there (0 at the
@@ -72,6 +88,8 @@ class InputFile : public ByteSource {
     bool positional_ = false;
     std::atomic<int> failedAt_{0}; // a readAt's failure, not yet counted
     std::optional<uint32_t> permissions_;
+    int64_t linkOwner_ = -1;
+    std::optional<FileIdentity> identity_;
     std::string ahead_; // read by lookAhead, not yet handed out
     size_t aheadAt_ = 0;
 };
@@ -101,11 +119,40 @@ class AtomicOutput : public ByteSink {
     // Why open, a write or commit failed: errno, GetLastError() or a
     // FileFailure code.
     int error() const { return error_; }
+    // POSIX: who owns the link that open() refused as another's; -1 otherwise.
+    int64_t linkOwner() const { return linkOwner_; }
 
   private:
     // Each platform's handles, names and the target's mode, kept out of
     // this header so that it names no system type.
     struct State;
+    std::unique_ptr<State> state_;
+    int error_ = 0;
+    int64_t linkOwner_ = -1;
+};
+
+// A name whose folder is held from before a run, so that the file can later
+// be read, or removed, by that name in that very folder, whatever becomes
+// of the path that led there meanwhile (POSIX: a handle of the folder;
+// Windows: a handle that keeps the folder from being moved or deleted).
+class FolderEntry {
+  public:
+    FolderEntry();
+    FolderEntry(const FolderEntry&) = delete;
+    FolderEntry& operator=(const FolderEntry&) = delete;
+    ~FolderEntry();
+
+    // False, with error(), when the folder cannot be opened.
+    bool open(const ByteString& name);
+    // Removes the name, not following a link at it, only while it still
+    // leads to the file of that identity; otherwise leaves it, with error()
+    // FileFailure::kReplaced or the system's reason.
+    bool removeIf(const FileIdentity& expected);
+    int error() const { return error_; }
+
+  private:
+    friend class InputFile;
+    struct State; // each platform's handle and names
     std::unique_ptr<State> state_;
     int error_ = 0;
 };
@@ -155,10 +202,11 @@ bool removeFile(const ByteString& name, int& error);
 // Writes bytes into a new file of that name that only its owner may read
 // (POSIX: mode 0600; Windows: the folder's rights, as for any new file)
 // and flushes it to disk: for a secret key, which must never replace a
-// file. False, with the system's reason in error, when the name exists or
-// the file cannot be made or filled; a file it made but could not fill
-// is removed again.
-bool writeNewPrivateFile(const ByteString& name, std::string_view bytes, int& error);
+// file, nor follow a link. False, with failure set (the system's reason, or
+// kForeignLink with its owner for another user's link at the name), when
+// the name exists or the file cannot be made or filled; a file it made but
+// could not fill is removed again.
+bool writeNewPrivateFile(const ByteString& name, std::string_view bytes, FileFailure& failure);
 
 #ifdef _WIN32
 // UTF-8 and the system's UTF-16, for the front ends' own calls to the wide

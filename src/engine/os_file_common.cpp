@@ -17,8 +17,9 @@ constexpr int kSlots = 8;
 // Set aside before any output is opened. A slot is armed only while its
 // folder and name are set and the file exists.
 struct Slot {
-    std::atomic<bool> taken{false}; // owned by an output
-    std::atomic<bool> armed{false}; // folder and name are set
+    std::atomic<bool> taken{false};   // owned by an output
+    std::atomic<bool> armed{false};   // folder and name are set
+    std::atomic<bool> removed{false}; // removeArmed has removed its file
     intptr_t folder = -1;
     alignas(8) unsigned char name[kNameBytes] = {}; // wide names too
 };
@@ -38,6 +39,7 @@ int arm(intptr_t folder, const void* name, size_t bytes) {
         if (slot.taken.compare_exchange_strong(free, true)) {
             memcpy(slot.name, name, bytes);
             slot.folder = folder;
+            slot.removed.store(false);
             slot.armed.store(true, std::memory_order_release);
             return i;
         }
@@ -53,10 +55,15 @@ void disarm(int& index) {
     }
 }
 
+bool wasRemoved(int index) {
+    return index >= 0 && slots[index].removed.load(std::memory_order_acquire);
+}
+
 void removeArmed(Remove remove) noexcept {
     for (Slot& slot : slots) {
         if (slot.armed.load(std::memory_order_acquire)) {
             remove(slot.folder, slot.name);
+            slot.removed.store(true, std::memory_order_release);
         }
     }
 }
@@ -133,4 +140,6 @@ void InputFile::close() {
     aheadAt_ = 0;
     positional_ = false;
     permissions_.reset();
+    identity_.reset();
+    linkOwner_ = -1;
 }

@@ -19,6 +19,10 @@ int arm(intptr_t folder, const void* name, size_t bytes);
 // Frees the slot (index -1 does nothing) and sets index to -1.
 void disarm(int& index);
 
+// True once removeArmed has removed the slot's file: Windows still lets an
+// open file whose name was deleted be renamed, and then drops it on close.
+bool wasRemoved(int index);
+
 using Remove = void (*)(intptr_t folder, const void* name) noexcept;
 // Calls remove for each armed slot; neither allocates nor locks, so it is
 // as safe in a signal handler as remove is.

@@ -1,3 +1,4 @@
+#include "engine/input_links_posix.h"
 #include "engine/os_file.h"
 #include "engine/os_file_common.h"
 #include "engine/output_target.h"
@@ -46,8 +47,29 @@ constexpr uint64_t kFlushEvery = uint64_t{8} << 20;
 // 4 MiB ones; 256 KiB gave no more.
 constexpr size_t kWritePiece = size_t{1} << 20;
 
-int makeTemp(ByteString& name) {
-    return mkostemp(name.data(), O_CLOEXEC);
+// Creates a new file named prefix and six random letters in the folder,
+// through the folder's handle, so that it lands in the folder the rename
+// will use whatever becomes of the path; exclusive creation keeps it from
+// taking over any name that exists. name is its base name.
+int makeTempIn(int folder, const ByteString& prefix, ByteString& name) {
+    static constexpr char kLetters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        uint8_t random[6];
+        if (getentropy(random, sizeof random) != 0) {
+            return -1;
+        }
+        name = prefix;
+        for (const uint8_t byte : random) {
+            name += kLetters[byte % (sizeof kLetters - 1)];
+        }
+        const int made =
+            openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (made >= 0 || errno != EEXIST) {
+            return made;
+        }
+    }
+    return -1;
 }
 
 bool hasZeroByte(const ByteString& name) {
@@ -180,9 +202,43 @@ bool InputFile::open(const ByteString& name) {
         error_ = FileFailure::kBadName;
         return false;
     }
-    const int made = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    const int made = openInputFile(name, error_, linkOwner_);
     if (made < 0) {
-        error_ = errno;
+        return false;
+    }
+    return adopt(made, true);
+}
+
+struct FolderEntry::State {
+    int folder = -1;
+    ByteString folderName; // the path it was opened by
+    ByteString base;
+};
+
+namespace {
+
+FileIdentity identityOf(const struct stat& st) {
+    return {uint64_t(st.st_dev), uint64_t(st.st_ino)};
+}
+
+// The folder's path may have been made to lead elsewhere since it was
+// opened: the name then no longer means what the user named.
+bool stillNamed(int folder, const ByteString& folderName) {
+    struct stat held {};
+    struct stat named {};
+    return fstat(folder, &held) == 0 && ::stat(folderName.c_str(), &named) == 0 &&
+           identityOf(held) == identityOf(named);
+}
+
+} // namespace
+
+bool InputFile::open(const FolderEntry& entry) {
+    close();
+    readFailed_ = false;
+    const FolderEntry::State& e = *entry.state_;
+    const int made = e.folder < 0 ? -1 : openat(e.folder, e.base.c_str(), O_RDONLY | O_CLOEXEC);
+    if (made < 0) {
+        error_ = e.folder < 0 ? EBADF : errno;
         return false;
     }
     return adopt(made, true);
@@ -219,6 +275,9 @@ bool InputFile::adopt(intptr_t handle, bool owned) {
     // Standard input from a pipe or a terminal has no mode worth copying.
     if (owned || S_ISREG(st.st_mode)) {
         permissions_ = uint32_t(st.st_mode & 0777);
+    }
+    if (S_ISREG(st.st_mode)) {
+        identity_ = identityOf(st);
     }
     return true;
 }
@@ -266,8 +325,8 @@ struct AtomicOutput::State {
     uint64_t written = 0;
     uint64_t flushedAt = 0; // written when a flush was last asked for
     ByteString target;
-    ByteString tempName;
-    int slot = -1; // where removeTemporaryOutputs finds tempName
+    ByteString tempName; // in folder
+    int slot = -1;       // where removeTemporaryOutputs finds tempName
     mode_t targetMode = 0;
 
     // Without a thread (the system refused one) the commit flushes it all.
@@ -292,6 +351,7 @@ bool AtomicOutput::open(const ByteString& name, const InputFile* like) {
     abort();
     State& s = *state_;
     error_ = 0;
+    linkOwner_ = -1;
     if (name.empty() || hasZeroByte(name)) {
         error_ = name.empty() ? ENOENT : FileFailure::kBadName;
         return false;
@@ -299,6 +359,7 @@ bool AtomicOutput::open(const ByteString& name, const InputFile* like) {
     const OutputTarget checked = checkOutputTarget(name, like ? like->permissions() : std::nullopt);
     if (checked.error != 0) {
         error_ = checked.error;
+        linkOwner_ = checked.linkOwner;
         return false;
     }
     const ByteString& target = checked.path;
@@ -312,11 +373,9 @@ bool AtomicOutput::open(const ByteString& name, const InputFile* like) {
     }
     // From its creation to its slot, a signal must wait.
     const EndingSignalsHeld held;
-    s.tempName = target + ".zuno-tmp-XXXXXX";
-    int made = makeTemp(s.tempName);
+    int made = makeTempIn(folder, baseOf(target) + ".zuno-tmp-", s.tempName);
     if (made < 0 && errno == ENAMETOOLONG) {
-        s.tempName = folderOf(target) + "/.zuno-tmp-XXXXXX";
-        made = makeTemp(s.tempName);
+        made = makeTempIn(folder, ".zuno-tmp-", s.tempName);
     }
     if (made < 0) {
         error_ = errno;
@@ -324,8 +383,7 @@ bool AtomicOutput::open(const ByteString& name, const InputFile* like) {
         ::close(folder);
         return false;
     }
-    const ByteString base = baseOf(s.tempName);
-    s.slot = temporary_slots::arm(folder, base.c_str(), base.size() + 1);
+    s.slot = temporary_slots::arm(folder, s.tempName.c_str(), s.tempName.size() + 1);
     s.handle = made;
     s.folder = folder;
     s.target = target;
@@ -389,7 +447,7 @@ bool AtomicOutput::commit() {
     }
     s.handle = -1;
     if (failure == 0 &&
-        renameat(s.folder, baseOf(s.tempName).c_str(), s.folder, baseOf(s.target).c_str()) != 0) {
+        renameat(s.folder, s.tempName.c_str(), s.folder, baseOf(s.target).c_str()) != 0) {
         failure = errno;
     }
     if (failure != 0) {
@@ -414,7 +472,7 @@ void AtomicOutput::abort() {
         s.handle = -1;
     }
     if (!s.tempName.empty()) {
-        ::unlinkat(s.folder, baseOf(s.tempName).c_str(), 0);
+        ::unlinkat(s.folder, s.tempName.c_str(), 0);
         s.tempName.clear();
     }
     temporary_slots::disarm(s.slot); // before the folder's handle can be another's
@@ -422,6 +480,50 @@ void AtomicOutput::abort() {
         ::close(s.folder);
         s.folder = -1;
     }
+}
+
+FolderEntry::FolderEntry() : state_(std::make_unique<State>()) {}
+
+FolderEntry::~FolderEntry() {
+    if (state_->folder >= 0) {
+        ::close(state_->folder);
+    }
+}
+
+bool FolderEntry::open(const ByteString& name) {
+    State& s = *state_;
+    if (s.folder >= 0) {
+        ::close(s.folder);
+    }
+    s.folder =
+        hasZeroByte(name) ? -1 : ::open(folderOf(name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    error_ = s.folder >= 0 ? 0 : hasZeroByte(name) ? FileFailure::kBadName : errno;
+    s.folderName = folderOf(name);
+    s.base = baseOf(name);
+    return s.folder >= 0;
+}
+
+bool FolderEntry::removeIf(const FileIdentity& expected) {
+    const State& s = *state_;
+    if (s.folder < 0) {
+        error_ = EBADF;
+        return false;
+    }
+    passRemovalGate();
+    struct stat st {};
+    if (fstatat(s.folder, s.base.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        error_ = errno;
+        return false;
+    }
+    if (identityOf(st) != expected || !stillNamed(s.folder, s.folderName)) {
+        error_ = FileFailure::kReplaced;
+        return false;
+    }
+    if (unlinkat(s.folder, s.base.c_str(), 0) != 0) {
+        error_ = errno;
+        return false;
+    }
+    return true;
 }
 
 bool StandardOutput::writeAll(const uint8_t* data, size_t size) {
@@ -475,17 +577,24 @@ bool removeFile(const ByteString& name, int& error) {
     return true;
 }
 
-bool writeNewPrivateFile(const ByteString& name, std::string_view bytes, int& error) {
+bool writeNewPrivateFile(const ByteString& name, std::string_view bytes, FileFailure& failure) {
+    failure = {FileFailure::Output, 0};
     if (hasZeroByte(name)) {
-        error = ENOENT;
+        failure.error = ENOENT;
         return false;
     }
     const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
-        error = errno;
+        failure.error = errno;
+        // Say whose link stands there, as for any output.
+        struct stat st {};
+        if (errno == EEXIST && lstat(name.c_str(), &st) == 0 && S_ISLNK(st.st_mode) &&
+            st.st_uid != geteuid()) {
+            failure = {FileFailure::Output, FileFailure::kForeignLink, int64_t(st.st_uid)};
+        }
         return false;
     }
-    error = 0;
+    int error = 0;
     bool ok = writeFully(fd, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), error) ==
               bytes.size();
     if (ok && ::fsync(fd) != 0) {
@@ -498,6 +607,7 @@ bool writeNewPrivateFile(const ByteString& name, std::string_view bytes, int& er
     }
     if (!ok) {
         ::unlink(name.c_str());
+        failure.error = error;
     }
     return ok;
 }

@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <vector>
 #include <windows.h>
+#include <winternl.h>
 
 namespace {
 
@@ -113,6 +115,24 @@ bool InputFile::open(const ByteString& name) {
     return adopt(toHandle(made), true);
 }
 
+// The folder is held without leave to delete it, so that neither it nor a
+// folder above it can be moved or removed while the entry is open.
+struct FolderEntry::State {
+    HANDLE folder = INVALID_HANDLE_VALUE;
+    std::wstring folderName;
+    std::wstring name; // the file's, as the wide API takes it
+};
+
+bool InputFile::open(const FolderEntry& entry) {
+    const FolderEntry::State& e = *entry.state_;
+    if (e.folder == INVALID_HANDLE_VALUE) {
+        close();
+        error_ = ERROR_INVALID_HANDLE;
+        return false;
+    }
+    return open(fromWide(e.name));
+}
+
 bool InputFile::openStandardInput() {
     close();
     readFailed_ = false;
@@ -142,6 +162,10 @@ bool InputFile::adopt(intptr_t handle, bool owned) {
             CloseHandle(made);
         }
         return false;
+    }
+    if (GetFileType(made) == FILE_TYPE_DISK && info.nNumberOfLinks > 0) {
+        identity_ = FileIdentity{info.dwVolumeSerialNumber,
+                                 (uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
     }
     handle_ = handle;
     ownsHandle_ = owned;
@@ -193,12 +217,93 @@ void InputFile::releaseHandle() {
 
 // Windows writes behind on its own; nothing flushes in the background.
 struct AtomicOutput::State {
-    HANDLE handle = INVALID_HANDLE_VALUE;
-    std::wstring target; // as the wide API takes them
-    std::wstring tempName;
-    int slot = -1;              // where removeTemporaryOutputs finds tempName
-    DWORD targetAttributes = 0; // given to the temporary file before the rename
+    HANDLE handle = INVALID_HANDLE_VALUE; // the temporary file, open to write and delete
+    HANDLE folder = INVALID_HANDLE_VALUE; // the target's folder, which both go through
+    std::wstring targetBase;              // the target's name in folder
+    std::wstring tempName;                // its full name, for a console event's removal
+    int slot = -1;                        // where removeTemporaryOutputs finds tempName
+    DWORD targetAttributes = 0;           // given to the temporary file before the rename
 };
+
+namespace {
+
+std::wstring::size_type lastSeparator(const std::wstring& name) {
+    return name.find_last_of(L"\\/");
+}
+
+std::wstring folderOf(const std::wstring& name) {
+    const auto at = lastSeparator(name);
+    if (at == std::wstring::npos) {
+        return L".";
+    }
+    std::wstring folder = name.substr(0, at);
+    // "C:" alone is the drive's current folder, "\\?\C:" the volume itself.
+    return folder.ends_with(L':') || folder.empty() ? name.substr(0, at + 1) : folder;
+}
+
+std::wstring baseOf(const std::wstring& name) {
+    const auto at = lastSeparator(name);
+    return at == std::wstring::npos ? name : name.substr(at + 1);
+}
+
+// A handle of the folder that names are made and renamed in; share: what
+// others may do to the folder meanwhile.
+HANDLE openFolder(const std::wstring& folder, DWORD share) {
+    return CreateFileW(folder.c_str(), FILE_TRAVERSE | SYNCHRONIZE, share, nullptr, OPEN_EXISTING,
+                       FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+// Creates base in the folder through its handle, to write and to delete;
+// others may delete it while it is open, so that a console event can remove
+// it while this thread still writes. None with error set.
+HANDLE createIn(HANDLE folder, const std::wstring& base, DWORD& error) {
+    UNICODE_STRING name;
+    name.Buffer = const_cast<PWSTR>(base.c_str());
+    name.Length = USHORT(base.size() * sizeof(wchar_t));
+    name.MaximumLength = name.Length;
+    OBJECT_ATTRIBUTES attributes;
+    InitializeObjectAttributes(&attributes, &name, OBJ_CASE_INSENSITIVE, folder, nullptr);
+    IO_STATUS_BLOCK io{};
+    HANDLE made = nullptr;
+    const NTSTATUS status =
+        NtCreateFile(&made, GENERIC_WRITE | DELETE | SYNCHRONIZE, &attributes, &io, nullptr,
+                     FILE_ATTRIBUTE_NORMAL, FILE_SHARE_DELETE, FILE_CREATE,
+                     FILE_NON_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
+    if (status < 0) {
+        error = RtlNtStatusToDosError(status);
+        return INVALID_HANDLE_VALUE;
+    }
+    return made;
+}
+
+// Gives the open file the name base in the folder, replacing what is there;
+// false with error set. The system's own call, as Wine's
+// SetFileInformationByHandle takes no name relative to a folder.
+bool renameInto(HANDLE file, HANDLE folder, const std::wstring& base, DWORD& error) {
+    std::vector<BYTE> buffer(sizeof(FILE_RENAME_INFO) + base.size() * sizeof(wchar_t));
+    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    info->ReplaceIfExists = TRUE;
+    info->RootDirectory = folder;
+    info->FileNameLength = DWORD(base.size() * sizeof(wchar_t));
+    memcpy(info->FileName, base.data(), info->FileNameLength);
+    IO_STATUS_BLOCK io{};
+    const NTSTATUS status =
+        NtSetInformationFile(file, &io, info, ULONG(buffer.size()), FileRenameInformation);
+    error = status < 0 ? RtlNtStatusToDosError(status) : 0;
+    return status >= 0;
+}
+
+bool deleteThrough(HANDLE file) {
+    FILE_DISPOSITION_INFO dispose{};
+    dispose.DeleteFile = TRUE;
+    return SetFileInformationByHandle(file, FileDispositionInfo, &dispose, sizeof dispose) != 0;
+}
+
+FileIdentity identityOf(const BY_HANDLE_FILE_INFORMATION& info) {
+    return {info.dwVolumeSerialNumber, (uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+} // namespace
 
 AtomicOutput::AtomicOutput() : state_(std::make_unique<State>()) {}
 
@@ -243,26 +348,36 @@ bool AtomicOutput::open(const ByteString& target, const InputFile* /*like*/) {
         }
         s.targetAttributes = FILE_ATTRIBUTE_NORMAL;
     }
+    const std::wstring folder = folderOf(*wide);
+    s.folder = openFolder(folder, kShareAll);
+    if (s.folder == INVALID_HANDLE_VALUE) {
+        error_ = static_cast<int>(GetLastError());
+        return false;
+    }
+    s.targetBase = baseOf(*wide);
+    // A name past the system's 255 characters takes the short form.
+    const std::wstring prefix =
+        s.targetBase.size() + 16 > 255 ? L".zuno-tmp-" : s.targetBase + L".zuno-tmp-";
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        const ByteString suffix = ".zuno-tmp-" + tempSuffix(attempt);
-        const std::wstring name = longForm(*wide + std::wstring(suffix.begin(), suffix.end()));
-        // Others may delete it while it is open, so that a console event
-        // can remove it while this thread still writes.
-        HANDLE made = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
-                                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const ByteString suffix = tempSuffix(attempt);
+        const std::wstring base = prefix + std::wstring(suffix.begin(), suffix.end());
+        DWORD error = 0;
+        HANDLE made = createIn(s.folder, base, error);
         if (made != INVALID_HANDLE_VALUE) {
             s.handle = made;
-            s.tempName = name;
-            s.target = *wide;
-            s.slot = temporary_slots::arm(-1, name.c_str(), (name.size() + 1) * sizeof(wchar_t));
+            s.tempName = longForm(folder + (folder.ends_with(L'\\') ? L"" : L"\\") + base);
+            s.slot = temporary_slots::arm(-1, s.tempName.c_str(),
+                                          (s.tempName.size() + 1) * sizeof(wchar_t));
             return true;
         }
-        if (GetLastError() != ERROR_FILE_EXISTS) {
-            error_ = static_cast<int>(GetLastError());
+        if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) {
+            error_ = static_cast<int>(error);
+            abort();
             return false;
         }
     }
     error_ = ERROR_FILE_EXISTS;
+    abort();
     return false;
 }
 
@@ -293,40 +408,46 @@ bool AtomicOutput::commit() {
         return false;
     }
     DWORD failure = 0;
-    if (!flushTemporary(s.handle)) {
+    FILE_BASIC_INFO basic{}; // times left as they are
+    basic.FileAttributes = s.targetAttributes;
+    if (!flushTemporary(s.handle) ||
+        !SetFileInformationByHandle(s.handle, FileBasicInfo, &basic, sizeof basic)) {
         failure = GetLastError();
     }
-    if (!CloseHandle(s.handle) && failure == 0) {
-        failure = GetLastError();
+    if (failure == 0 && temporary_slots::wasRemoved(s.slot)) {
+        failure = ERROR_FILE_NOT_FOUND; // a console event has taken it
     }
-    s.handle = INVALID_HANDLE_VALUE;
-    if (failure == 0 && (!SetFileAttributesW(s.tempName.c_str(), s.targetAttributes) ||
-                         !MoveFileExW(s.tempName.c_str(), s.target.c_str(),
-                                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))) {
-        failure = GetLastError();
+    if (failure == 0) {
+        renameInto(s.handle, s.folder, s.targetBase, failure);
     }
     if (failure != 0) {
         error_ = static_cast<int>(failure);
         abort();
         return false;
     }
+    // A handler that still finds the slot only misses the renamed name.
     temporary_slots::disarm(s.slot);
     s.tempName.clear();
+    CloseHandle(s.handle);
+    s.handle = INVALID_HANDLE_VALUE;
+    CloseHandle(s.folder);
+    s.folder = INVALID_HANDLE_VALUE;
     return true;
 }
 
 void AtomicOutput::abort() {
     State& s = *state_;
     if (s.handle != INVALID_HANDLE_VALUE) {
+        deleteThrough(s.handle);
         CloseHandle(s.handle);
         s.handle = INVALID_HANDLE_VALUE;
     }
-    if (!s.tempName.empty()) {
-        SetFileAttributesW(s.tempName.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileW(s.tempName.c_str());
-        s.tempName.clear();
-    }
+    s.tempName.clear();
     temporary_slots::disarm(s.slot);
+    if (s.folder != INVALID_HANDLE_VALUE) {
+        CloseHandle(s.folder);
+        s.folder = INVALID_HANDLE_VALUE;
+    }
 }
 
 void removeTemporaryOutputs() noexcept {
@@ -334,6 +455,75 @@ void removeTemporaryOutputs() noexcept {
     temporary_slots::removeArmed([](intptr_t, const void* name) noexcept {
         DeleteFileW(static_cast<const wchar_t*>(name));
     });
+}
+
+FolderEntry::FolderEntry() : state_(std::make_unique<State>()) {}
+
+FolderEntry::~FolderEntry() {
+    if (state_->folder != INVALID_HANDLE_VALUE) {
+        CloseHandle(state_->folder);
+    }
+}
+
+bool FolderEntry::open(const ByteString& name) {
+    State& s = *state_;
+    if (s.folder != INVALID_HANDLE_VALUE) {
+        CloseHandle(s.folder);
+        s.folder = INVALID_HANDLE_VALUE;
+    }
+    const auto wide = systemName(name);
+    if (!wide) {
+        error_ = FileFailure::kBadName;
+        return false;
+    }
+    s.name = *wide;
+    s.folderName = folderOf(*wide);
+    s.folder = openFolder(s.folderName, FILE_SHARE_READ | FILE_SHARE_WRITE);
+    error_ = s.folder == INVALID_HANDLE_VALUE ? static_cast<int>(GetLastError()) : 0;
+    return error_ == 0;
+}
+
+namespace {
+
+// The identity of what name leads to, a reparse point at it not followed.
+std::optional<FileIdentity> identityAt(const std::wstring& name) {
+    HANDLE file = CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool known = file != INVALID_HANDLE_VALUE && GetFileInformationByHandle(file, &info);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+    }
+    return known ? std::optional(identityOf(info)) : std::nullopt;
+}
+
+} // namespace
+
+bool FolderEntry::removeIf(const FileIdentity& expected) {
+    const State& s = *state_;
+    if (s.folder == INVALID_HANDLE_VALUE) {
+        error_ = ERROR_INVALID_HANDLE;
+        return false;
+    }
+    passRemovalGate();
+    HANDLE file = CreateFileW(s.name.c_str(), DELETE | FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                              OPEN_EXISTING,
+                              FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        error_ = static_cast<int>(GetLastError());
+        return false;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    BY_HANDLE_FILE_INFORMATION held{};
+    const auto named = identityAt(s.folderName);
+    if (!GetFileInformationByHandle(file, &info) || identityOf(info) != expected ||
+        !GetFileInformationByHandle(s.folder, &held) || named != identityOf(held)) {
+        error_ = FileFailure::kReplaced;
+    } else {
+        error_ = deleteThrough(file) ? 0 : static_cast<int>(GetLastError());
+    }
+    CloseHandle(file);
+    return error_ == 0;
 }
 
 bool StandardOutput::writeAll(const uint8_t* data, size_t size) {
@@ -406,26 +596,33 @@ bool removeFile(const ByteString& name, int& error) {
     return true;
 }
 
-bool writeNewPrivateFile(const ByteString& name, std::string_view bytes, int& error) {
+bool writeNewPrivateFile(const ByteString& name, std::string_view bytes, FileFailure& failure) {
+    failure = {FileFailure::Output, 0};
     const auto wide = systemName(name);
     if (!wide) {
-        error = ERROR_INVALID_NAME;
+        failure.error = ERROR_INVALID_NAME;
         return false;
     }
-    HANDLE file = CreateFileW(wide->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    // No other handle may be opened to it, so nothing can move it away
+    // before a failed write has it deleted through this one.
+    HANDLE file = CreateFileW(wide->c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        error = static_cast<int>(GetLastError());
+        failure.error = static_cast<int>(GetLastError());
         return false;
     }
     DWORD put = 0;
-    bool ok = bytes.size() <= MAXDWORD &&
-              WriteFile(file, bytes.data(), DWORD(bytes.size()), &put, nullptr) &&
-              put == bytes.size() && FlushFileBuffers(file);
-    error = ok ? 0 : static_cast<int>(GetLastError());
-    ok = CloseHandle(file) && ok;
+    const bool ok = bytes.size() <= MAXDWORD &&
+                    WriteFile(file, bytes.data(), DWORD(bytes.size()), &put, nullptr) &&
+                    put == bytes.size() && FlushFileBuffers(file);
     if (!ok) {
+        failure.error = static_cast<int>(GetLastError());
+        deleteThrough(file);
+    }
+    if (!CloseHandle(file) && ok) {
+        failure.error = static_cast<int>(GetLastError());
         DeleteFileW(wide->c_str());
+        return false;
     }
     return ok;
 }

@@ -1,8 +1,8 @@
 // The checks an output's name passes before anything is written to it, for
-// AtomicOutput::open. A link at the name is followed only where the
-// kernel's rule for links in shared sticky folders would follow it, and only
-// to the user's own file; the output that lands is the running user's and
-// no more readable than its input.
+// AtomicOutput::open. A link at the name is followed only when it is the
+// running user's own, in any folder, and only to the user's own file; the
+// output that lands is the running user's and no more readable than its
+// input.
 #pragma once
 
 #include "crypto/byte_string.h"
@@ -12,10 +12,11 @@
 #include <string>
 
 struct OutputTarget {
-    ByteString path;     // where the output lands: the name, or the file its link leads to
-    bool exists = false; // a file stands at path and is to be replaced
-    uint32_t mode = 0;   // POSIX: the permission bits the output gets
-    int error = 0;       // errno, GetLastError() or a FileFailure code; 0 when it may be written
+    ByteString path;        // where the output lands: the name, or the file its link leads to
+    bool exists = false;    // a file stands at path and is to be replaced
+    uint32_t mode = 0;      // POSIX: the permission bits the output gets
+    int error = 0;          // errno, GetLastError() or a FileFailure code; 0 when it may be written
+    int64_t linkOwner = -1; // POSIX: the uid of a link refused as another's
 };
 
 #ifdef _WIN32

@@ -1,9 +1,11 @@
 #include "engine/output_target.h"
 
 #include "engine/file_failure.h"
+#include "engine/input_links_posix.h"
 
 #include <cerrno>
 #include <climits>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,17 +24,6 @@ ByteString folderOf(const ByteString& path) {
 
 bool sharedSticky(const struct stat& folder) {
     return (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
-}
-
-// fs.protected_symlinks: in a sticky, world-writable folder a link is
-// followed only when it is the follower's or the folder owner's. realpath
-// reads links itself and would sidestep that.
-bool mayFollow(const ByteString& link, const struct stat& linkInfo) {
-    struct stat folder {};
-    if (::stat(folderOf(link).c_str(), &folder) != 0 || !sharedSticky(folder)) {
-        return true;
-    }
-    return linkInfo.st_uid == geteuid() || linkInfo.st_uid == folder.st_uid;
 }
 
 // Where the link leads, relative to its own folder; none with error set.
@@ -106,8 +97,11 @@ OutputTarget checkOutputTarget(const ByteString& name, std::optional<uint32_t> i
             target.error = ELOOP;
             break;
         }
-        if (!mayFollow(target.path, st)) {
+        // Another user's link, in any folder, could lead anywhere that
+        // user chose: only the running user's own are followed.
+        if (st.st_uid != geteuid()) {
             target.error = FileFailure::kForeignLink;
+            target.linkOwner = st.st_uid;
             break;
         }
         const auto next = readLink(target.path, target.error);
@@ -122,4 +116,51 @@ OutputTarget checkOutputTarget(const ByteString& name, std::optional<uint32_t> i
     const bool keepOwn = target.exists && (own & ~modelled) == 0;
     target.mode = keepOwn ? own : modelled & ~currentUmask();
     return target;
+}
+
+// fs.protected_symlinks, applied whether or not the machine enables it: in a
+// sticky, world-writable folder a link is followed only when it is the
+// user's or the folder owner's. A name in such a folder may change between
+// the walk and the open; the file opened must be the one the walk reached.
+int openInputFile(const ByteString& name, int& error, int64_t& linkOwner) {
+    ByteString path = name;
+    struct stat last {};
+    bool shared = false;
+    bool reached = false;
+    for (int hops = 0; hops <= kMaxHops; ++hops) {
+        struct stat folder {};
+        const bool inShared = ::stat(folderOf(path).c_str(), &folder) == 0 && sharedSticky(folder);
+        shared = shared || inShared;
+        if (lstat(path.c_str(), &last) != 0) {
+            break; // the open tells why
+        }
+        if (!S_ISLNK(last.st_mode)) {
+            reached = true;
+            break;
+        }
+        if (inShared && last.st_uid != geteuid() && last.st_uid != folder.st_uid) {
+            error = FileFailure::kForeignLink;
+            linkOwner = last.st_uid;
+            return -1;
+        }
+        int ignored = 0;
+        const auto next = readLink(path, ignored);
+        if (!next) {
+            break; // a link of the system's own, as in /proc: the open follows it
+        }
+        path = *next;
+    }
+    const int made = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (made < 0) {
+        error = errno;
+        return -1;
+    }
+    struct stat opened {};
+    if (shared && (!reached || fstat(made, &opened) != 0 || opened.st_dev != last.st_dev ||
+                   opened.st_ino != last.st_ino)) {
+        ::close(made);
+        error = EAGAIN;
+        return -1;
+    }
+    return made;
 }

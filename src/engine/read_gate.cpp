@@ -29,3 +29,24 @@ void passReadGate(uint64_t bytesRead) {
         (*gate)(bytesRead);
     }
 }
+
+namespace {
+std::mutex removalLock;
+RemovalGate theRemovalGate;
+} // namespace
+
+void setRemovalGate(RemovalGate gate) {
+    const std::lock_guard lock(removalLock);
+    theRemovalGate = std::move(gate);
+}
+
+void passRemovalGate() {
+    RemovalGate gate;
+    {
+        const std::lock_guard lock(removalLock);
+        gate = theRemovalGate;
+    }
+    if (gate) {
+        gate();
+    }
+}

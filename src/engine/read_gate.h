@@ -15,3 +15,9 @@ void setReadGate(ReadGate gate);
 
 // For the file seam: passes through the gate, if one is set.
 void passReadGate(uint64_t bytesRead);
+
+// Called by FolderEntry::removeIf before it looks at the name: a test's
+// chance to change what the name leads to. Off unless a test sets it.
+using RemovalGate = std::function<void()>;
+void setRemovalGate(RemovalGate gate);
+void passRemovalGate();

@@ -1,4 +1,5 @@
 #include "engine/os_file.h"
+#include "engine/read_gate.h"
 #include "system_errors.h"
 #include "temp_dir.h"
 
@@ -400,8 +401,8 @@ TEST(AtomicOutput, WritesThroughALinkAndKeepsTheLink) {
     EXPECT_EQ(readFile(dir / "real"), "new");
 }
 
-// What a link at the output's name leads to: the kernel's rule for links
-// in shared sticky folders, then the user's own file or nothing. Each plant
+// What a link at the output's name leads to: only a link of the user's own
+// is followed, in any folder, and only to the user's own file. Each plant
 // gives the output's name; a refusal leaves every file as it was.
 constexpr uid_t kOther = 65534;
 
@@ -479,9 +480,69 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const TempDir& dir) {
                      return linkTo(dir / "mine", sharedFolder(dir, kOther) + "/out", kOther);
                  },
+                 FileFailure::kForeignLink},
+        LinkCase{"AnothersInAPlainFolder",
+                 [](const TempDir& dir) { return linkTo("mine", dir / "out", kOther); },
+                 FileFailure::kForeignLink},
+        LinkCase{"AnothersInAWorldWritableFolder",
+                 [](const TempDir& dir) {
+                     const std::string open = sharedFolder(dir, 0);
+                     chmod(open.c_str(), 0777);
+                     return linkTo(dir / "mine", open + "/out", kOther);
+                 },
+                 FileFailure::kForeignLink},
+        LinkCase{"OwnInASharedFolder",
+                 [](const TempDir& dir) {
+                     return linkTo(dir / "mine", sharedFolder(dir, kOther) + "/out", 0);
+                 },
+                 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A link at an input's name: in a shared sticky folder only the user's own
+// or the folder owner's is followed (the kernel's rule, whether or not this
+// machine enables it); elsewhere any.
+class InputAtALink : public ::testing::TestWithParam<LinkCase> {};
+
+TEST_P(InputAtALink, IsFollowedAsTheKernelsRuleForSharedFolders) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "planting another user's link needs root";
+    }
+    TempDir dir;
+    writeFile(dir / "mine", "mine");
+    InputFile in;
+    const bool opened = in.open(GetParam().plant(dir));
+    EXPECT_EQ(in.error(), GetParam().error);
+    EXPECT_EQ(opened, GetParam().error == 0);
+    EXPECT_EQ(in.linkOwner(), GetParam().error == 0 ? -1 : int64_t{kOther});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, InputAtALink,
+    ::testing::Values(
+        LinkCase{"AnothersInASharedFolder",
+                 [](const TempDir& dir) {
+                     return linkTo(dir / "mine", sharedFolder(dir, 0) + "/in", kOther);
+                 },
+                 FileFailure::kForeignLink},
+        LinkCase{"ThroughAnothersHopInASharedFolder",
+                 [](const TempDir& dir) {
+                     const std::string shared = sharedFolder(dir, 0);
+                     linkTo(dir / "mine", shared + "/hop", kOther);
+                     return linkTo(shared + "/hop", dir / "in", 0);
+                 },
+                 FileFailure::kForeignLink},
+        LinkCase{"TheFolderOwnersInASharedFolder",
+                 [](const TempDir& dir) {
+                     return linkTo(dir / "mine", sharedFolder(dir, kOther) + "/in", kOther);
+                 },
+                 0},
+        LinkCase{"OwnInASharedFolder",
+                 [](const TempDir& dir) {
+                     return linkTo(dir / "mine", sharedFolder(dir, 0) + "/in", 0);
+                 },
                  0},
         LinkCase{"AnothersInAPlainFolder",
-                 [](const TempDir& dir) { return linkTo("mine", dir / "out", kOther); }, 0}),
+                 [](const TempDir& dir) { return linkTo("mine", dir / "in", kOther); }, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Root replaces a file another user planted at the name, and the new file
@@ -630,6 +691,88 @@ TEST(FileKinds, TellRegularFilesFoldersStreamsAndMissingNames) {
     EXPECT_FALSE(removeFile(dir / "a", error));
     EXPECT_NE(error, 0);
 }
+
+// A name held from before a run is removed only while it still leads to
+// the file that was read: whatever another puts at the name or its folder
+// in the meantime survives, and so does the file that was read.
+struct RemovalCase {
+    const char* name;
+    void (*change)(const TempDir& dir); // between the read and the removal
+    const char* readIsAt;               // where the read file stays; none when removed
+};
+
+class HeldName : public ::testing::TestWithParam<RemovalCase> {};
+
+TEST_P(HeldName, IsRemovedOnlyWhileItLeadsToTheFileRead) {
+    TempDir dir;
+    fs::create_directory(dir / "in");
+    fs::create_directory(dir / "other");
+    writeFile(dir / "in/x.kry", "read");
+    writeFile(dir / "other/x.kry", "foreign");
+    FolderEntry entry;
+    ASSERT_TRUE(entry.open(dir / "in/x.kry"));
+    InputFile in;
+    ASSERT_TRUE(in.open(dir / "in/x.kry"));
+    const auto read = in.identity();
+    ASSERT_TRUE(read);
+    in.close();
+    setRemovalGate([&] { GetParam().change(dir); });
+    const bool removed = entry.removeIf(*read);
+    setRemovalGate({});
+
+    EXPECT_EQ(removed, GetParam().readIsAt == nullptr);
+    EXPECT_EQ(entry.error(), removed ? 0 : FileFailure::kReplaced);
+    EXPECT_EQ(readFile(dir / "other/x.kry"), "foreign");
+    if (GetParam().readIsAt != nullptr) {
+        EXPECT_EQ(readFile(dir / GetParam().readIsAt), "read");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HeldName,
+    ::testing::Values(RemovalCase{"Unchanged", [](const TempDir&) {}, nullptr},
+                      RemovalCase{"ReplacedByAnotherFile",
+                                  [](const TempDir& dir) {
+                                      fs::rename(dir / "in/x.kry", dir / "in/x.moved");
+                                      writeFile(dir / "in/x.kry", "planted");
+                                  },
+                                  "in/x.moved"}
+#ifndef _WIN32
+                      ,
+                      RemovalCase{"ALinkInItsPlace",
+                                  [](const TempDir& dir) {
+                                      fs::rename(dir / "in/x.kry", dir / "in/x.moved");
+                                      fs::create_symlink(dir / "other/x.kry", dir / "in/x.kry");
+                                  },
+                                  "in/x.moved"},
+                      RemovalCase{"ItsFolderSwappedForALink",
+                                  [](const TempDir& dir) {
+                                      fs::rename(dir / "in", dir / "in.moved");
+                                      fs::create_directory_symlink(dir / "other", dir / "in");
+                                  },
+                                  "in.moved/x.kry"}
+#endif
+                      ),
+    [](const auto& info) { return std::string(info.param.name); });
+
+#ifndef _WIN32
+TEST(HeldName, IsReadInTheFolderItWasHeldIn) {
+    TempDir dir;
+    fs::create_directory(dir / "in");
+    fs::create_directory(dir / "other");
+    writeFile(dir / "in/x.age", "written");
+    writeFile(dir / "other/x.age", "foreign");
+    FolderEntry entry;
+    ASSERT_TRUE(entry.open(dir / "in/x.age"));
+    fs::rename(dir / "in", dir / "in.moved");
+    fs::create_directory_symlink(dir / "other", dir / "in");
+    InputFile in;
+    ASSERT_TRUE(in.open(entry)) << in.error();
+    std::string got(16, '\0');
+    got.resize(size_t(in.readSome(reinterpret_cast<uint8_t*>(got.data()), got.size())));
+    EXPECT_EQ(got, "written");
+}
+#endif
 
 TEST(SameFile, TellsOneFileUnderTwoNames) {
     TempDir dir;

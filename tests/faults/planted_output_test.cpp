@@ -1,8 +1,9 @@
-// Another user plants a link or a file at the name a run is about to write,
-// in a shared sticky folder as /tmp is. The run of the user who owns the
-// input refuses a planted link (where it leads stays as it was) and either
-// refuses a planted file or, as root, replaces it with a file of its own
-// that has the input's mode. Every run is the real zuno-cli under the uid
+// Another user plants a link or a file at the name a run is about to write:
+// in a shared sticky folder as /tmp is, in a shared folder without the
+// sticky bit, or in a folder of that user's own. The run of the user who
+// owns the input refuses a planted link in each (where it leads stays as it
+// was) and either refuses a planted file or, as root, replaces it with a
+// file of its own that has the input's mode. Every run is the real zuno-cli under the uid
 // of a user made up for it, so the suite needs root.
 #include "fault_support.h"
 
@@ -99,7 +100,25 @@ std::ostream& operator<<(std::ostream& os, const Command& command) {
     return os << command.name;
 }
 
-class PlantedOutput : public testing::TestWithParam<Command> {
+// The folder the commands' "shared" files are in.
+struct Folder {
+    const char* name;
+    uid_t owner;
+    mode_t mode;
+};
+
+const Folder kSticky = {"Sticky", 0, 01777};
+const Folder kFolders[] = {
+    kSticky,
+    {"WorldWritable", 0, 0777},
+    {"ThePlanters", kPlanter, 0755},
+};
+
+std::ostream& operator<<(std::ostream& os, const Folder& folder) {
+    return os << folder.name;
+}
+
+class PlantedOutput : public testing::Test {
   protected:
     void SetUp() override {
         if (geteuid() != 0) {
@@ -119,7 +138,7 @@ class PlantedOutput : public testing::TestWithParam<Command> {
 
     // The command's input, made by root and then given to user.
     void makeInput(uid_t user) {
-        const std::string input = scratch / GetParam().input;
+        const std::string input = scratch / command().input;
         writeFile(scratch / "own/secret.txt", kText);
         const std::string made = input.ends_with(".age")   ? "own/secret.txt.age"
                                  : input.ends_with(".kry") ? "own/secret.txt.kry"
@@ -139,29 +158,32 @@ class PlantedOutput : public testing::TestWithParam<Command> {
         give(scratch / "own/heslo", user, 0600);
         give(scratch / "own/thesis.odt", user, 0644);
         give(scratch / "own", user, 0755);
+        give(scratch / "shared", folder().owner, folder().mode);
     }
 
     UserRun runCommandAs(uid_t user) {
-        std::vector<std::string> args = {GetParam().options[0], "--password-file",
+        std::vector<std::string> args = {command().options[0], "--password-file",
                                          scratch / "own/heslo"};
-        for (size_t i = 1; i < GetParam().options.size(); ++i) {
-            const std::string& option = GetParam().options[i];
+        for (size_t i = 1; i < command().options.size(); ++i) {
+            const std::string& option = command().options[i];
             args.push_back(option[0] == '@' ? scratch / option.substr(1) : option);
         }
-        args.push_back(scratch / GetParam().input);
+        args.push_back(scratch / command().input);
         return runAs(user, args);
     }
 
     void plantLink(const std::string& to) {
-        const std::string link = scratch / GetParam().output;
+        const std::string link = scratch / command().output;
         fs::create_symlink(to, link);
         ASSERT_EQ(lchown(link.c_str(), kPlanter, kPlanter), 0);
     }
 
     void expectRefusedAtTheLink(const UserRun& run, const std::string& to) {
-        const std::string link = scratch / GetParam().output;
+        const std::string link = scratch / command().output;
         EXPECT_EQ(run.exitCode, 1) << run.err;
-        EXPECT_NE(run.err.find("Výstupní soubor nelze vytvořit! (" + link + ": symbolický odkaz"),
+        EXPECT_NE(run.err.find("Výstupní soubor nelze vytvořit! (" + link +
+                               ": symbolický odkaz jiného uživatele (uid " +
+                               std::to_string(kPlanter) + ")"),
                   std::string::npos)
             << run.err;
         EXPECT_TRUE(fs::is_symlink(link));
@@ -171,10 +193,26 @@ class PlantedOutput : public testing::TestWithParam<Command> {
         }
     }
 
+    virtual const Command& command() const = 0;
+    virtual const Folder& folder() const = 0;
+
     ScratchDir scratch;
 };
 
-TEST_P(PlantedOutput, LinkToThePlantersFileIsRefused) {
+class PlantedFile : public PlantedOutput, public testing::WithParamInterface<Command> {
+  protected:
+    const Command& command() const override { return GetParam(); }
+    const Folder& folder() const override { return kSticky; }
+};
+
+class PlantedLink : public PlantedOutput,
+                    public testing::WithParamInterface<std::tuple<Command, Folder>> {
+  protected:
+    const Command& command() const override { return std::get<0>(GetParam()); }
+    const Folder& folder() const override { return std::get<1>(GetParam()); }
+};
+
+TEST_P(PlantedLink, ToThePlantersFileIsRefused) {
     for (const uid_t user : {kVictim, uid_t{0}}) {
         SCOPED_TRACE(user == 0 ? "root" : "victim");
         makeInput(user);
@@ -182,19 +220,25 @@ TEST_P(PlantedOutput, LinkToThePlantersFileIsRefused) {
         expectRefusedAtTheLink(runCommandAs(user), scratch / "planter/loot");
         EXPECT_TRUE(fileHolds(scratch / "planter/loot", "the planter's own file"));
         EXPECT_EQ(ownerOf(scratch / "planter/loot").mode, 0666u);
-        fs::remove(scratch / GetParam().output);
+        fs::remove(scratch / command().output);
     }
 }
 
-TEST_P(PlantedOutput, LinkToTheVictimsOwnFileIsRefused) {
-    makeInput(kVictim);
-    plantLink(scratch / "own/thesis.odt");
-    expectRefusedAtTheLink(runCommandAs(kVictim), scratch / "own/thesis.odt");
-    EXPECT_TRUE(fileHolds(scratch / "own/thesis.odt", "the victim's thesis"));
+// The file the link leads to is the running user's own (for root, root's).
+TEST_P(PlantedLink, ToTheVictimsOwnFileIsRefused) {
+    for (const uid_t user : {kVictim, uid_t{0}}) {
+        SCOPED_TRACE(user == 0 ? "root" : "victim");
+        makeInput(user);
+        plantLink(scratch / "own/thesis.odt");
+        expectRefusedAtTheLink(runCommandAs(user), scratch / "own/thesis.odt");
+        EXPECT_TRUE(fileHolds(scratch / "own/thesis.odt", "the victim's thesis"));
+        EXPECT_EQ(ownerOf(scratch / "own/thesis.odt").uid, user);
+        fs::remove(scratch / command().output);
+    }
 }
 
-TEST_P(PlantedOutput, PlantedFileIsRefusedOrTakenOverWithTheInputsMode) {
-    const std::string output = scratch / GetParam().output;
+TEST_P(PlantedFile, IsRefusedOrTakenOverWithTheInputsMode) {
+    const std::string output = scratch / command().output;
     writeFile(output, "planted");
     give(output, kPlanter, 0666);
 
@@ -215,8 +259,71 @@ TEST_P(PlantedOutput, PlantedFileIsRefusedOrTakenOverWithTheInputsMode) {
     EXPECT_NE(readFile(output), "planted");
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, PlantedOutput, testing::ValuesIn(kCommands),
+// Another user's link at an input's name in a sticky folder, to the
+// victim's own readable file: followed, it would put the victim's text
+// into that folder, readable by the planter.
+class PlantedInput : public PlantedOutput {
+  protected:
+    const Command& command() const override { return kCommands[0]; }
+    const Folder& folder() const override { return kSticky; }
+};
+
+TEST_F(PlantedInput, LinkInAStickyFolderIsNotFollowed) {
+    makeInput(kVictim);
+    const std::string diary = scratch / "own/diary.age";
+    fs::rename(scratch / command().input, diary);
+    give(diary, kVictim, 0644);
+    const ByteString sealed = readFile(diary);
+    const std::string link = scratch / "shared/report.age";
+    fs::create_symlink(diary, link);
+    ASSERT_EQ(lchown(link.c_str(), kPlanter, kPlanter), 0);
+
+    const UserRun run = runAs(kVictim, {"decrypt", "--password-file", scratch / "own/heslo", link});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find("symbolický odkaz jiného uživatele (uid " + std::to_string(kPlanter)),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(entries(scratch / "shared"), std::set<std::string>{"report.age"});
+    EXPECT_TRUE(fileHolds(diary, sealed));
+}
+
+// keygen -o makes a new file only: a planted link at its name, of any
+// folder, is refused and named with its owner.
+class PlantedKeyLink : public PlantedOutput, public testing::WithParamInterface<Folder> {
+  protected:
+    const Command& command() const override { return kCommands[0]; }
+    const Folder& folder() const override { return GetParam(); }
+};
+
+TEST_P(PlantedKeyLink, IsRefused) {
+    makeInput(kVictim);
+    const std::string link = scratch / "shared/klic.txt";
+    fs::create_symlink(scratch / "own/thesis.odt", link);
+    ASSERT_EQ(lchown(link.c_str(), kPlanter, kPlanter), 0);
+    const UserRun run = runAs(kVictim, {"keygen", "-o", link});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find(link +
+                           ": Výstupní soubor nelze vytvořit! (symbolický odkaz jiného "
+                           "uživatele (uid " +
+                           std::to_string(kPlanter) + "))"),
+              std::string::npos)
+        << run.err;
+    EXPECT_TRUE(fileHolds(scratch / "own/thesis.odt", "the victim's thesis"));
+    EXPECT_EQ(fs::read_symlink(link), scratch / "own/thesis.odt");
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, PlantedKeyLink, testing::ValuesIn(kFolders),
                          [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(Commands, PlantedFile, testing::ValuesIn(kCommands),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Commands, PlantedLink,
+                         testing::Combine(testing::ValuesIn(kCommands),
+                                          testing::ValuesIn(kFolders)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "In" +
+                                    std::get<1>(info.param).name;
+                         });
 
 } // namespace
 } // namespace faults

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace vcl {
 namespace {
 
@@ -77,6 +82,30 @@ TEST(IniFile, FailedWriteKeepsTheOldFile) {
     EXPECT_EQ(readFile(dir / "soubor"), "stare");
     EXPECT_EQ(dir.entries(), std::set<std::string>{"soubor"});
 }
+
+#ifndef _WIN32
+// Root's window with its configuration folder owned by another user, who
+// made zuno.ini a link to a file of root's: the link is not followed.
+TEST(IniFile, AnotherUsersLinkIsNotWrittenThrough) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "planting another user's link needs root (CI runs the suite as root)";
+    }
+    constexpr uid_t kOther = 3001;
+    TempDir dir;
+    writeFile(dir / "roots", "root's own");
+    std::filesystem::create_directory(dir / "zuno");
+    ASSERT_EQ(chown((dir / "zuno").c_str(), kOther, kOther), 0);
+    std::filesystem::create_symlink(dir / "roots", dir / "zuno/zuno.ini");
+    ASSERT_EQ(lchown((dir / "zuno/zuno.ini").c_str(), kOther, kOther), 0);
+
+    TIniFile file(dir / "zuno/zuno.ini");
+    EXPECT_FALSE(file.WriteString("S", "K", "v"));
+    EXPECT_EQ(readFile(dir / "roots"), "root's own");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "zuno/zuno.ini"));
+    // No temporary file was left beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "zuno"), {}), 1);
+}
+#endif
 
 } // namespace
 } // namespace vcl
