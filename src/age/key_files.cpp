@@ -8,7 +8,8 @@ namespace {
 
 // Calls take(line, number) for each line that should hold a key; stops
 // at the first error, which it returns.
-template <typename Take> KeyFileError eachKeyLine(std::string_view text, Take take) {
+template <typename Take>
+KeyFileError eachKeyLine(std::string_view text, Take take, SshKeyProblem* ssh = nullptr) {
     size_t number = 0;
     size_t keys = 0;
     while (!text.empty()) {
@@ -23,24 +24,28 @@ template <typename Take> KeyFileError eachKeyLine(std::string_view text, Take ta
             continue;
         }
         if (const KeyError error = take(line); error != KeyError::None) {
-            return {number, error};
+            return {number, error, ssh ? *ssh : SshKeyProblem{}};
         }
         ++keys;
     }
-    return keys == 0 ? KeyFileError{0, KeyError::NoKey} : KeyFileError{};
+    return keys == 0 ? KeyFileError{0, KeyError::NoKey, {}} : KeyFileError{};
 }
 
 } // namespace
 
 RecipientsFile parseRecipientsFile(std::string_view text) {
     RecipientsFile file;
-    file.error = eachKeyLine(text, [&](std::string_view line) {
-        KeyError error = KeyError::None;
-        if (auto recipient = parseRecipient(line, &error)) {
-            file.recipients.push_back(std::move(recipient));
-        }
-        return error;
-    });
+    SshKeyProblem ssh;
+    file.error = eachKeyLine(
+        text,
+        [&](std::string_view line) {
+            KeyError error = KeyError::None;
+            if (auto recipient = parseRecipient(line, &error, &ssh)) {
+                file.recipients.push_back(std::move(recipient));
+            }
+            return error;
+        },
+        &ssh);
     if (file.error.reason != KeyError::None) {
         file.recipients.clear();
     }

@@ -4,6 +4,7 @@
 
 #include "age/keys.h"
 #include "age/recipient.h"
+#include "age/ssh_keys.h"
 
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@ namespace age {
 struct KeyFileError {
     size_t line = 0;
     KeyError reason = KeyError::None;
+    SshKeyProblem ssh; // for BadSshKey
 };
 
 struct RecipientsFile {
@@ -28,7 +30,8 @@ struct IdentityFile {
     KeyFileError error;
 };
 
-// A line end is LF or CR LF; the last line needs none.
+// A line end is LF or CR LF; the last line needs none. A recipients file
+// may mix age's keys with ssh public key lines.
 RecipientsFile parseRecipientsFile(std::string_view text);
 IdentityFile parseIdentityFile(std::string_view text);
 

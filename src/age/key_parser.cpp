@@ -27,7 +27,21 @@ template <typename Base, typename Key> std::unique_ptr<Base> owned(std::optional
 
 } // namespace
 
-std::unique_ptr<Recipient> parseRecipient(std::string_view text, KeyError* error) {
+std::unique_ptr<Recipient> parseRecipient(std::string_view text, KeyError* error,
+                                          SshKeyProblem* ssh) {
+    if (looksLikeSshKey(text)) {
+        SshKeyProblem problem;
+        auto recipient = parseSshRecipient(text, problem);
+        if (!recipient) {
+            if (error != nullptr) {
+                *error = KeyError::BadSshKey;
+            }
+            if (ssh != nullptr) {
+                *ssh = problem;
+            }
+        }
+        return recipient;
+    }
     const std::string hrp = hrpOf(text);
     if (hrp == "age1pq") {
         return owned<Recipient>(PqRecipient::parse(text, error));

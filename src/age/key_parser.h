@@ -5,6 +5,7 @@
 
 #include "age/keys.h"
 #include "age/recipient.h"
+#include "age/ssh_keys.h"
 
 #include <memory>
 #include <string_view>
@@ -12,8 +13,10 @@
 namespace age {
 
 // Empty, with error set (when given), unless text is one whole key of a
-// known type.
-std::unique_ptr<Recipient> parseRecipient(std::string_view text, KeyError* error = nullptr);
+// known type. An ssh key line that is refused sets BadSshKey, and ssh
+// (when given) says why.
+std::unique_ptr<Recipient> parseRecipient(std::string_view text, KeyError* error = nullptr,
+                                          SshKeyProblem* ssh = nullptr);
 std::unique_ptr<Identity> parseIdentity(std::string_view text, KeyError* error = nullptr);
 
 } // namespace age

@@ -25,9 +25,10 @@ enum class KeyError {
     WrongPrefix,  // not "age1" / "AGE-SECRET-KEY-1"
     WrongLength,  // not 32 bytes
     BadChecksum,
-    LowOrder, // a point that would give every sender the same secret
-    NoKey,    // a key file without a single key
-    BadKey,   // a post-quantum or P-256 key that no key generation makes
+    LowOrder,  // a point that would give every sender the same secret
+    NoKey,     // a key file without a single key
+    BadKey,    // a post-quantum or P-256 key that no key generation makes
+    BadSshKey, // an ssh key line age does not take; the why in an SshKeyProblem
 };
 
 class X25519Recipient : public Recipient {

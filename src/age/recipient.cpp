@@ -45,6 +45,12 @@ Unwrap unwrapFileKey(const Identities& identities, const std::vector<Stanza>& st
                 wipe(fileKey, kFileKeySize);
                 return Unwrap::Malformed;
             }
+            // A protected key whose passphrase did not open it (the age
+            // tool stops there too); its source has told why.
+            if (tried == StanzaTry::Failed) {
+                wipe(fileKey, kFileKeySize);
+                return Unwrap::WrongPassphrase;
+            }
             if (tried == StanzaTry::Opened) {
                 if (!found) {
                     memcpy(fileKey, key, kFileKeySize);

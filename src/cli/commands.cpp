@@ -6,6 +6,7 @@
 #include "cli/outcome.h"
 #include "cli/progress.h"
 #include "cli/report.h"
+#include "cli/ssh_key_sources.h"
 #include "cli/terminal.h"
 #include "engine/absolute_name.h"
 #include "engine/decrypt.h"
@@ -66,7 +67,12 @@ Outcome decryptWithKeys(const RunOptions& options, InputFile& input, ByteSink& s
     if (!age::startsLikeAge(input)) {
         return outcomeOf(age::AgeNotForKeys);
     }
-    return outcomeOf(age::decryptAge(input, options.identities, sink, hooks));
+    const age::AgeStatus status = age::decryptAge(input, options.identities, sink, hooks);
+    // Only a protected ssh key fails this way with keys; it has told why.
+    if (status == age::AgeWrongPassphrase && sshKeyFailure()) {
+        return {*sshKeyFailure(), kSshKeyNotOpened};
+    }
+    return outcomeOf(status);
 }
 
 // The engine's work from an open input into a sink.

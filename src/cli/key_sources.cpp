@@ -8,6 +8,7 @@
 #include "cli/outcome.h"
 #include "cli/password.h"
 #include "cli/report.h"
+#include "cli/ssh_key_sources.h"
 #include "cli/terminal.h"
 #include "crypto/secret_bytes.h"
 #include "engine/os_file.h"
@@ -75,6 +76,7 @@ std::string_view reasonOf(age::KeyError error, bool identity) {
         return "neplatný klíč";
     case age::KeyError::None:
     case age::KeyError::NoKey:
+    case age::KeyError::BadSshKey: // told by sshReasonOf
         break;
     }
     return {};
@@ -85,8 +87,11 @@ bool refused(const std::string& name, const age::KeyFileError& error, bool ident
     if (error.reason == age::KeyError::NoKey) {
         reportError(name, kNoKey);
     } else {
+        const std::string reason = error.reason == age::KeyError::BadSshKey
+                                       ? sshReasonOf(error.ssh)
+                                       : std::string(reasonOf(error.reason, identity));
         reportError(name + ":" + std::to_string(error.line),
-                    identity ? kBadIdentity : kBadRecipient, reasonOf(error.reason, identity));
+                    identity ? kBadIdentity : kBadRecipient, reason);
     }
     exitCode = exitUsage;
     return false;
@@ -142,9 +147,12 @@ bool readWhole(const std::string& name, SecretSink& text, int& exitCode) {
 
 bool addRecipient(const std::string& text, age::Recipients& out, int& exitCode) {
     age::KeyError error = age::KeyError::None;
-    auto recipient = age::parseRecipient(text, &error);
+    age::SshKeyProblem ssh;
+    auto recipient = age::parseRecipient(text, &error, &ssh);
     if (!recipient) {
-        reportError(text, kBadRecipient, reasonOf(error, false));
+        reportError(text, kBadRecipient,
+                    error == age::KeyError::BadSshKey ? sshReasonOf(ssh)
+                                                      : std::string(reasonOf(error, false)));
         exitCode = exitUsage;
         return false;
     }
@@ -184,6 +192,19 @@ bool IdentityReader::add(const std::string& name, age::Identities& out, int& exi
     SecretSink text;
     if (!readWhole(name, text, exitCode)) {
         return false;
+    }
+    if (age::looksLikeSshKey(text.bytes.view())) {
+        reportError(name, kBadIdentity, "je to veřejný klíč ssh; soukromý je v souboru bez .pub");
+        exitCode = exitUsage;
+        return false;
+    }
+    if (age::looksLikeSshKeyFile(text.bytes.view())) {
+        auto identity = sshIdentityOf(name, text.bytes.view(), passwordFile_, exitCode);
+        if (!identity) {
+            return false;
+        }
+        out.push_back(std::move(identity));
+        return true;
     }
     SecretSink opened;
     const SecretSink* keys = &text;

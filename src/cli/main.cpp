@@ -40,25 +40,33 @@ constexpr std::string_view kUsage = R"(Použití (usage):
             --armor           age jako text PEM (age as PEM text)
             -r, --recipient KLÍČ    pro veřejný klíč místo hesla, i víckrát: age1pq1...
                                     (post-kvantový), age1... (X25519), age1tag1...,
-                                    age1tagpq1... (hardwarové); post-kvantový klíč
-                                    nejde spojit s klasickým (exit 64) (for the
-                                    public key instead of a password; a post-quantum
-                                    key is not mixed with a classic one)
+                                    age1tagpq1... (hardwarové), nebo řádek ssh
+                                    "ssh-ed25519 AAAA..." či "ssh-rsa AAAA..." jako
+                                    v authorized_keys; post-kvantový klíč nejde
+                                    spojit s klasickým ani ssh (exit 64) (for the
+                                    public key instead of a password, age1... or
+                                    an ssh one; a post-quantum key is not mixed
+                                    with a classic one)
             -R, --recipients-file SOUBOR
-                                    pro každý klíč ze souboru, "-" = standardní
-                                    vstup (for every key in the file)
+                                    pro každý klíč ze souboru (age1... i ssh, třeba
+                                    id_ed25519.pub), "-" = standardní vstup
+                                    (for every key in the file)
             s -r/-R se heslo neptá, píše se age; --password-file, --format kry a
             --work-factor k tomu nepatří (no password is asked, age is written)
   decrypt   dešifruje každý soubor .kry nebo age vedle něj (formát se pozná
             podle začátku souboru): dopis.txt.kry -> dopis.txt.dec,
             dopis.kry -> dopis.dec, dopis -> dopis.enk.dec
             (decrypts each .kry or age file into a .dec file beside it)
-            -i, --identity SOUBOR   soukromé klíče (jako od age-keygen), i víckrát;
-                                    otevře jen soubory age pro klíč, heslo se
-                                    neptá; soubor klíčů zašifrovaný heslem (age -p)
-                                    se otevře heslem z terminálu či --password-file
-                                    (identity files, also several; only files for
-                                    a key open; one under a passphrase asks it)
+            -i, --identity SOUBOR   soukromé klíče (jako od age-keygen) nebo klíč
+                                    ssh (id_ed25519, id_rsa od ssh-keygen), i
+                                    víckrát; otevře jen soubory age pro klíč, heslo
+                                    se neptá; soubor klíčů zašifrovaný heslem (age
+                                    -p) se otevře heslem z terminálu či
+                                    --password-file, klíč ssh chráněný heslem také,
+                                    jen je-li soubor pro něj (identity files or ssh
+                                    private keys, also several; only files for a
+                                    key open; one under a passphrase asks it, an
+                                    ssh key only for a file made for it)
   upgrade   převede soubor .kry do formátu age: dopis.txt.kry -> dopis.txt.age;
             text se nikdy nezapíše na disk; --remove smaže .kry po ověření
             (moves a .kry file into an age file; --remove deletes the .kry

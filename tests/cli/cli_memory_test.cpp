@@ -183,6 +183,27 @@ INSTANTIATE_TEST_SUITE_P(
                     RunCase{"Upgrade", {"upgrade", "-o", "@dopis2.age", "@dopis.txt.kry"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A protected ssh key's passphrase, read from --password-file once a
+// stanza is for the key, and the bytes bcrypt_pbkdf made of it.
+TEST(PasswordInMemory, SshKeyPassphraseIsGoneWhenTheRunEnds) {
+    if (kUnderSanitizer) {
+        GTEST_SKIP() << "the sanitizer's leak check traces the run itself";
+    }
+    ScratchFolder dir;
+    dir.write("heslo", kPassword + "\n");
+    dir.write("dopis.txt", "Tajný dopis\r\n");
+    dir.write("gen.sh", "ssh-keygen -q -t ed25519 -a 2 -N '" + kPassword + "' -f " +
+                            dir.path("klic") + " && age -R " + dir.path("klic.pub") + " -o " +
+                            dir.path("dopis.age") + " " + dir.path("dopis.txt"));
+    ASSERT_TRUE(commandWorks("sh " + dir.path("gen.sh")));
+    const Scanned scanned =
+        runAndSearch({"decrypt", "-i", dir.path("klic"), "--password-file", dir.path("heslo"), "-o",
+                      dir.path("zpet.txt"), dir.path("dopis.age")});
+    ASSERT_TRUE(scanned.held) << "the exit was not caught";
+    EXPECT_EQ(scanned.exitCode, 0);
+    EXPECT_EQ(scanned.copies, 0u);
+}
+
 // Typed twice at the terminal, for encryption, and once for decryption.
 TEST(PasswordInMemory, TypedIsGoneWhenTheRunEnds) {
     if (kUnderSanitizer) {

@@ -1,16 +1,21 @@
 // The age reader on any bytes. The first byte picks the part: a whole file
 // (header, armor and, through a fixed passphrase with the smallest work
-// factor, the rest), the same with fixed identities, two X25519 and one
-// post-quantum (their stanzas), or a payload under a fixed file key, so
-// that chunks can be reached without forging a header MAC.
+// factor, the rest), the same with fixed identities, two X25519, one
+// post-quantum and three ssh ones, ssh-keygen's test keys, one of them
+// under a passphrase (their stanzas, and the one asking), or a payload
+// under a fixed file key, so that chunks can be reached without forging
+// a header MAC.
 #include "age/age_file.h"
 #include "age/key_parser.h"
 #include "age/keys.h"
 #include "age/payload.h"
+#include "age/ssh_keys.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -41,6 +46,28 @@ class Sink : public ByteSink {
     size_t written = 0;
 };
 
+// The one the protected key was made with.
+class FixedPassphrase : public age::SshPassphrase {
+  public:
+    bool get(SecretBytes& out) override {
+        out = SecretBytes(std::string_view("zuno test"));
+        return true;
+    }
+    void failed(const age::SshKeyProblem&) override {}
+};
+
+void addSshIdentity(age::Identities& all, const char* name) {
+    std::ifstream in(std::string(ZUNO_SSH_FIXTURES) + "/" + name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    age::SshKeyProblem problem;
+    auto identity = age::parseSshIdentity(text.str(), std::make_shared<FixedPassphrase>(), problem);
+    if (!identity) {
+        std::abort();
+    }
+    all.push_back(std::move(identity));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -60,6 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                   "AGE-SECRET-KEY-PQ-"
                   "1HZLGZUPT4ETPKDEV8HSGFDCYZ4E522W0A7PU2LHT8EH9W6YLNC3SW78XKG"}) {
                 all.push_back(age::parseIdentity(text));
+            }
+            for (const char* name : {"ed25519", "rsa2048", "ed25519-aes256-ctr"}) {
+                addSshIdentity(all, name);
             }
             return all;
         }();

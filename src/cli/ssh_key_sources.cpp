@@ -1,0 +1,125 @@
+#include "cli/ssh_key_sources.h"
+
+#include "cli/exit_codes.h"
+#include "cli/password.h"
+#include "cli/report.h"
+#include "cli/terminal.h"
+#include "engine/os_file.h"
+
+namespace {
+
+constexpr std::string_view kBadIdentity = "Chybný soukromý klíč!";
+
+// One run, one process: the first key that failed decides.
+std::optional<int> failure;
+
+void fail(int exitCode) {
+    if (!failure) {
+        failure = exitCode;
+    }
+}
+
+// Asked at most once: the identity keeps the opened key.
+class TerminalPassphrase : public age::SshPassphrase {
+  public:
+    TerminalPassphrase(std::string name, std::string passwordFile)
+        : name_(std::move(name)), passwordFile_(std::move(passwordFile)) {}
+
+    bool get(SecretBytes& out) override {
+        SecretResult secret = obtainSecret(passwordFile_, PasswordUse::Decrypt,
+                                           "Heslo ke klíči ssh " + displayName(name_) + ": ");
+        if (!secret.secret) {
+            fail(secret.exitCode);
+            return false;
+        }
+        out = std::move(secret.secret->agePassphrase);
+        return true;
+    }
+
+    void failed(const age::SshKeyProblem& problem) override {
+        reportError(name_, kBadIdentity, sshReasonOf(problem));
+        fail(problem.error == age::SshKeyError::WrongPassphrase ? exitWrongPassword : exitUsage);
+    }
+
+  private:
+    std::string name_;
+    std::string passwordFile_;
+};
+
+// The ".pub" file beside a key, as far as it reads; empty when there is none.
+std::string publicKeyFile(const std::string& name) {
+    InputFile file;
+    std::string text;
+    if (name == "-" || !file.open(name + ".pub")) {
+        return text;
+    }
+    uint8_t buffer[4096];
+    for (ptrdiff_t got; (got = file.readSome(buffer, sizeof buffer)) > 0;) {
+        text.append(reinterpret_cast<char*>(buffer), size_t(got));
+    }
+    return text;
+}
+
+} // namespace
+
+std::optional<int> sshKeyFailure() {
+    return failure;
+}
+
+std::string sshReasonOf(const age::SshKeyProblem& problem) {
+    using age::SshKeyError;
+    switch (problem.error) {
+    case SshKeyError::BadBase64:
+        return "chybné kódování base64";
+    case SshKeyError::Truncated:
+        return "klíč je zkrácený nebo má data navíc";
+    case SshKeyError::WrongType:
+        return "uvnitř klíče je jiný typ: " + problem.name;
+    case SshKeyError::UnsupportedType:
+        return "typ klíče " + problem.name + " age nepoužívá, jen ssh-ed25519 a ssh-rsa";
+    case SshKeyError::BadKey:
+        return "nepoužitelný klíč";
+    case SshKeyError::TooSmall:
+        return "klíč RSA kratší než 2048 bitů";
+    case SshKeyError::BadArmor:
+        return "chybí řádek BEGIN nebo END";
+    case SshKeyError::NotOpenssh:
+        return "není ve formátu openssh-key-v1";
+    case SshKeyError::UnknownCipher:
+        return "neznámá šifra " + problem.name;
+    case SshKeyError::UnknownKdf:
+        return "neznámé odvození klíče " + problem.name;
+    case SshKeyError::SeveralKeys:
+        return "soubor nemá právě jeden klíč";
+    case SshKeyError::WrongPassphrase:
+        return "chybné heslo ke klíči";
+    case SshKeyError::Damaged:
+        return "klíč je poškozený";
+    case SshKeyError::KeyMismatch:
+        return "soukromý klíč nepatří k uloženému veřejnému";
+    case SshKeyError::NoPublicKey:
+        return "klíč PEM chráněný heslem potřebuje veřejný klíč " + problem.name +
+               " vedle sebe, nebo jej převeďte: ssh-keygen -p -m RFC4716 -f SOUBOR";
+    case SshKeyError::NoPassphrase:
+        return "heslo nezadáno";
+    case SshKeyError::None:
+        break;
+    }
+    return {};
+}
+
+std::unique_ptr<age::Identity> sshIdentityOf(const std::string& name, std::string_view text,
+                                             const std::string& passwordFile, int& exitCode) {
+    age::SshKeyProblem problem;
+    const std::string publicLine = age::needsPublicKeyFile(text) ? publicKeyFile(name) : "";
+    auto identity = age::parseSshIdentity(
+        text, std::make_shared<TerminalPassphrase>(name, passwordFile), problem, publicLine);
+    if (!identity) {
+        if (problem.error == age::SshKeyError::NoPublicKey) {
+            problem.name = displayName(name + ".pub");
+        }
+        reportError(name, kBadIdentity, sshReasonOf(problem));
+        exitCode = exitUsage;
+    }
+    return identity;
+}
