@@ -57,14 +57,7 @@ TEST_P(AgeKeysInterop, EachToolOpensTheOthersFilesWithEitherKey) {
     const std::string plain = randomBytes(c.size, unsigned(c.size) + 1);
     dir.write("a.bin", plain);
 
-    std::vector<std::string> encrypt = {"encrypt", "-r", theirs, dir.path("a.bin")};
-    if (c.both) {
-        encrypt.insert(encrypt.begin() + 1, {"-r", ours});
-    }
-    if (c.armor) {
-        encrypt.insert(encrypt.begin() + 1, "--armor");
-    }
-    const CliRun made = dir.run(encrypt);
+    const CliRun made = dir.run(encryptForKeys(theirs, ours, c.both, c.armor, dir.path("a.bin")));
     ASSERT_EQ(made.exitCode, 0) << made.err;
     ASSERT_TRUE(age("-d -i " + dir.path("theirs.txt") + " -o " + dir.path("by-age.bin") + " " +
                     dir.path("a.bin.age")));

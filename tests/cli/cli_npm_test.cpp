@@ -80,14 +80,7 @@ TEST_P(CliNpmInterop, EachSideOpensTheOthersFilesWithEitherKey) {
     const std::string plain = randomBytes(c.size, unsigned(c.size) + 7);
     dir.write("a.bin", plain);
 
-    std::vector<std::string> encrypt = {"encrypt", "-r", theirs, dir.path("a.bin")};
-    if (c.both) {
-        encrypt.insert(encrypt.begin() + 1, {"-r", ours});
-    }
-    if (c.armor) {
-        encrypt.insert(encrypt.begin() + 1, "--armor");
-    }
-    const CliRun made = dir.run(encrypt);
+    const CliRun made = dir.run(encryptForKeys(theirs, ours, c.both, c.armor, dir.path("a.bin")));
     ASSERT_EQ(made.exitCode, 0) << made.err;
     ASSERT_TRUE(npm("decrypt " + dir.path("theirs.txt"), "a.bin.age", "by-npm.bin"));
     EXPECT_TRUE(dir.read("by-npm.bin") == plain);

@@ -75,6 +75,19 @@ std::string readFile(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+std::vector<std::string> encryptForKeys(const std::string& theirs, const std::string& ours,
+                                        bool both, bool armor, const std::string& file) {
+    std::vector<std::string> args = {"encrypt", "-r", theirs};
+    if (both) {
+        args.insert(args.end(), {"-r", ours});
+    }
+    if (armor) {
+        args.push_back("--armor");
+    }
+    args.push_back(file);
+    return args;
+}
+
 bool commandWorks(const std::string& command) {
     const std::string line = command + " >" + kNull + " 2>&1";
     return exitStatus(std::system(line.c_str())) == 0;

@@ -44,5 +44,10 @@ class ScratchFolder {
 
 std::string readFile(const std::filesystem::path& file);
 
+// zuno-cli's arguments to encrypt file for the peer's key (and, with both,
+// for ours too), armored when asked: one side of an interop case.
+std::vector<std::string> encryptForKeys(const std::string& theirs, const std::string& ours,
+                                        bool both, bool armor, const std::string& file);
+
 // True when the command runs and exits with 0 (output discarded).
 bool commandWorks(const std::string& command);
