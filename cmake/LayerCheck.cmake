@@ -4,14 +4,15 @@
 # the configure step.
 set(_zuno_layer_arrows
   "app: ui vcl/qt vcl/win32"
-  "ui: vcl czech engine age"
-  "cli: czech engine age"
-  "czech: engine age"
-  "age: engine"
-  "engine: crypto codec"
+  "ui: vcl czech kry files age"
+  "cli: czech kry files age"
+  "czech: kry age"
+  "age: kry files"
+  "kry: files crypto codec"
+  "files: crypto codec"
   "vcl/qt: vcl"
   "vcl/win32: vcl"
-  "vcl: codec engine"
+  "vcl: codec files"
   "crypto:"
   "codec:")
 
@@ -72,18 +73,20 @@ foreach(_layer IN LISTS _zuno_layers)
   endforeach()
 endforeach()
 
-# The core stays blind to window systems: crypto, engine and the layer's
-# model include neither Qt nor <windows.h>. The OS file seam for Windows
-# (with its output checks, full names and a secret's owner-only file) and the wipe are the exceptions; they need the
-# Win32 file API and SecureZeroMemory, not its windows.
+# The core stays blind to window systems: crypto, the file layer, .kry and
+# the layer's model include neither Qt nor <windows.h>. The OS file seam
+# for Windows (with its output checks, full names and a secret's
+# owner-only file) and the wipe are the exceptions; they need the Win32
+# file API and SecureZeroMemory, not its windows.
 file(GLOB_RECURSE _zuno_core_sources
   ${CMAKE_CURRENT_SOURCE_DIR}/src/codec/*
   ${CMAKE_CURRENT_SOURCE_DIR}/src/crypto/*
-  ${CMAKE_CURRENT_SOURCE_DIR}/src/engine/*
+  ${CMAKE_CURRENT_SOURCE_DIR}/src/files/*
+  ${CMAKE_CURRENT_SOURCE_DIR}/src/kry/*
   ${CMAKE_CURRENT_SOURCE_DIR}/src/vcl/*.h
   ${CMAKE_CURRENT_SOURCE_DIR}/src/vcl/*.cpp)
 list(FILTER _zuno_core_sources EXCLUDE REGEX "/src/vcl/(qt|win32)/")
-list(FILTER _zuno_core_sources EXCLUDE REGEX "/src/engine/(os_file|output_target|absolute_name|owner_only)_win32\\.cpp$")
+list(FILTER _zuno_core_sources EXCLUDE REGEX "/src/files/(os_file|output_target|absolute_name|owner_only)_win32\\.cpp$")
 list(FILTER _zuno_core_sources EXCLUDE REGEX "/src/crypto/wipe_win32\\.cpp$")
 foreach(_f IN LISTS _zuno_core_sources)
   file(STRINGS ${_f} _bad REGEX "#[ \t]*include[ \t]*[<\"](Q[A-Za-z]+|qt[a-z]*/.*|windows\\.h|winuser\\.h|commdlg\\.h)[>\"]")

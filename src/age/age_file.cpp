@@ -4,9 +4,9 @@
 #include "age/base64.h"
 #include "age/header.h"
 #include "age/payload.h"
-#include "engine/kry_format.h"
-#include "engine/os_file.h"
-#include "engine/run_ticker.h"
+#include "kry/kry_format.h"
+#include "files/os_file.h"
+#include "files/run_ticker.h"
 
 #include <algorithm>
 #include <cstring>

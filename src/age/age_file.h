@@ -9,11 +9,11 @@
 #include "age/recipient.h"
 #include "crypto/byte_string.h"
 #include "crypto/secret_bytes.h"
-#include "engine/byte_io.h"
-#include "engine/file_failure.h"
-#include "engine/file_run.h"
-#include "engine/os_file.h"
-#include "engine/run_hooks.h"
+#include "files/byte_io.h"
+#include "files/file_failure.h"
+#include "files/file_run.h"
+#include "files/os_file.h"
+#include "files/run_hooks.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,7 +2,7 @@
 // lines of 64 characters, between a BEGIN and an END line.
 #pragma once
 
-#include "engine/byte_io.h"
+#include "files/byte_io.h"
 
 #include <string>
 #include <string_view>

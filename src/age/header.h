@@ -3,7 +3,7 @@
 // header that two readers could take differently is refused.
 #pragma once
 
-#include "engine/byte_io.h"
+#include "files/byte_io.h"
 
 #include <optional>
 #include <string>

@@ -8,7 +8,7 @@
 
 #include "age/chunk_pool.h"
 #include "age/gcrypt_primitives.h"
-#include "engine/byte_io.h"
+#include "files/byte_io.h"
 
 #include <cstdint>
 #include <functional>

@@ -3,8 +3,8 @@
 #include "age/gcrypt_primitives.h"
 #include "cli/exit_codes.h"
 #include "cli/report.h"
-#include "engine/decrypt.h"
-#include "engine/os_file.h"
+#include "kry/decrypt.h"
+#include "files/os_file.h"
 
 #include <cstring>
 

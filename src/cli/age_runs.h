@@ -5,8 +5,8 @@
 #include "age/age_file.h"
 #include "cli/outcome.h"
 #include "cli/password.h"
-#include "engine/os_file.h"
-#include "engine/run_hooks.h"
+#include "files/os_file.h"
+#include "files/run_hooks.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "cli/arguments.h"
 
-#include "engine/os_file.h"
+#include "files/os_file.h"
 
 #include <algorithm>
 #include <windows.h>

@@ -1,6 +1,6 @@
 #include "cli/causes.h"
 
-#include "engine/os_file.h"
+#include "files/os_file.h"
 
 #include <cerrno>
 #include <cstring>

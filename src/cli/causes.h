@@ -2,7 +2,7 @@
 // message: Czech words for the common reasons, the system's own otherwise.
 #pragma once
 
-#include "engine/file_failure.h"
+#include "files/file_failure.h"
 
 #include <string>
 

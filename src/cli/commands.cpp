@@ -8,12 +8,12 @@
 #include "cli/report.h"
 #include "cli/ssh_key_sources.h"
 #include "cli/terminal.h"
-#include "engine/absolute_name.h"
-#include "engine/decrypt.h"
-#include "engine/encrypt.h"
-#include "engine/file_run.h"
-#include "engine/kry_format.h"
-#include "engine/os_file.h"
+#include "files/absolute_name.h"
+#include "kry/decrypt.h"
+#include "kry/encrypt.h"
+#include "files/file_run.h"
+#include "kry/kry_format.h"
+#include "files/os_file.h"
 
 #include <algorithm>
 #include <cstdint>

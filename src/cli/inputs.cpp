@@ -4,8 +4,8 @@
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
 #include "cli/report.h"
-#include "engine/absolute_name.h"
-#include "engine/os_file.h"
+#include "files/absolute_name.h"
+#include "files/os_file.h"
 
 #include <utility>
 

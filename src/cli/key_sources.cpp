@@ -11,7 +11,7 @@
 #include "cli/ssh_key_sources.h"
 #include "cli/terminal.h"
 #include "crypto/secret_bytes.h"
-#include "engine/os_file.h"
+#include "files/os_file.h"
 
 #include <algorithm>
 #include <cstring>

@@ -8,7 +8,7 @@
 #include "cli/key_sources.h"
 #include "cli/report.h"
 #include "crypto/secret_bytes.h"
-#include "engine/os_file.h"
+#include "files/os_file.h"
 
 #include <cstdio>
 #include <ctime>

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "age/age_file.h"
-#include "engine/decrypt.h"
-#include "engine/encrypt.h"
-#include "engine/file_failure.h"
-#include "engine/file_run.h"
+#include "kry/decrypt.h"
+#include "kry/encrypt.h"
+#include "files/file_failure.h"
+#include "files/file_run.h"
 
 #include <string_view>
 

@@ -5,8 +5,8 @@
 #include "cli/report.h"
 #include "cli/terminal.h"
 #include "codec/windows1250.h"
-#include "engine/os_file.h"
-#include "engine/password_digest.h"
+#include "files/os_file.h"
+#include "kry/password_digest.h"
 
 #include <cstdint>
 #include <string_view>

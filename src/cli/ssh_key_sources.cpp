@@ -4,7 +4,7 @@
 #include "cli/password.h"
 #include "cli/report.h"
 #include "cli/terminal.h"
-#include "engine/os_file.h"
+#include "files/os_file.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "cli/terminal.h"
 
-#include "engine/os_file.h"
+#include "files/os_file.h"
 
 #include <cerrno>
 #include <csignal>

@@ -6,9 +6,9 @@
 
 #include "age/age_file.h"
 #include "czech/czech_text.h"
-#include "engine/decrypt.h"
-#include "engine/encrypt.h"
-#include "engine/file_failure.h"
+#include "kry/decrypt.h"
+#include "kry/encrypt.h"
+#include "files/file_failure.h"
 
 #include <cstdint>
 #include <optional>

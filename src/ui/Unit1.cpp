@@ -2,9 +2,9 @@
 
 #include "age/age_file.h"
 #include "crypto/secret_bytes.h"
-#include "engine/decrypt.h"
-#include "engine/encrypt.h"
-#include "engine/password_digest.h"
+#include "kry/decrypt.h"
+#include "kry/encrypt.h"
+#include "kry/password_digest.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "crypto/secret_bytes.h"
-#include "engine/byte_io.h"
-#include "engine/run_hooks.h"
+#include "files/byte_io.h"
+#include "files/run_hooks.h"
 #include "vcl/vcl.h"
 
 #include <atomic>

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "age/age_file.h"
-#include "engine/decrypt.h"
-#include "engine/encrypt.h"
-#include "engine/file_failure.h"
+#include "kry/decrypt.h"
+#include "kry/encrypt.h"
+#include "files/file_failure.h"
 #include "vcl/sysutils.h"
 
 #include <optional>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "crypto/secret_bytes.h"
-#include "engine/byte_io.h"
+#include "files/byte_io.h"
 
 #include <cstddef>
 #include <cstdint>

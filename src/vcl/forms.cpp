@@ -5,7 +5,7 @@
 #include "vcl/dialog_seam.h"
 #include "vcl/dialogs.h"
 
-#include "engine/os_file.h"
+#include "files/os_file.h"
 
 #include <cctype>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "vcl/inifiles.h"
 
-#include "engine/os_file.h"
+#include "files/os_file.h"
 
 #include <algorithm>
 #include <charconv>

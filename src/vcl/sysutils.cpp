@@ -2,7 +2,7 @@
 
 #include "codec/utf16.h"
 #include "codec/windows1250.h"
-#include "engine/absolute_name.h"
+#include "files/absolute_name.h"
 
 #include <cstdlib>
 

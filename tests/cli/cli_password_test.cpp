@@ -4,7 +4,7 @@
 // password file in neither UTF-8 nor Windows-1250.
 #include "cli_runner.h"
 #include "crypto/md5.h"
-#include "engine/encrypt.h"
+#include "kry/encrypt.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // removal: what another put there survives, the .kry read stays, and the
 // run says so and ends with 1.
 #include "cli/commands.h"
-#include "engine/read_gate.h"
+#include "files/read_gate.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "czech/status_texts.h"
 
 #include "age/age_file.h"
-#include "engine/decrypt.h"
-#include "engine/encrypt.h"
+#include "kry/decrypt.h"
+#include "kry/encrypt.h"
 
 #include <gtest/gtest.h>
 

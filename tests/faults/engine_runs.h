@@ -2,9 +2,9 @@
 // encryptor and on the decryptor alike.
 #pragma once
 
-#include "engine/decrypt.h"
-#include "engine/encrypt.h"
-#include "engine/kry_format.h"
+#include "kry/decrypt.h"
+#include "kry/encrypt.h"
+#include "kry/kry_format.h"
 #include "fault_support.h"
 #include "support/reference_model.h"
 

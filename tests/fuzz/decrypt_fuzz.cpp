@@ -2,8 +2,8 @@
 // key, the rest is the .kry file. The status must be the one the file
 // calls for, the output the plain reference decryption, an older output
 // must survive a refused run, and no temporary file may stay behind.
-#include "engine/decrypt.h"
-#include "engine/kry_format.h"
+#include "kry/decrypt.h"
+#include "kry/kry_format.h"
 #include "fuzz_workspace.h"
 #include "support/reference_model.h"
 

@@ -2,8 +2,8 @@
 // key, the rest is the file to encrypt. A file that .kry can hold must
 // give the plain reference encryption; any other must be refused with the
 // older output intact. No temporary file may stay behind.
-#include "engine/encrypt.h"
-#include "engine/kry_format.h"
+#include "kry/encrypt.h"
+#include "kry/kry_format.h"
 #include "fuzz_workspace.h"
 #include "support/reference_model.h"
 

@@ -1,7 +1,7 @@
 // Properties of the output-name rules on arbitrary byte names: the
 // encrypted name is the name plus ".kry"; the decrypted name adds no byte
 // of its own but ".dec" (or ".enk.dec") and is cut at the last '.'.
-#include "engine/kry_format.h"
+#include "kry/kry_format.h"
 
 #include <algorithm>
 #include <cstddef>

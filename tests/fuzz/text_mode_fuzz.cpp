@@ -2,7 +2,7 @@
 // byte for byte, with buffer sizes, read and write portions and an
 // optional failing source or sink all taken from the fuzz input. The
 // reader must also tell a file that .kry cannot hold, as the model does.
-#include "engine/text_mode.h"
+#include "kry/text_mode.h"
 #include "support/reference_model.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

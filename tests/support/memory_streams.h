@@ -2,7 +2,7 @@
 // out at most `chunk` bytes per call and can fail after a set number.
 #pragma once
 
-#include "engine/byte_io.h"
+#include "files/byte_io.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,7 +4,7 @@
 // test that never lets it go fails instead of hanging.
 #pragma once
 
-#include "engine/read_gate.h"
+#include "files/read_gate.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -1,5 +1,5 @@
 // The settings' file name from the environment, and the format read back.
-#include "engine/temp_dir.h"
+#include "support/temp_dir.h"
 #include "ui/settings.h"
 
 #include <gtest/gtest.h>

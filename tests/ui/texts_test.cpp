@@ -2,8 +2,8 @@
 #include "ui/messages.h"
 #include "ui/texts.h"
 
-#include "engine/decrypt.h"
-#include "engine/encrypt.h"
+#include "kry/decrypt.h"
+#include "kry/encrypt.h"
 #include "vcl/sysutils.h"
 
 #include <gtest/gtest.h>

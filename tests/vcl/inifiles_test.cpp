@@ -1,6 +1,6 @@
 // The settings file: what it reads back, what it makes of a damaged file,
 // and that a failed write keeps the old one.
-#include "engine/temp_dir.h"
+#include "support/temp_dir.h"
 #include "vcl/inifiles.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // How model texts are shown and how typed text becomes bytes.
 #include "vcl/sysutils.h"
 
-#include "engine/absolute_name.h"
+#include "files/absolute_name.h"
 
 #include <gtest/gtest.h>
 

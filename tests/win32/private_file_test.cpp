@@ -3,8 +3,8 @@
 // inheritable entries let everyone read; read back through GetSecurityInfo.
 // Wine keeps no access list on a file (it shows one made from the Unix
 // mode), so the descriptor itself is read back from a kernel object too.
-#include "engine/os_file.h"
-#include "engine/owner_only_win32.h"
+#include "files/os_file.h"
+#include "files/owner_only_win32.h"
 
 #include <gtest/gtest.h>
 
