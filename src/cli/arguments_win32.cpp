@@ -1,6 +1,6 @@
 #include "cli/arguments.h"
 
-#include "files/os_file.h"
+#include "files/os_file_win32.h"
 
 #include <algorithm>
 #include <windows.h>

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #ifdef _WIN32
+#include "files/os_file_win32.h"
+
 #include <windows.h>
 #else
 #include <pwd.h>

@@ -1,6 +1,7 @@
 #include "cli/terminal.h"
 
 #include "files/os_file.h"
+#include "files/os_file_win32.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "files/absolute_name.h"
 
-#include "files/os_file.h"
+#include "files/os_file_win32.h"
 
 #include <windows.h>
 

@@ -208,11 +208,3 @@ bool removeFile(const ByteString& name, int& error);
 // the name exists or the file cannot be made or filled; a file it made but
 // could not fill is removed again.
 bool writeNewPrivateFile(const ByteString& name, std::string_view bytes, FileFailure& failure);
-
-#ifdef _WIN32
-// UTF-8 and the system's UTF-16, for the front ends' own calls to the wide
-// API. None for text that is not UTF-8 or holds a zero byte; a lone
-// surrogate in the wide text becomes U+FFFD.
-std::optional<std::wstring> toWide(std::string_view utf8);
-std::string fromWide(std::wstring_view wide);
-#endif

@@ -1,7 +1,6 @@
-#include "files/input_links_posix.h"
 #include "files/os_file.h"
 #include "files/os_file_common.h"
-#include "files/output_target.h"
+#include "files/output_target_posix.h"
 #include "files/read_gate.h"
 
 #include <algorithm>
@@ -24,14 +23,6 @@ namespace {
 
 int fd(intptr_t handle) {
     return static_cast<int>(handle);
-}
-
-ByteString folderOf(const ByteString& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == ByteString::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 ByteString baseOf(const ByteString& path) {

@@ -4,7 +4,8 @@
 #include "files/os_file_common.h"
 #include "files/read_gate.h"
 
-#include "files/output_target.h"
+#include "files/os_file_win32.h"
+#include "files/output_target_win32.h"
 #include "files/owner_only_win32.h"
 
 #include "codec/utf16.h"

@@ -1,7 +1,6 @@
-#include "files/output_target.h"
+#include "files/output_target_posix.h"
 
 #include "files/file_failure.h"
-#include "files/input_links_posix.h"
 
 #include <cerrno>
 #include <climits>
@@ -13,14 +12,6 @@ namespace {
 
 // The kernel's own limit on links in one name.
 constexpr int kMaxHops = 40;
-
-ByteString folderOf(const ByteString& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == ByteString::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 bool sharedSticky(const struct stat& folder) {
     return (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
@@ -74,6 +65,14 @@ int refusalOf(const ByteString& path, const struct stat& st) {
 }
 
 } // namespace
+
+ByteString folderOf(const ByteString& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == ByteString::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
 
 OutputTarget checkOutputTarget(const ByteString& name, std::optional<uint32_t> inputMode) {
     OutputTarget target;

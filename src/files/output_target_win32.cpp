@@ -1,5 +1,5 @@
 // The Windows side of the output's checks: reparse points at the name.
-#include "files/output_target.h"
+#include "files/output_target_win32.h"
 
 #include "files/file_failure.h"
 

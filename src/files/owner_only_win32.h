@@ -1,7 +1,8 @@
-// The security of a new object that holds a secret on Windows (a key
-// file): an access list for the running user alone, who also owns it,
-// protected from what the folder would hand on, as mode 0600 is on POSIX.
-// The system's types stay out of here.
+// Windows only, private to os_file_win32.cpp and its test: the security of
+// a new object that holds a secret (a key file), an access list for the
+// running user alone, who also owns it, protected from what the folder
+// would hand on, as mode 0600 is on POSIX. The system's types stay out of
+// here.
 #pragma once
 
 #include <memory>
