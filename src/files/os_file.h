@@ -103,8 +103,9 @@ class AtomicOutput : public ByteSink {
 
     // False when target is a folder or a read-only file, its folder cannot
     // take a new file, or a link or another user's file stands at its name
-    // (see output_target_posix.h and _win32.h); target is left as it was. On POSIX a new
-    // target gets the permission bits of like less the umask, as cp gives
+    // (see output_target_posix.h and output_target_win32.h); target is
+    // left as it was. On POSIX a new target gets the permission bits of
+    // like less the umask, as cp gives
     // a copy, so that it is no more readable than its input (0666 less the
     // umask without like or where like has none); an existing one keeps its
     // own where they are no wider. The output is the running user's either
