@@ -103,13 +103,12 @@ class AtomicOutput : public ByteSink {
 
     // False when target is a folder or a read-only file, its folder cannot
     // take a new file, or a link or another user's file stands at its name
-    // (see output_target_posix.h and output_target_win32.h); target is
-    // left as it was. On POSIX a new target gets the permission bits of
-    // like less the umask, as cp gives
-    // a copy, so that it is no more readable than its input (0666 less the
-    // umask without like or where like has none); an existing one keeps its
-    // own where they are no wider. The output is the running user's either
-    // way. On Windows a new target is a plain file.
+    // (see output_target_posix.h and output_target_win32.h); target is left as
+    // it was. On POSIX a new target gets the permission bits of like less the
+    // umask, as cp gives a copy, so that it is no more readable than its input
+    // (0666 less the umask without like or where like has none); an existing
+    // one keeps its own where they are no wider. The output is the running
+    // user's either way. On Windows a new target is a plain file.
     bool open(const ByteString& target, const InputFile* like = nullptr);
     bool writeAll(const uint8_t* data, size_t size) override;
     // Flushes to disk and renames over target; on failure the temporary
