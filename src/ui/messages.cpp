@@ -37,4 +37,23 @@ std::optional<Message> ageEncryptMessage(age::AgeStatus status, const FileFailur
     return boxOf(czech::ageStatusText(status, failure));
 }
 
+std::optional<Message> jobMessage(const JobResult& result) {
+    if (result.keyUnusable) {
+        return Message{texts::passwordUnusable, texts::passwordCheck};
+    }
+    struct Of {
+        const FileFailure& failure;
+        std::optional<Message> operator()(EncryptStatus status) const {
+            return encryptMessage(status, failure);
+        }
+        std::optional<Message> operator()(DecryptStatus status) const {
+            return decryptMessage(status, failure);
+        }
+        std::optional<Message> operator()(age::AgeStatus status) const {
+            return ageDecryptMessage(status, failure);
+        }
+    };
+    return std::visit(Of{result.failure}, result.status);
+}
+
 } // namespace ui
