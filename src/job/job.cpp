@@ -4,12 +4,24 @@ namespace {
 
 using Status = decltype(JobResult::status);
 
+const Secret& secretOf(const Job& job) {
+    static const Secret kNone;
+    return job.secret ? *job.secret : kNone;
+}
+
+template <class Keys> bool hasKeys(const Keys* keys) {
+    return keys != nullptr && !keys->empty();
+}
+
 Status encrypted(const Job& job, InputFile& input, ByteSink& sink, const RunHooks& hooks,
                  JobResult& result) {
-    if (job.format == WrittenFormat::Age) {
-        return age::encryptAge(job.secret.agePassphrase.view(), input, sink, job.age, hooks);
+    if (hasKeys(job.recipients)) {
+        return age::encryptAge(*job.recipients, input, sink, job.age, hooks);
     }
-    const auto key = kryKeyOf(job.secret);
+    if (job.format == WrittenFormat::Age) {
+        return age::encryptAge(secretOf(job).agePassphrase.view(), input, sink, job.age, hooks);
+    }
+    const auto key = kryKeyOf(secretOf(job));
     if (!key) {
         result.keyUnusable = true;
         return EncryptCannotOpen;
@@ -19,11 +31,16 @@ Status encrypted(const Job& job, InputFile& input, ByteSink& sink, const RunHook
 
 Status decrypted(const Job& job, InputFile& input, ByteSink& sink, const RunHooks& hooks,
                  JobResult& result) {
-    if (age::startsLikeAge(input)) {
-        return age::decryptAge(input, job.secret.agePassphrase.view(), sink, hooks);
+    const bool ageFile = age::startsLikeAge(input);
+    if (hasKeys(job.identities)) {
+        // A .kry is made for a password as much as a passphrase file is.
+        return ageFile ? age::decryptAge(input, *job.identities, sink, hooks) : age::AgeNotForKeys;
+    }
+    if (ageFile) {
+        return age::decryptAge(input, secretOf(job).agePassphrase.view(), sink, hooks);
     }
     // A password Windows-1250 cannot hold opens no .kry; it may open age files.
-    const auto key = kryKeyOf(job.secret);
+    const auto key = kryKeyOf(secretOf(job));
     if (!key) {
         result.keyUnusable = true;
         return DecryptWrongKey;
@@ -31,13 +48,41 @@ Status decrypted(const Job& job, InputFile& input, ByteSink& sink, const RunHook
     return decryptKry(key->view(), input, sink, hooks);
 }
 
+Status upgraded(const Job& job, InputFile& input, ByteSink& sink, const RunHooks& hooks,
+                JobResult& result) {
+    const auto key = kryKeyOf(secretOf(job));
+    if (!key) {
+        result.keyUnusable = true;
+        return DecryptWrongKey;
+    }
+    static const age::Recipients kNoRecipients;
+    const auto status =
+        upgradeInto(key->view(), secretOf(job), job.recipients ? *job.recipients : kNoRecipients,
+                    input, sink, hooks, result.check);
+    return std::visit([](auto each) -> Status { return each; }, status);
+}
+
+Status transformed(const Job& job, InputFile& input, ByteSink& sink, const RunHooks& hooks,
+                   JobResult& result) {
+    switch (job.direction) {
+    case Direction::Encrypt:
+        return encrypted(job, input, sink, hooks, result);
+    case Direction::Decrypt:
+        return decrypted(job, input, sink, hooks, result);
+    case Direction::Upgrade:
+        break;
+    }
+    return upgraded(job, input, sink, hooks, result);
+}
+
 // The engine a run that ended before any would have been: an encryption's
 // is known from the start, a decryption's only from its input.
 Status beforeAnEngine(const Job& job) {
-    if (job.direction == Direction::Decrypt) {
+    if (job.direction != Direction::Encrypt) {
         return DecryptCancelled;
     }
-    return job.format == WrittenFormat::Age ? Status(age::AgeCancelled) : Status(EncryptCancelled);
+    return job.format == WrittenFormat::Age || hasKeys(job.recipients) ? Status(age::AgeCancelled)
+                                                                       : Status(EncryptCancelled);
 }
 
 template <class Stage> Status inTermsOf(const Status& engine, Stage stage) {
@@ -72,14 +117,14 @@ JobResult runJob(const Job& job, const RunHooks& hooks) {
     JobResult result;
     result.status = beforeAnEngine(job);
     const FileRunResult run = runFile(job.ends, hooks, [&](InputFile& input, ByteSink& sink) {
-        result.status = job.direction == Direction::Encrypt
-                            ? encrypted(job, input, sink, hooks, result)
-                            : decrypted(job, input, sink, hooks, result);
+        result.input = input.identity();
+        result.status = transformed(job, input, sink, hooks, result);
         return result.keyUnusable
                    ? RunEnd::Drop
                    : std::visit([](auto each) { return runEndOf(each); }, result.status);
     });
     result.status = inTermsOf(result.status, run.stage);
+    result.stage = run.stage;
     result.failure = run.failure;
     result.wrote = run.wrote;
     return result;

@@ -114,15 +114,14 @@ bool TForm1::overHesla(bool proAge) {
     return true;
 }
 
-// The job for the chosen file; its secret is the one copy of the typed
-// password the run holds.
-Job TForm1::uloha(Direction direction, ByteString output) {
+// The job for the chosen file, with the secret of the typed password.
+Job TForm1::uloha(Direction direction, ByteString output, const Secret& secret) {
     Job job;
     job.ends.input = nazevSouboru;
     job.ends.output = std::move(output);
     job.direction = direction;
     job.format = nastaveni.format == EncryptFormat::Age ? WrittenFormat::Age : WrittenFormat::Kry;
-    job.secret = secretOf(heslo);
+    job.secret = &secret;
     return job;
 }
 
@@ -150,8 +149,9 @@ void TForm1::sifruj(TObject* /*Sender*/) {
     if (!overHesla() || !souborVybran()) {
         return;
     }
-    ukazVysledek(Form4->proved(texts::encryptingCaption,
-                               uloha(Direction::Encrypt, encryptedFileName(nazevSouboru))));
+    ukazVysledek(
+        Form4->proved(texts::encryptingCaption,
+                      uloha(Direction::Encrypt, encryptedFileName(nazevSouboru), secretOf(heslo))));
 }
 
 // As zuno-cli's age path: FILE.age at the default work factor, the
@@ -165,8 +165,9 @@ void TForm1::sifrujDoAge() {
         chyba(texts::emptyPassword, texts::passwordCheck);
         return;
     }
-    ukazVysledek(Form4->proved(texts::encryptingCaption,
-                               uloha(Direction::Encrypt, age::ageFileName(nazevSouboru))));
+    ukazVysledek(
+        Form4->proved(texts::encryptingCaption,
+                      uloha(Direction::Encrypt, age::ageFileName(nazevSouboru), secretOf(heslo))));
 }
 
 // The run tells an age file from a .kry by its first bytes; the typed
@@ -177,8 +178,9 @@ void TForm1::desifruj(TObject* /*Sender*/) {
     if (!overHesla(true) || !souborVybran()) {
         return;
     }
-    ukazVysledek(Form4->proved(texts::decryptingCaption,
-                               uloha(Direction::Decrypt, decryptedFileName(nazevSouboru))));
+    ukazVysledek(
+        Form4->proved(texts::decryptingCaption,
+                      uloha(Direction::Decrypt, decryptedFileName(nazevSouboru), secretOf(heslo))));
 }
 
 // Nothing of the text touches the disk; the viewer wipes it when it hides.
@@ -199,7 +201,8 @@ bool TForm1::desifrujDoPameti(TextInMemory& text) {
     if (!overHesla(true) || !souborVybran()) {
         return false;
     }
-    Job job = uloha(Direction::Decrypt, {});
+    const Secret secret = secretOf(heslo);
+    Job job = uloha(Direction::Decrypt, {}, secret);
     job.ends.sink = &text;
     const JobResult result = Form4->proved(texts::decryptingCaption, job);
     if (text.tooLarge()) {

@@ -64,7 +64,8 @@ class TForm1 : public vcl::TForm {
     // The chosen file decrypted into text, as "Dešifrování" would decrypt
     // it; false after a message that leaves nothing to show.
     bool desifrujDoPameti(ui::TextInMemory& text);
-    Job uloha(Direction direction, ByteString output);
+    // The secret is the one copy of the password the run holds.
+    Job uloha(Direction direction, ByteString output, const Secret& secret);
     void ukazVysledek(const JobResult& result);
     // No file chosen yet: says so and returns false.
     bool souborVybran();
