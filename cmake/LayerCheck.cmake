@@ -6,7 +6,7 @@ set(_zuno_layer_arrows
   "app: ui vcl/qt vcl/win32"
   "ui: vcl czech job kry files age"
   "cli: czech job kry files age"
-  "czech: kry age"
+  "czech: job kry age"
   "job: kry files age"
   "age: kry files"
   "kry: files crypto codec"

@@ -22,7 +22,6 @@
 #include <set>
 #include <string_view>
 #include <system_error>
-#include <variant>
 
 namespace {
 
@@ -74,16 +73,12 @@ Direction directionOf(Command command) {
 
 // The engine's status as zuno-cli tells it.
 Outcome engineOutcome(const RunOptions& options, const JobResult& result) {
-    if (result.keyUnusable) {
-        return {exitUsage, msg::kBadCharacters};
-    }
     // Only a protected ssh key fails this way with keys; it has told why.
-    const auto* status = std::get_if<age::AgeStatus>(&result.status);
-    if (!options.identities.empty() && status && *status == age::AgeWrongPassphrase &&
+    if (!options.identities.empty() && result.status == RunStatus::WrongPassword &&
         sshKeyFailure()) {
         return {*sshKeyFailure(), kSshKeyNotOpened};
     }
-    return std::visit([](auto each) { return outcomeOf(each); }, result.status);
+    return outcomeOf(result.status);
 }
 
 // What the file run adds to the engine's outcome: a failure to open or to

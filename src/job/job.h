@@ -10,6 +10,7 @@
 #include "files/file_run.h"
 #include "files/os_file.h"
 #include "files/run_hooks.h"
+#include "job/run_status.h"
 #include "job/secret.h"
 #include "job/upgrade.h"
 #include "kry/decrypt.h"
@@ -17,7 +18,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <variant>
 
 enum class Direction : uint8_t { Encrypt, Decrypt, Upgrade };
 enum class WrittenFormat : uint8_t { Kry, Age };
@@ -36,12 +36,8 @@ struct Job {
 };
 
 struct JobResult {
-    // What the engine that ran said, or for a run that ended before one
-    // could, the file run's failure in the terms of the engine it would
-    // have been.
-    std::variant<EncryptStatus, DecryptStatus, age::AgeStatus> status = DecryptCancelled;
-    // A .kry met with a password that Windows-1250 cannot hold; nothing ran.
-    bool keyUnusable = false;
+    // What the engine that ran said, or how the file run ended before it.
+    RunStatus status = RunStatus::Cancelled;
     FileRunResult::Stage stage = FileRunResult::Cancelled;
     FileFailure failure; // which file failed and why, if one did
     bool wrote = false;  // the output holds the run's bytes

@@ -16,13 +16,11 @@ std::optional<Message> boxOf(const std::optional<czech::StatusText>& text) {
 
 } // namespace
 
-// The window can do what the refusal lacks: it says where age is chosen.
 std::optional<Message> encryptMessage(EncryptStatus status, const FileFailure& failure) {
-    std::optional<Message> message = boxOf(czech::encryptStatusText(status, failure));
-    if (message && status == EncryptNotText) {
-        message->text = texts::notTextChooseAge;
-    }
-    return message;
+    JobResult result;
+    result.status = runStatusOf(status);
+    result.failure = failure;
+    return jobMessage(result);
 }
 
 std::optional<Message> decryptMessage(DecryptStatus status, const FileFailure& failure) {
@@ -37,23 +35,13 @@ std::optional<Message> ageEncryptMessage(age::AgeStatus status, const FileFailur
     return boxOf(czech::ageStatusText(status, failure));
 }
 
+// The window can do what the refusal lacks: it says where age is chosen.
 std::optional<Message> jobMessage(const JobResult& result) {
-    if (result.keyUnusable) {
-        return Message{texts::passwordUnusable, texts::passwordCheck};
+    std::optional<Message> message = boxOf(czech::statusText(result.status, result.failure));
+    if (message && result.status == RunStatus::NotText) {
+        message->text = texts::notTextChooseAge;
     }
-    struct Of {
-        const FileFailure& failure;
-        std::optional<Message> operator()(EncryptStatus status) const {
-            return encryptMessage(status, failure);
-        }
-        std::optional<Message> operator()(DecryptStatus status) const {
-            return decryptMessage(status, failure);
-        }
-        std::optional<Message> operator()(age::AgeStatus status) const {
-            return ageDecryptMessage(status, failure);
-        }
-    };
-    return std::visit(Of{result.failure}, result.status);
+    return message;
 }
 
 } // namespace ui

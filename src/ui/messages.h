@@ -24,7 +24,7 @@ std::optional<Message> decryptMessage(DecryptStatus status, const FileFailure& f
 std::optional<Message> ageDecryptMessage(age::AgeStatus status, const FileFailure& failure = {});
 std::optional<Message> ageEncryptMessage(age::AgeStatus status, const FileFailure& failure = {});
 
-// A job's message: its engine's, or that the password cannot open a .kry.
+// A job's message, from its run's status.
 std::optional<Message> jobMessage(const JobResult& result);
 
 } // namespace ui
