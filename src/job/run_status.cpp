@@ -73,7 +73,18 @@ RunEnd runEndOf(RunStatus status) {
         return RunEnd::InputFailed;
     case RunStatus::WriteFailed:
         return RunEnd::OutputFailed;
-    default:
-        return RunEnd::Drop;
+    case RunStatus::Cancelled:
+    case RunStatus::WrongPassword:
+    case RunStatus::NotText:
+    case RunStatus::PasswordUnusable:
+    case RunStatus::NotPassphrase:
+    case RunStatus::NotForKeys:
+    case RunStatus::NoIdentityMatched:
+    case RunStatus::Damaged:
+    case RunStatus::TooCostly:
+    case RunStatus::NoMemory:
+    case RunStatus::HeaderTooLarge:
+        break;
     }
+    return RunEnd::Drop;
 }
