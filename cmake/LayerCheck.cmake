@@ -4,9 +4,10 @@
 # the configure step.
 set(_zuno_layer_arrows
   "app: ui vcl/qt vcl/win32"
-  "ui: vcl czech kry files age"
-  "cli: czech kry files age"
-  "czech: kry age"
+  "ui: vcl czech job kry files age"
+  "cli: czech job kry files age"
+  "czech: job kry age"
+  "job: kry files age"
   "age: kry files"
   "kry: files crypto codec"
   "files: crypto codec"

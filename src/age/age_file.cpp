@@ -4,9 +4,9 @@
 #include "age/base64.h"
 #include "age/header.h"
 #include "age/payload.h"
-#include "kry/kry_format.h"
 #include "files/os_file.h"
 #include "files/run_ticker.h"
+#include "kry/kry_format.h"
 
 #include <algorithm>
 #include <cstring>
@@ -169,16 +169,6 @@ bool looksLikeAge(std::string_view bytes) {
         }
     }
     return looksArmored(bytes) || startsLikeAnIntro(bytes);
-}
-
-bool isAgeFile(const ByteString& fileName) {
-    // Reading the start of a pipe would take it from the run that follows.
-    if (kindOf(fileName) != FileKind::Regular) {
-        return false;
-    }
-    InputFile input;
-    std::string ahead;
-    return input.open(fileName) && readAhead(input, kSniffSize, ahead) && looksLikeAge(ahead);
 }
 
 bool startsLikeAge(InputFile& input) {

@@ -52,10 +52,6 @@ struct AgeOptions {
 // only start like either ("age-encryption.org/v2", "-----BEGIN age"),
 // which is a damaged age file, for its reader to refuse as such.
 bool looksLikeAge(std::string_view firstBytes);
-// Reads the start of the named file for looksLikeAge; false when it
-// cannot be read or is not a regular file. For a caller that must choose
-// its engine by name; a run tells it from its open input (startsLikeAge).
-bool isAgeFile(const ByteString& fileName);
 
 // looksLikeAge on an open input's first bytes, which its reads still give
 // afterwards.

@@ -1,49 +1,6 @@
 #include "cli/age_runs.h"
 
-#include "age/gcrypt_primitives.h"
-#include "cli/exit_codes.h"
-#include "cli/report.h"
-#include "kry/decrypt.h"
-#include "files/os_file.h"
-
-#include <cstring>
-
-namespace {
-
-// Passes the text on to the age file and keeps its digest.
-class HashingSink : public ByteSink {
-  public:
-    explicit HashingSink(ByteSink* next = nullptr) : next_(next) {}
-    bool writeAll(const uint8_t* data, size_t size) override {
-        hash_.update(data, size);
-        return next_ == nullptr || next_->writeAll(data, size);
-    }
-    void digest(uint8_t out[32]) { hash_.final(out); }
-
-  private:
-    ByteSink* next_;
-    age::Sha256 hash_;
-};
-
-} // namespace
-
-bool readsBackAs(const Secret& secret, const FolderEntry& output, const UpgradeCheck& check) {
-    InputFile input;
-    HashingSink back;
-    uint8_t again[32];
-    if (!input.open(output)) {
-        return false;
-    }
-    ByteSource& source = input;
-    const age::AgeStatus status = check.fileKey.empty()
-                                      ? age::decryptAge(source, secret.agePassphrase.view(), back)
-                                      : age::decryptAge(source, check.fileKey, back);
-    if (status != age::AgeOk) {
-        return false;
-    }
-    back.digest(again);
-    return memcmp(again, check.digest, sizeof again) == 0;
-}
+#include "age/age_file.h"
 
 std::string upgradedFileName(const std::string& name) {
     // Windows names ignore case: DOPIS.KRY is a .kry file too.
@@ -55,32 +12,4 @@ std::string upgradedFileName(const std::string& name) {
         return name.substr(0, name.size() - 4) + ".age";
     }
     return age::ageFileName(name);
-}
-
-Outcome upgradeInto(const Secret& secret, const age::Recipients& recipients, InputFile& input,
-                    ByteSink& sink, const RunHooks& hooks, UpgradeCheck& check) {
-    const auto kryKey = kryKeyOf(secret);
-    if (!kryKey) {
-        return {exitUsage, msg::kBadCharacters};
-    }
-    age::AgeWriter writer = recipients.empty()
-                                ? age::AgeWriter(sink, secret.agePassphrase.view(), {})
-                                : age::AgeWriter(sink, recipients, {});
-    HashingSink text(&writer);
-    Outcome outcome = outcomeOf(decryptKry(kryKey->view(), input, text, hooks));
-    if (writer.status() != age::AgeOk) {
-        return outcomeOf(writer.status());
-    }
-    // An incomplete .kry moves as far as decrypting it goes: its whole blocks.
-    if (outcome.exitCode != exitOk && outcome.exitCode != exitIncomplete) {
-        return outcome;
-    }
-    if (!writer.finish()) {
-        return outcomeOf(writer.status());
-    }
-    text.digest(check.digest);
-    if (!recipients.empty()) {
-        check.fileKey = writer.fileKey();
-    }
-    return outcome;
 }

@@ -9,11 +9,10 @@
 #include "cli/ssh_key_sources.h"
 #include "cli/terminal.h"
 #include "files/absolute_name.h"
-#include "kry/decrypt.h"
-#include "kry/encrypt.h"
 #include "files/file_run.h"
-#include "kry/kry_format.h"
 #include "files/os_file.h"
+#include "job/job.h"
+#include "kry/kry_format.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -28,7 +27,7 @@ namespace {
 
 // One file of the run: the name as given (for the messages) and the two
 // names the engine works with, absolute or "-".
-struct Job {
+struct FileNames {
     std::string given;
     std::string input;
     std::string output;
@@ -60,56 +59,31 @@ std::string outputFor(Command command, const RunOptions& options, const std::str
     return {};
 }
 
-// With -i: every file is opened with the identities alone.
-Outcome decryptWithKeys(const RunOptions& options, InputFile& input, ByteSink& sink,
-                        const RunHooks& hooks) {
-    // A .kry is made for a password as much as a passphrase file is.
-    if (!age::startsLikeAge(input)) {
-        return outcomeOf(age::AgeNotForKeys);
-    }
-    const age::AgeStatus status = age::decryptAge(input, options.identities, sink, hooks);
-    // Only a protected ssh key fails this way with keys; it has told why.
-    if (status == age::AgeWrongPassphrase && sshKeyFailure()) {
-        return {*sshKeyFailure(), kSshKeyNotOpened};
-    }
-    return outcomeOf(status);
-}
-
-// The engine's work from an open input into a sink.
-Outcome transform(Command command, const RunOptions& options, const Secret& secret,
-                  InputFile& input, ByteSink& sink, const RunHooks& hooks, UpgradeCheck& check) {
+Direction directionOf(Command command) {
     switch (command) {
     case Command::Encrypt:
-        if (!options.recipients.empty()) {
-            return outcomeOf(age::encryptAge(options.recipients, input, sink, options.age, hooks));
-        }
-        if (options.format == Format::Age) {
-            return outcomeOf(
-                age::encryptAge(secret.agePassphrase.view(), input, sink, options.age, hooks));
-        }
-        return outcomeOf(encryptKry(kryKeyOf(secret)->view(), input, sink, hooks));
+        return Direction::Encrypt;
     case Command::Decrypt:
-        if (!options.identities.empty()) {
-            return decryptWithKeys(options, input, sink, hooks);
-        }
-        // The format is told by the file's first bytes, not by its name.
-        if (age::startsLikeAge(input)) {
-            return outcomeOf(age::decryptAge(input, secret.agePassphrase.view(), sink, hooks));
-        }
-        // A password Windows-1250 cannot hold opens no .kry; it may open age files.
-        if (const auto key = kryKeyOf(secret)) {
-            return outcomeOf(decryptKry(key->view(), input, sink, hooks));
-        }
-        return {exitUsage, msg::kBadCharacters};
+        return Direction::Decrypt;
     case Command::Upgrade:
-        return upgradeInto(secret, options.recipients, input, sink, hooks, check);
+        break;
     }
-    return {};
+    return Direction::Upgrade;
+}
+
+// The engine's status as zuno-cli tells it.
+Outcome engineOutcome(const RunOptions& options, const JobResult& result) {
+    // Only a protected ssh key fails this way with keys; it has told why.
+    if (!options.identities.empty() && result.status == RunStatus::WrongPassword &&
+        sshKeyFailure()) {
+        return {*sshKeyFailure(), kSshKeyNotOpened};
+    }
+    return outcomeOf(result.status);
 }
 
 // What the file run adds to the engine's outcome: a failure to open or to
 // commit, the file a failure blames, whether the output was written.
-Outcome finished(const FileRunResult& run, Outcome outcome) {
+Outcome finished(const JobResult& run, Outcome outcome) {
     switch (run.stage) {
     case FileRunResult::Cancelled: // zuno-cli sets no cancel flag: its signals end it
     case FileRunResult::OpenFailed:
@@ -132,23 +106,22 @@ Outcome finished(const FileRunResult& run, Outcome outcome) {
 // upgrade --remove, once the age file is written: the .kry goes only when
 // the age file reads back to its text and the .kry's name still leads to
 // the file that was read.
-Outcome removedAfterReadBack(Outcome outcome, const Secret& secret, const UpgradeCheck& check,
-                             const FolderEntry& output, FolderEntry& input,
-                             const std::optional<FileIdentity>& read) {
-    if (!readsBackAs(secret, output, check)) {
+Outcome removedAfterReadBack(Outcome outcome, const Secret& secret, const JobResult& run,
+                             const FolderEntry& output, FolderEntry& input) {
+    if (!readsBackAs(secret, output, run.check)) {
         outcome = {exitDamaged, msg::kNotVerified};
-    } else if (!read || !input.removeIf(*read)) {
+    } else if (!run.input || !input.removeIf(*run.input)) {
         outcome = {exitCannotOpen,
                    msg::kCannotRemove,
-                   {FileFailure::Input, read ? input.error() : FileFailure::kReplaced}};
+                   {FileFailure::Input, run.input ? input.error() : FileFailure::kReplaced}};
     }
     outcome.wrote = true;
     return outcome;
 }
 
-// Every job, files and standard streams alike, through the one file run.
-Outcome runOne(Command command, const RunOptions& options, const Secret& secret, const Job& job,
-               const RunHooks& hooks) {
+// Every file, and the standard streams alike, through the one job.
+Outcome runOne(Command command, const RunOptions& options, const Secret& secret,
+               const FileNames& names, const RunHooks& hooks) {
     if (command == Command::Upgrade && !kryKeyOf(secret)) {
         return {exitUsage, msg::kBadCharacters};
     }
@@ -157,24 +130,24 @@ Outcome runOne(Command command, const RunOptions& options, const Secret& secret,
     const bool removing = command == Command::Upgrade && options.remove;
     FolderEntry inputEntry;
     FolderEntry outputEntry;
-    if (removing && !inputEntry.open(job.input)) {
+    if (removing && !inputEntry.open(names.input)) {
         return {exitCannotOpen, msg::kCannotOpen, {FileFailure::Input, inputEntry.error()}};
     }
-    if (removing && !outputEntry.open(job.output)) {
+    if (removing && !outputEntry.open(names.output)) {
         return {exitCannotOpen, msg::kCannotCreate, {FileFailure::Output, outputEntry.error()}};
     }
-    const RunEnds ends{job.input, isStandard(job.input), job.output, isStandard(job.output)};
-    UpgradeCheck check;
-    Outcome outcome;
-    std::optional<FileIdentity> read;
-    const FileRunResult run = runFile(ends, hooks, [&](InputFile& input, ByteSink& sink) {
-        read = input.identity();
-        outcome = transform(command, options, secret, input, sink, hooks, check);
-        return outcome.end;
-    });
-    outcome = finished(run, outcome);
+    Job job;
+    job.ends = {names.input, isStandard(names.input), names.output, isStandard(names.output)};
+    job.direction = directionOf(command);
+    job.format = options.format == Format::Age ? WrittenFormat::Age : WrittenFormat::Kry;
+    job.secret = &secret;
+    job.recipients = &options.recipients;
+    job.identities = &options.identities;
+    job.age = options.age;
+    const JobResult run = runJob(job, hooks);
+    Outcome outcome = finished(run, engineOutcome(options, run));
     if (removing && outcome.exitCode == exitOk) {
-        outcome = removedAfterReadBack(outcome, secret, check, outputEntry, inputEntry, read);
+        outcome = removedAfterReadBack(outcome, secret, run, outputEntry, inputEntry);
     }
     return outcome;
 }
@@ -229,11 +202,11 @@ bool showsProgress(const RunOptions& options) {
 
 int runCommand(Command command, const RunOptions& options, const Secret& secret,
                const std::vector<std::string>& files) {
-    std::vector<Job> jobs;
+    std::vector<FileNames> jobs;
     std::vector<uint64_t> sizes;
     uint64_t total = 0;
     for (const auto& file : files) {
-        Job job{file, isStandard(file) ? file : absoluteName(file), {}};
+        FileNames job{file, isStandard(file) ? file : absoluteName(file), {}};
         job.output = outputFor(command, options, job.input);
         jobs.push_back(job);
         sizes.push_back(inputSize(job.input));
@@ -244,7 +217,7 @@ int runCommand(Command command, const RunOptions& options, const Secret& secret,
     uint64_t done = 0;
     int result = exitOk;
     for (size_t i = 0; i < jobs.size(); ++i) {
-        const Job& job = jobs[i];
+        const FileNames& job = jobs[i];
         const std::string note =
             jobs.size() > 1 ? "soubor " + std::to_string(i + 1) + "/" + std::to_string(jobs.size())
                             : "";

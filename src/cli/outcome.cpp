@@ -20,63 +20,50 @@ Outcome outcomeFrom(Status status, const std::optional<czech::StatusText>& text,
 
 } // namespace
 
-int exitCodeOf(EncryptStatus status) {
+int exitCodeOf(RunStatus status) {
     switch (status) {
-    case EncryptOk:
+    case RunStatus::Ok:
         return exitOk;
-    case EncryptCannotOpen:
+    case RunStatus::CannotOpen:
+    case RunStatus::NoMemory:
         return exitCannotOpen;
-    case EncryptWriteFailed:
+    case RunStatus::WriteFailed:
         return exitWriteFailed;
-    case EncryptNotText:
-        return exitRefused;
-    case EncryptCancelled:
+    case RunStatus::Cancelled:
         return kNeverCancelled;
-    }
-    return exitCannotOpen;
-}
-
-int exitCodeOf(DecryptStatus status) {
-    switch (status) {
-    case DecryptOk:
-        return exitOk;
-    case DecryptCannotOpen:
-        return exitCannotOpen;
-    case DecryptWrongKey:
+    case RunStatus::WrongPassword:
+    case RunStatus::NotPassphrase:
+    case RunStatus::NoIdentityMatched:
+    case RunStatus::NotForKeys:
         return exitWrongPassword;
-    case DecryptIncomplete:
+    case RunStatus::Incomplete:
         return exitIncomplete;
-    case DecryptWriteFailed:
-        return exitWriteFailed;
-    case DecryptCancelled:
-        return kNeverCancelled;
-    }
-    return exitCannotOpen;
-}
-
-int exitCodeOf(age::AgeStatus status) {
-    switch (status) {
-    case age::AgeOk:
-        return exitOk;
-    case age::AgeCannotOpen:
-    case age::AgeNoMemory:
-        return exitCannotOpen;
-    case age::AgeWrongPassphrase:
-    case age::AgeNotPassphrase:
-    case age::AgeNoIdentityMatched:
-    case age::AgeNotForKeys:
-        return exitWrongPassword;
-    case age::AgeWriteFailed:
-        return exitWriteFailed;
-    case age::AgeDamaged:
-    case age::AgeTooCostly:
+    case RunStatus::NotText:
+        return exitRefused;
+    case RunStatus::Damaged:
+    case RunStatus::TooCostly:
         return exitDamaged;
-    case age::AgeCancelled:
-        return kNeverCancelled;
-    case age::AgeHeaderTooLarge:
+    case RunStatus::PasswordUnusable:
+    case RunStatus::HeaderTooLarge:
         return exitUsage;
     }
     return exitCannotOpen;
+}
+
+int exitCodeOf(EncryptStatus status) {
+    return exitCodeOf(runStatusOf(status));
+}
+
+int exitCodeOf(DecryptStatus status) {
+    return exitCodeOf(runStatusOf(status));
+}
+
+int exitCodeOf(age::AgeStatus status) {
+    return exitCodeOf(runStatusOf(status));
+}
+
+Outcome outcomeOf(RunStatus status, const FileFailure& failure) {
+    return outcomeFrom(status, czech::statusText(status, failure), failure);
 }
 
 Outcome outcomeOf(EncryptStatus status, const FileFailure& failure) {

@@ -1,12 +1,13 @@
-// What one file's run comes to in zuno-cli, and the one table from each
-// engine's status to its exit status and message.
+// What one file's run comes to in zuno-cli, and the one table from a
+// run's status to its exit status and message.
 #pragma once
 
 #include "age/age_file.h"
-#include "kry/decrypt.h"
-#include "kry/encrypt.h"
 #include "files/file_failure.h"
 #include "files/file_run.h"
+#include "job/run_status.h"
+#include "kry/decrypt.h"
+#include "kry/encrypt.h"
 
 #include <string_view>
 
@@ -22,13 +23,15 @@ struct Outcome {
     bool wrote = false;        // the output was written (0, or 3 for a .kry)
 };
 
-// zuno-cli's exit status for each status of each engine.
+// zuno-cli's exit status for each status of a run, and of each engine.
+int exitCodeOf(RunStatus status);
 int exitCodeOf(EncryptStatus status);
 int exitCodeOf(DecryptStatus status);
 int exitCodeOf(age::AgeStatus status);
 
 // The exit status, the status table's message and the run's end; a file
 // that cannot be opened is the input or the output, as failure says.
+Outcome outcomeOf(RunStatus status, const FileFailure& failure = {});
 Outcome outcomeOf(EncryptStatus status, const FileFailure& failure = {});
 Outcome outcomeOf(DecryptStatus status, const FileFailure& failure = {});
 Outcome outcomeOf(age::AgeStatus status, const FileFailure& failure = {});

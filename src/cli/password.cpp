@@ -119,27 +119,6 @@ std::optional<SecretBytes> passwordFromTerminal(PasswordUse use, const std::stri
 
 } // namespace
 
-std::optional<SecretBytes> keyFromPassword(std::string_view password) {
-    SecretBytes bytes;
-    bytes.resize(password.size());
-    const auto size = toWindows1250(password, bytes.data());
-    if (!size) {
-        return std::nullopt;
-    }
-    bytes.resize(*size);
-    return passwordKey(bytes.view());
-}
-
-SecretBytes agePassphraseOf(std::string_view password) {
-    if (isValidUtf8(password)) {
-        return SecretBytes(password);
-    }
-    SecretBytes text;
-    text.resize(3 * password.size());
-    text.resize(fromWindows1250(password, text.data()));
-    return text;
-}
-
 SecretResult obtainSecret(const std::string& passwordFile, PasswordUse use,
                           const std::string& prompt) {
     SecretResult result;
@@ -151,11 +130,7 @@ SecretResult obtainSecret(const std::string& passwordFile, PasswordUse use,
         return result;
     }
     if (password) {
-        result.secret = Secret{agePassphraseOf(password->view())};
+        result.secret = secretOf(password->view());
     }
     return result;
-}
-
-std::optional<SecretBytes> kryKeyOf(const Secret& secret) {
-    return keyFromPassword(secret.agePassphrase.view());
 }

@@ -7,22 +7,11 @@
 
 #include "crypto/byte_string.h"
 #include "crypto/secret_bytes.h"
+#include "job/secret.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
-
-// The one copy of the password a run holds, in SecretBytes, which wipes
-// what it gives up: the age passphrase (UTF-8). The .kry key is drawn
-// from it only for a .kry file, by kryKeyOf, and dropped with that file.
-struct Secret {
-    SecretBytes agePassphrase;
-};
-
-// The .kry key of the secret's password: the same as keyFromPassword of
-// the password as it was read, since the passphrase holds its characters.
-// Empty when Windows-1250 lacks one of them.
-std::optional<SecretBytes> kryKeyOf(const Secret& secret);
 
 struct SecretResult {
     std::optional<Secret> secret; // set on success
@@ -50,12 +39,3 @@ enum class PasswordUse { Decrypt, Encrypt, Upgrade };
 // prompt: what the terminal shows before the (first) password.
 SecretResult obtainSecret(const std::string& passwordFile, PasswordUse use,
                           const std::string& prompt = "Heslo: ");
-
-// The passphrase bytes for a password text: UTF-8 as it is; other text is
-// Windows-1250, on every system, as for the key (a password file that
-// holds a byte Windows-1250 lacks is refused before this).
-SecretBytes agePassphraseOf(std::string_view password);
-
-// The password digest of the Windows-1250 bytes of password; empty when a character of it
-// has no place in that code page.
-std::optional<SecretBytes> keyFromPassword(std::string_view password);

@@ -19,67 +19,53 @@ StatusText cannotOpen(const FileFailure& failure) {
 
 } // namespace
 
-std::optional<StatusText> encryptStatusText(EncryptStatus status, const FileFailure& failure) {
+std::optional<StatusText> statusText(RunStatus status, const FileFailure& failure) {
     switch (status) {
-    case EncryptOk:
-    case EncryptCancelled:
+    case RunStatus::Ok:
+    case RunStatus::Cancelled:
         return std::nullopt;
-    case EncryptCannotOpen:
+    case RunStatus::CannotOpen:
         return cannotOpen(failure);
-    case EncryptWriteFailed:
+    case RunStatus::WriteFailed:
         return fileText(kWriteFailed);
-    case EncryptNotText:
-        return StatusText{kNotTextUseAge, kNotText, kFileError};
-    }
-    return cannotOpen(failure);
-}
-
-std::optional<StatusText> decryptStatusText(DecryptStatus status, const FileFailure& failure) {
-    switch (status) {
-    case DecryptOk:
-    case DecryptCancelled:
-        return std::nullopt;
-    case DecryptCannotOpen:
-        return cannotOpen(failure);
-    case DecryptWrongKey:
+    case RunStatus::WrongPassword:
         return kWrongPasswordText;
-    case DecryptIncomplete:
+    case RunStatus::Incomplete:
         return fileText(kIncomplete);
-    case DecryptWriteFailed:
-        return fileText(kWriteFailed);
-    }
-    return cannotOpen(failure);
-}
-
-// The windows open passphrase files only: a file made for a key gets the
-// way to open it; the statuses of identities are zuno-cli's alone.
-std::optional<StatusText> ageStatusText(age::AgeStatus status, const FileFailure& failure) {
-    switch (status) {
-    case age::AgeOk:
-    case age::AgeCancelled:
-        return std::nullopt;
-    case age::AgeCannotOpen:
-        return cannotOpen(failure);
-    case age::AgeWrongPassphrase:
-        return kWrongPasswordText;
-    case age::AgeNotPassphrase:
+    case RunStatus::NotText:
+        return StatusText{kNotTextUseAge, kNotText, kFileError};
+    case RunStatus::PasswordUnusable:
+        return StatusText{kPasswordUnusable, kPasswordUnusable, kPasswordCheck};
+    // The windows open passphrase files only: a file made for a key gets
+    // the way to open it; the statuses of identities are zuno-cli's alone.
+    case RunStatus::NotPassphrase:
         return StatusText{kMadeForKey, kMadeForKeyUseCli, kPasswordError};
-    case age::AgeNotForKeys:
+    case RunStatus::NotForKeys:
         return StatusText{kMadeForPassphrase, kWrongPassword, kPasswordError};
-    case age::AgeNoIdentityMatched:
+    case RunStatus::NoIdentityMatched:
         return StatusText{kNoIdentityMatched, kWrongPassword, kPasswordError};
-    case age::AgeWriteFailed:
-        return fileText(kWriteFailed);
-    case age::AgeDamaged:
+    case RunStatus::Damaged:
         return fileText(kDamaged);
-    case age::AgeTooCostly:
+    case RunStatus::TooCostly:
         return StatusText{kTooCostly, kDamaged, kFileError};
-    case age::AgeNoMemory:
+    case RunStatus::NoMemory:
         return StatusText{kNoMemory, kCannotOpen, kFileError};
-    case age::AgeHeaderTooLarge:
+    case RunStatus::HeaderTooLarge:
         return fileText(kHeaderTooLarge);
     }
     return cannotOpen(failure);
+}
+
+std::optional<StatusText> encryptStatusText(EncryptStatus status, const FileFailure& failure) {
+    return statusText(runStatusOf(status), failure);
+}
+
+std::optional<StatusText> decryptStatusText(DecryptStatus status, const FileFailure& failure) {
+    return statusText(runStatusOf(status), failure);
+}
+
+std::optional<StatusText> ageStatusText(age::AgeStatus status, const FileFailure& failure) {
+    return statusText(runStatusOf(status), failure);
 }
 
 } // namespace czech

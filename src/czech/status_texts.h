@@ -1,14 +1,15 @@
 // The Czech texts that both the windows and zuno-cli show, and the one
-// table from an engine's status to what each of them says about it. The
+// table from a run's status to what each of them says about it. The
 // windows have fewer messages than zuno-cli: where zuno-cli names the
 // cause more closely, the box keeps its plainer text.
 #pragma once
 
 #include "age/age_file.h"
 #include "czech/czech_text.h"
+#include "files/file_failure.h"
+#include "job/run_status.h"
 #include "kry/decrypt.h"
 #include "kry/encrypt.h"
-#include "files/file_failure.h"
 
 #include <cstdint>
 #include <optional>
@@ -29,6 +30,7 @@ inline constexpr auto kEmptyPassword = cz(u8"Prázdné heslo nelze použít k š
 // The message boxes' captions.
 inline constexpr auto kFileError = cz(u8" Chyba souboru!");
 inline constexpr auto kPasswordError = cz(u8" Chyba hesla!");
+inline constexpr auto kPasswordCheck = cz(u8"Ověření hesla");
 
 // What only zuno-cli tells apart.
 inline constexpr auto kNotTextUseAge = cz(kNotText, u8" Použijte --format age.");
@@ -52,9 +54,10 @@ struct StatusText {
 // Nothing for a run that went through, and for one the user stopped: he
 // knows. A file that cannot be opened is the input or the output, as
 // failure says.
+std::optional<StatusText> statusText(RunStatus status, const FileFailure& failure = {});
+// The same for each engine's own status.
 std::optional<StatusText> encryptStatusText(EncryptStatus status, const FileFailure& failure = {});
 std::optional<StatusText> decryptStatusText(DecryptStatus status, const FileFailure& failure = {});
-// For the age engines, both ways.
 std::optional<StatusText> ageStatusText(age::AgeStatus status, const FileFailure& failure = {});
 
 } // namespace czech

@@ -2,9 +2,8 @@
 
 #include "age/age_file.h"
 #include "crypto/secret_bytes.h"
-#include "kry/decrypt.h"
-#include "kry/encrypt.h"
-#include "kry/password_digest.h"
+#include "job/job.h"
+#include "kry/kry_format.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
@@ -27,13 +26,15 @@ Settings nastaveni;
 
 namespace {
 
-// The password's derived copies go once a command ends, whichever way it
+// Every copy of the password goes once a command ends, whichever way it
 // ends; the edit fields keep their text, as designed.
 struct HeslaSmazana {
     HeslaSmazana() = default;
     HeslaSmazana(const HeslaSmazana&) = delete;
     HeslaSmazana& operator=(const HeslaSmazana&) = delete;
     ~HeslaSmazana() {
+        wipeString(heslo);
+        wipeString(potvrzeni);
         wipeString(hesloStr);
         wipeString(potvrzeniStr);
         wipeString(overeneHeslo);
@@ -90,7 +91,6 @@ bool TForm1::overHesla(bool proAge) {
             chyba(texts::passwordsDiffer, texts::passwordCheck);
             return false;
         }
-        overeneHeslo = hesloStr;
         return true;
     }
     std::optional<String> hesloAnsi = platformTextToAnsi(heslo);
@@ -111,14 +111,24 @@ bool TForm1::overHesla(bool proAge) {
         chyba(texts::passwordUnusable, texts::passwordCheck);
         return false;
     }
-    overeneHeslo = hesloStr;
     return true;
 }
 
-ByteString TForm1::vytvorKlic(ByteString password) {
-    ByteString key = passwordDigest(password);
-    wipeString(password);
-    return key;
+// The job for the chosen file, with the secret of the typed password.
+Job TForm1::uloha(Direction direction, ByteString output, const Secret& secret) {
+    Job job;
+    job.ends.input = nazevSouboru;
+    job.ends.output = std::move(output);
+    job.direction = direction;
+    job.format = nastaveni.format == EncryptFormat::Age ? WrittenFormat::Age : WrittenFormat::Kry;
+    job.secret = &secret;
+    return job;
+}
+
+void TForm1::ukazVysledek(const JobResult& result) {
+    if (const auto message = jobMessage(result)) {
+        chyba(message->text, message->caption);
+    }
 }
 
 // The engine would only fail to open an empty name; say why instead.
@@ -139,11 +149,9 @@ void TForm1::sifruj(TObject* /*Sender*/) {
     if (!overHesla() || !souborVybran()) {
         return;
     }
-    const auto encrypt =
-        Form4->proved<CEncrypt>(texts::encryptingCaption, vytvorKlic(overeneHeslo), nazevSouboru);
-    if (const auto message = encryptMessage(encrypt->status, encrypt->failure)) {
-        chyba(message->text, message->caption);
-    }
+    ukazVysledek(
+        Form4->proved(texts::encryptingCaption,
+                      uloha(Direction::Encrypt, encryptedFileName(nazevSouboru), secretOf(heslo))));
 }
 
 // As zuno-cli's age path: FILE.age at the default work factor, the
@@ -153,42 +161,31 @@ void TForm1::sifrujDoAge() {
     if (!overHesla(true) || !souborVybran()) {
         return;
     }
-    if (overeneHeslo.empty()) {
+    if (heslo.empty()) {
         chyba(texts::emptyPassword, texts::passwordCheck);
         return;
     }
-    const auto encrypt = Form4->proved<age::CAgeEncrypt>(texts::encryptingCaption, overeneHeslo,
-                                                         nazevSouboru, age::AgeOptions{});
-    if (const auto message = ageEncryptMessage(encrypt->status, encrypt->failure)) {
-        chyba(message->text, message->caption);
-    }
+    ukazVysledek(
+        Form4->proved(texts::encryptingCaption,
+                      uloha(Direction::Encrypt, age::ageFileName(nazevSouboru), secretOf(heslo))));
 }
 
+// The run tells an age file from a .kry by its first bytes; the typed
+// texts are compared as they are, and a password that no .kry key can be
+// made of is refused only once a .kry is met.
 void TForm1::desifruj(TObject* /*Sender*/) {
     const HeslaSmazana smazat;
-    // An age file is told by its first bytes; its passphrase is the typed
-    // text as it is, UTF-8, the way the age tool takes it.
-    const bool proAge = age::isAgeFile(nazevSouboru);
-    if (!overHesla(proAge) || !souborVybran()) {
+    if (!overHesla(true) || !souborVybran()) {
         return;
     }
-    if (proAge) {
-        const auto decrypt =
-            Form4->proved<age::CAgeDecrypt>(texts::decryptingCaption, overeneHeslo, nazevSouboru);
-        if (const auto message = ageDecryptMessage(decrypt->status, decrypt->failure)) {
-            chyba(message->text, message->caption);
-        }
-        return;
-    }
-    const auto decrypt =
-        Form4->proved<CDecrypt>(texts::decryptingCaption, vytvorKlic(overeneHeslo), nazevSouboru);
-    if (const auto message = decryptMessage(decrypt->status, decrypt->failure)) {
-        chyba(message->text, message->caption);
-    }
+    ukazVysledek(
+        Form4->proved(texts::decryptingCaption,
+                      uloha(Direction::Decrypt, decryptedFileName(nazevSouboru), secretOf(heslo))));
 }
 
 // Nothing of the text touches the disk; the viewer wipes it when it hides.
 void TForm1::zobrazDesifrovany(TObject* /*Sender*/) {
+    const HeslaSmazana smazat;
     Form2->Visible = false;
     TextInMemory text(TMemo::kMemoCapacity);
     if (!desifrujDoPameti(text)) {
@@ -201,31 +198,19 @@ void TForm1::zobrazDesifrovany(TObject* /*Sender*/) {
 }
 
 bool TForm1::desifrujDoPameti(TextInMemory& text) {
-    const bool proAge = age::isAgeFile(nazevSouboru);
-    if (!overHesla(proAge) || !souborVybran()) {
+    if (!overHesla(true) || !souborVybran()) {
         return false;
     }
-    std::optional<Message> message;
-    bool kept = false;
-    if (proAge) {
-        const auto decrypt = Form4->proved<age::CAgeDecrypt>(texts::decryptingCaption, overeneHeslo,
-                                                             nazevSouboru, text);
-        message = ageDecryptMessage(decrypt->status, decrypt->failure);
-        kept = decrypt->status == age::AgeOk;
-    } else {
-        const auto decrypt = Form4->proved<CDecrypt>(texts::decryptingCaption,
-                                                     vytvorKlic(overeneHeslo), nazevSouboru, text);
-        message = decryptMessage(decrypt->status, decrypt->failure);
-        kept = decrypt->status == DecryptOk || decrypt->status == DecryptIncomplete;
-    }
+    const Secret secret = secretOf(heslo);
+    Job job = uloha(Direction::Decrypt, {}, secret);
+    job.ends.sink = &text;
+    const JobResult result = Form4->proved(texts::decryptingCaption, job);
     if (text.tooLarge()) {
         chyba(texts::tooLargeToShow, texts::fileError);
         return false;
     }
-    if (message) {
-        chyba(message->text, message->caption);
-    }
-    return kept;
+    ukazVysledek(result);
+    return result.kept();
 }
 
 void TForm1::zvolFormat(TObject* Sender) {

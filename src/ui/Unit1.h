@@ -4,6 +4,7 @@
 #pragma once
 
 #include "crypto/byte_string.h"
+#include "job/job.h"
 #include "ui/settings.h"
 #include "ui/text_in_memory.h"
 #include "vcl/vcl.h"
@@ -63,7 +64,9 @@ class TForm1 : public vcl::TForm {
     // The chosen file decrypted into text, as "Dešifrování" would decrypt
     // it; false after a message that leaves nothing to show.
     bool desifrujDoPameti(ui::TextInMemory& text);
-    ByteString vytvorKlic(ByteString password);
+    // The secret is the one copy of the password the run holds.
+    Job uloha(Direction direction, ByteString output, const Secret& secret);
+    void ukazVysledek(const JobResult& result);
     // No file chosen yet: says so and returns false.
     bool souborVybran();
     void chyba(const vcl::String& text, const vcl::String& caption);

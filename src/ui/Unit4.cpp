@@ -49,6 +49,12 @@ void TForm4::zrus(TObject* /*Sender*/) {
     cancel_ = true;
 }
 
+JobResult TForm4::proved(const String& caption, const Job& job) {
+    JobResult result;
+    run(caption, [&](const RunHooks& hooks) { result = runJob(job, hooks); });
+    return result;
+}
+
 void TForm4::run(const String& caption, const std::function<void(const RunHooks&)>& job) {
     cancel_ = false;
     derivingKey_ = false;

@@ -1,21 +1,15 @@
-// The progress window: an engine's run on a thread of its own while the
+// The progress window: a job's run on a thread of its own while the
 // main window waits, with the file, how far the run has got and "Zrušit"
 // to stop it. It opens over the main window once a run lasts.
 #pragma once
 
-#include "crypto/secret_bytes.h"
-#include "files/byte_io.h"
 #include "files/run_hooks.h"
+#include "job/job.h"
 #include "vcl/vcl.h"
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <memory>
-#include <string>
-#include <tuple>
-#include <type_traits>
-#include <utility>
 
 class TForm4 : public vcl::TForm {
   public:
@@ -26,37 +20,14 @@ class TForm4 : public vcl::TForm {
 
     void zrus(vcl::TObject* Sender);
 
-    // Builds Engine(args..., hooks), which does its whole run, off the
-    // window thread; caption names the work. The arguments are copied
-    // first, as the window's globals may change during the run; a sink is
-    // passed as it is. Returns the engine to read its status from; what
-    // its constructor threw is thrown here.
-    template <class Engine, class... Args>
-    std::unique_ptr<Engine> proved(const vcl::String& caption, Args&&... args) {
-        std::tuple<Held<Args>...> held(std::forward<Args>(args)...);
-        std::unique_ptr<Engine> engine;
-        run(caption, [&](const RunHooks& hooks) {
-            engine = std::apply(
-                [&hooks](auto&... each) { return std::make_unique<Engine>(each..., hooks); }, held);
-        });
-        // The copies held for the run may be a key or a password.
-        std::apply([](auto&... each) { (wipeIfText(each), ...); }, held);
-        return engine;
-    }
+    // Runs the job off the window thread; caption names the work. The job
+    // is the caller's own, so the window's globals may change meanwhile.
+    // What the run threw is thrown here.
+    JobResult proved(const vcl::String& caption, const Job& job);
 
     explicit TForm4(vcl::TComponent* Owner);
 
   private:
-    template <class T> static void wipeIfText(T& value) {
-        if constexpr (std::is_same_v<T, std::string>) {
-            wipeString(value);
-        }
-    }
-
-    template <class T>
-    using Held = std::conditional_t<std::is_base_of_v<ByteSink, std::remove_cvref_t<T>>, T,
-                                    std::remove_cvref_t<T>>;
-
     void run(const vcl::String& caption, const std::function<void(const RunHooks&)>& job);
     void ukazPrubeh();
     void told(const RunProgress& progress);

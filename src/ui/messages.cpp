@@ -16,13 +16,11 @@ std::optional<Message> boxOf(const std::optional<czech::StatusText>& text) {
 
 } // namespace
 
-// The window can do what the refusal lacks: it says where age is chosen.
 std::optional<Message> encryptMessage(EncryptStatus status, const FileFailure& failure) {
-    std::optional<Message> message = boxOf(czech::encryptStatusText(status, failure));
-    if (message && status == EncryptNotText) {
-        message->text = texts::notTextChooseAge;
-    }
-    return message;
+    JobResult result;
+    result.status = runStatusOf(status);
+    result.failure = failure;
+    return jobMessage(result);
 }
 
 std::optional<Message> decryptMessage(DecryptStatus status, const FileFailure& failure) {
@@ -35,6 +33,15 @@ std::optional<Message> ageDecryptMessage(age::AgeStatus status, const FileFailur
 
 std::optional<Message> ageEncryptMessage(age::AgeStatus status, const FileFailure& failure) {
     return boxOf(czech::ageStatusText(status, failure));
+}
+
+// The window can do what the refusal lacks: it says where age is chosen.
+std::optional<Message> jobMessage(const JobResult& result) {
+    std::optional<Message> message = boxOf(czech::statusText(result.status, result.failure));
+    if (message && result.status == RunStatus::NotText) {
+        message->text = texts::notTextChooseAge;
+    }
+    return message;
 }
 
 } // namespace ui

@@ -4,9 +4,10 @@
 #pragma once
 
 #include "age/age_file.h"
+#include "files/file_failure.h"
+#include "job/job.h"
 #include "kry/decrypt.h"
 #include "kry/encrypt.h"
-#include "files/file_failure.h"
 #include "vcl/sysutils.h"
 
 #include <optional>
@@ -22,5 +23,8 @@ std::optional<Message> encryptMessage(EncryptStatus status, const FileFailure& f
 std::optional<Message> decryptMessage(DecryptStatus status, const FileFailure& failure = {});
 std::optional<Message> ageDecryptMessage(age::AgeStatus status, const FileFailure& failure = {});
 std::optional<Message> ageEncryptMessage(age::AgeStatus status, const FileFailure& failure = {});
+
+// A job's message, from its run's status.
+std::optional<Message> jobMessage(const JobResult& result);
 
 } // namespace ui

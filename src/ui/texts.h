@@ -56,7 +56,7 @@ inline constexpr auto cancelBtn = cz(u8"&Zrušit");
 // Messages and their captions; those that zuno-cli shows as well come
 // from czech/status_texts.h.
 inline constexpr auto passwordsDiffer = cz(czech::kPasswordsDiffer);
-inline constexpr auto passwordCheck = cz(u8"Ověření hesla");
+inline constexpr auto passwordCheck = cz(czech::kPasswordCheck);
 inline constexpr auto passwordUnusable = cz(czech::kPasswordUnusable);
 inline constexpr auto wrongPassword = cz(czech::kWrongPassword);
 inline constexpr auto passwordError = cz(czech::kPasswordError);

@@ -48,6 +48,21 @@ TEST(StatusTable, EveryAgeStatus) {
     walk<age::AgeStatus>(czech::ageStatusText, {age::AgeOk});
 }
 
+// A run's status, whichever engine ran: each has its exit status and, but
+// for success and a stop, its words.
+TEST(StatusTable, EveryRunStatus) {
+    for (int value = 0; value <= int(kLastRunStatus); ++value) {
+        const auto status = RunStatus(value);
+        SCOPED_TRACE(value);
+        const bool ok = status == RunStatus::Ok;
+        const bool quiet = ok || status == RunStatus::Cancelled;
+        EXPECT_EQ(exitCodeOf(status) == exitOk, ok);
+        EXPECT_EQ(czech::statusText(status).has_value(), !quiet);
+        EXPECT_EQ(outcomeOf(status).message.empty(), quiet);
+    }
+    EXPECT_EQ(exitCodeOf(RunStatus::PasswordUnusable), exitUsage);
+}
+
 // As zuno-cli(1) documents the header's bound: more recipients than it
 // holds is wrong usage, a longer header read is damage.
 TEST(StatusTable, TheHeaderBoundHasItsStatuses) {
@@ -75,6 +90,7 @@ std::set<int> tableCodes() {
     add(RunStatuses<EncryptStatus>::kLast);
     add(RunStatuses<DecryptStatus>::kLast);
     add(RunStatuses<age::AgeStatus>::kLast);
+    add(kLastRunStatus);
     return codes;
 }
 

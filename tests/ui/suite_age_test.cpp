@@ -90,3 +90,21 @@ TEST_F(UiSuite, DamagedAgeIntroIsToldAsDamage) {
 }
 
 } // namespace
+
+// The run reads the format from the open file, whatever its name says.
+TEST_F(UiSuite, EachFileDecryptsByItsBytesNotItsName) {
+    ui->start();
+    write("t.txt", "Ahoj\n");
+    choose("t.txt");
+    passwords("kůň", "kůň");
+    ui->click("Form1", "EncryptBtn");
+    write("kry.age", read("t.txt.kry"));
+    write("age.kry", ageFile(kPlain, "kůň", false));
+    for (const std::string name : {"kry.age", "age.kry"}) {
+        choose(name);
+        ui->click("Form1", "DecryptBtn");
+        EXPECT_TRUE(ui->messages().empty()) << name;
+    }
+    EXPECT_EQ(read("kry.dec"), "Ahoj\r\n" + std::string(11, ' '));
+    EXPECT_TRUE(read("age.dec") == kPlain);
+}

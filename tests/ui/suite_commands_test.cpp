@@ -264,14 +264,17 @@ TEST_F(UiSuite, PasswordCopiesAreGoneOnceACommandEnds) {
         choose(file);
         passwords("tajné", "tajné");
         ui->click("Form1", button);
-        EXPECT_TRUE(hesloStr.empty() && potvrzeniStr.empty() && overeneHeslo.empty()) << button;
+        EXPECT_TRUE(heslo.empty() && potvrzeni.empty() && hesloStr.empty() &&
+                    potvrzeniStr.empty() && overeneHeslo.empty())
+            << button;
         EXPECT_EQ(ui->text("Form1", "PasswordEdit"), "tajné");
     }
     EXPECT_TRUE(ui->messages().empty());
     passwords("tajné", "jiné");
     ui->click("Form1", "EncryptBtn");
     expectOnlyMessage("Hesla se neshodují! Zadejte je znovu!", kPasswordCheck);
-    EXPECT_TRUE(hesloStr.empty() && potvrzeniStr.empty() && overeneHeslo.empty());
+    EXPECT_TRUE(heslo.empty() && potvrzeni.empty() && hesloStr.empty() && potvrzeniStr.empty() &&
+                overeneHeslo.empty());
 }
 
 // The same key on every system, whatever its code page.
