@@ -76,7 +76,7 @@ Outcome engineOutcome(const RunOptions& options, const JobResult& result) {
     // Only a protected ssh key fails this way with keys; it has told why.
     if (!options.identities.empty() && result.status == RunStatus::WrongPassword &&
         sshKeyFailure()) {
-        return {*sshKeyFailure(), kSshKeyNotOpened};
+        return {*sshKeyFailure(), msg::kSshKeyNotOpened};
     }
     return outcomeOf(result.status);
 }
@@ -153,7 +153,7 @@ Outcome runOne(Command command, const RunOptions& options, const Secret& secret,
 }
 
 std::string outputShown(const std::string& output) {
-    return isStandard(output) ? std::string("standardní výstup") : displayName(output);
+    return isStandard(output) ? std::string(msg::kStandardOutput) : displayName(output);
 }
 
 // What follows the message: the reason, and for the output its name.

@@ -19,10 +19,6 @@
 
 namespace {
 
-constexpr std::string_view kBadRecipient = "Chybný veřejný klíč!";
-constexpr std::string_view kBadIdentity = "Chybný soukromý klíč!";
-constexpr std::string_view kNoKey = "Soubor neobsahuje žádný klíč!";
-
 // A kind as the mixing message names it.
 std::string_view kindName(age::KeyKind kind) {
     switch (kind) {
@@ -85,13 +81,13 @@ std::string_view reasonOf(age::KeyError error, bool identity) {
 bool refused(const std::string& name, const age::KeyFileError& error, bool identity,
              int& exitCode) {
     if (error.reason == age::KeyError::NoKey) {
-        reportError(name, kNoKey);
+        reportError(name, msg::kNoKeyInFile);
     } else {
         const std::string reason = error.reason == age::KeyError::BadSshKey
                                        ? sshReasonOf(error.ssh)
                                        : std::string(reasonOf(error.reason, identity));
         reportError(name + ":" + std::to_string(error.line),
-                    identity ? kBadIdentity : kBadRecipient, reason);
+                    identity ? msg::kBadIdentity : msg::kBadRecipient, reason);
     }
     exitCode = exitUsage;
     return false;
@@ -150,7 +146,7 @@ bool addRecipient(const std::string& text, age::Recipients& out, int& exitCode) 
     age::SshKeyProblem ssh;
     auto recipient = age::parseRecipient(text, &error, &ssh);
     if (!recipient) {
-        reportError(text, kBadRecipient,
+        reportError(text, msg::kBadRecipient,
                     error == age::KeyError::BadSshKey ? sshReasonOf(ssh)
                                                       : std::string(reasonOf(error, false)));
         exitCode = exitUsage;
@@ -194,7 +190,8 @@ bool IdentityReader::add(const std::string& name, age::Identities& out, int& exi
         return false;
     }
     if (age::looksLikeSshKey(text.bytes.view())) {
-        reportError(name, kBadIdentity, "je to veřejný klíč ssh; soukromý je v souboru bez .pub");
+        reportError(name, msg::kBadIdentity,
+                    "je to veřejný klíč ssh; soukromý je v souboru bez .pub");
         exitCode = exitUsage;
         return false;
     }

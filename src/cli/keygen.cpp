@@ -16,10 +16,6 @@
 
 namespace {
 
-constexpr std::string_view kUsageHint = "Neznámá volba! Nápověda: zuno-cli --help";
-constexpr std::string_view kNoPasswordFile =
-    "Chybí jméno souboru s heslem! Nápověda: zuno-cli --help";
-
 struct KeygenArguments {
     bool publicKeys = false; // -y
     bool x25519 = false;     // --x25519: a classic key instead of a post-quantum one
@@ -85,7 +81,8 @@ bool parse(const std::vector<Argument>& argv, KeygenArguments& args, int& exitCo
             args.x25519 = true;
         } else if (arg == "-o" || arg == "--output" || arg == "--password-file") {
             if (i + 1 == argv.size() || argv[i + 1].text.empty()) {
-                return usage(arg, arg == "--password-file" ? kNoPasswordFile : msg::kNoOutputName,
+                return usage(arg,
+                             arg == "--password-file" ? msg::kNoPasswordFile : msg::kNoOutputName,
                              exitCode);
             }
             (arg == "--password-file" ? args.passwordFile : args.output) = argv[++i].text;
@@ -94,18 +91,18 @@ bool parse(const std::vector<Argument>& argv, KeygenArguments& args, int& exitCo
         } else if (arg.starts_with("--password-file=")) {
             args.passwordFile = arg.substr(16);
         } else {
-            return usage(arg, kUsageHint, exitCode);
+            return usage(arg, msg::kUnknownOption, exitCode);
         }
     }
     if (args.files.size() > (args.publicKeys ? 1u : 0u)) {
-        return usage(args.files.back(), kUsageHint, exitCode);
+        return usage(args.files.back(), msg::kUnknownOption, exitCode);
     }
     // The password only opens an identity file that -y reads.
     if (!args.passwordFile.empty() && !args.publicKeys) {
-        return usage("--password-file", kUsageHint, exitCode);
+        return usage("--password-file", msg::kUnknownOption, exitCode);
     }
     if (args.x25519 && args.publicKeys) {
-        return usage("--x25519", kUsageHint, exitCode);
+        return usage("--x25519", msg::kUnknownOption, exitCode);
     }
     const bool readsStdin = args.files.empty() || args.files[0] == "-";
     if (args.publicKeys && readsStdin && args.passwordFile == "-") {
@@ -119,7 +116,7 @@ int writeOut(const std::string& output, const std::string& text) {
     if (output.empty() || output == "-") {
         StandardOutput out;
         if (!out.writeAll(reinterpret_cast<const uint8_t*>(text.data()), text.size())) {
-            reportError("standardní výstup", msg::kWriteFailed,
+            reportError(msg::kStandardOutput, msg::kWriteFailed,
                         causeOf({FileFailure::Output, out.error()}));
             return exitWriteFailed;
         }

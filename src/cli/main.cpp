@@ -162,14 +162,6 @@ Návratové kódy (exit status):
   tím signálem (remove the run's temporary file; the program ends by the signal).
 )";
 
-constexpr std::string_view kUsageHint = "Neznámá volba! Nápověda: zuno-cli --help";
-constexpr std::string_view kNoKey = "Chybí klíč nebo soubor s klíči! Nápověda: zuno-cli --help";
-constexpr std::string_view kKeysMisplaced =
-    "Volby -r a -R patří k encrypt a upgrade, -i k decrypt! Nápověda: zuno-cli --help";
-constexpr std::string_view kKeysWithPassword =
-    "Šifrování pro klíče -r a -R nelze spojit s heslem ani s --format kry či --work-factor! "
-    "Nápověda: zuno-cli --help";
-
 void print(std::FILE* stream, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stream);
 }
@@ -235,12 +227,11 @@ bool parseOption(const std::vector<Argument>& argv, size_t& i, Arguments& args, 
     }
     if (isOption(arg, "--password-file")) {
         if (!optionValue(argv, i, "--password-file", args.passwordFile)) {
-            return usageError(arg, "Chybí jméno souboru s heslem! Nápověda: zuno-cli --help",
-                              exitCode);
+            return usageError(arg, msg::kNoPasswordFile, exitCode);
         }
     } else if (isOption(arg, "--format")) {
         if (!optionValue(argv, i, "--format", value) || (value != "kry" && value != "age")) {
-            return usageError(arg, "Formát je kry nebo age! Nápověda: zuno-cli --help", exitCode);
+            return usageError(arg, msg::kBadFormat, exitCode);
         }
         args.options.format = value == "age" ? Format::Age : Format::Kry;
         args.formatGiven = true;
@@ -273,17 +264,17 @@ bool parseOption(const std::vector<Argument>& argv, size_t& i, Arguments& args, 
         args.outputGiven = true;
     } else if (arg == "-r" || isOption(arg, "--recipient")) {
         if (!optionValue(argv, i, arg == "-r" ? "-r" : "--recipient", value)) {
-            return usageError(arg, kNoKey, exitCode);
+            return usageError(arg, msg::kNoKey, exitCode);
         }
         args.keys.recipients.push_back(value);
     } else if (arg == "-R" || isOption(arg, "--recipients-file")) {
         if (!optionValue(argv, i, arg == "-R" ? "-R" : "--recipients-file", value)) {
-            return usageError(arg, kNoKey, exitCode);
+            return usageError(arg, msg::kNoKey, exitCode);
         }
         args.keys.recipientFiles.push_back(value);
     } else if (arg == "-i" || isOption(arg, "--identity")) {
         if (!optionValue(argv, i, arg == "-i" ? "-i" : "--identity", value)) {
-            return usageError(arg, kNoKey, exitCode);
+            return usageError(arg, msg::kNoKey, exitCode);
         }
         args.keys.identityFiles.push_back(value);
     } else if (arg == "-q" || arg == "--quiet") {
@@ -291,7 +282,7 @@ bool parseOption(const std::vector<Argument>& argv, size_t& i, Arguments& args, 
     } else if (arg == "--remove" && args.command == Command::Upgrade) {
         args.options.remove = true;
     } else {
-        return usageError(arg, kUsageHint, exitCode);
+        return usageError(arg, msg::kUnknownOption, exitCode);
     }
     return true;
 }
@@ -313,14 +304,14 @@ bool keysFit(Arguments& args, int& exitCode) {
     const bool forKeys = args.keys.anyRecipient();
     if ((forKeys && args.command == Command::Decrypt) ||
         (!args.keys.identityFiles.empty() && args.command != Command::Decrypt)) {
-        return usageError({}, kKeysMisplaced, exitCode);
+        return usageError({}, msg::kKeysMisplaced, exitCode);
     }
     if (!forKeys || args.command != Command::Encrypt) {
         return true;
     }
     if ((args.formatGiven && args.options.format == Format::Kry) || !args.passwordFile.empty() ||
         args.workFactorGiven) {
-        return usageError({}, kKeysWithPassword, exitCode);
+        return usageError({}, msg::kKeysWithPassword, exitCode);
     }
     args.options.format = Format::Age;
     return true;
@@ -336,7 +327,7 @@ bool parseArguments(const std::vector<Argument>& argv, Arguments& args, int& exi
     } else if (verb == "upgrade") {
         args.command = Command::Upgrade;
     } else {
-        return usageError(verb, "Neznámý příkaz! Nápověda: zuno-cli --help", exitCode);
+        return usageError(verb, msg::kUnknownCommand, exitCode);
     }
     bool optionsEnded = false;
     for (size_t i = 1; i < argv.size(); ++i) {
@@ -362,7 +353,7 @@ bool parseArguments(const std::vector<Argument>& argv, Arguments& args, int& exi
                           exitCode);
     }
     if (args.files.empty()) {
-        return usageError({}, "Chybí soubor! Nápověda: zuno-cli --help", exitCode);
+        return usageError({}, msg::kNoFile, exitCode);
     }
     if (args.outputGiven && args.files.size() > 1) {
         return usageError({}, msg::kOutputForOne, exitCode);

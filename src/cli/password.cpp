@@ -104,7 +104,7 @@ std::optional<SecretBytes> passwordFromTerminal(PasswordUse use, const std::stri
         return password.text;
     }
     if (use == PasswordUse::Encrypt) {
-        const HiddenLine again = readHiddenLine("Potvrzení hesla: ", kMaxTypedPasswordBytes);
+        const HiddenLine again = readHiddenLine(msg::kConfirmPrompt, kMaxTypedPasswordBytes);
         if (!usable(again, exitCode)) {
             return std::nullopt;
         }

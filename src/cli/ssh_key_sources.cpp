@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr std::string_view kBadIdentity = "Chybný soukromý klíč!";
-
 // One run, one process: the first key that failed decides.
 std::optional<int> failure;
 
@@ -37,7 +35,7 @@ class TerminalPassphrase : public age::SshPassphrase {
     }
 
     void failed(const age::SshKeyProblem& problem) override {
-        reportError(name_, kBadIdentity, sshReasonOf(problem));
+        reportError(name_, msg::kBadIdentity, sshReasonOf(problem));
         fail(problem.error == age::SshKeyError::WrongPassphrase ? exitWrongPassword : exitUsage);
     }
 
@@ -118,7 +116,7 @@ std::unique_ptr<age::Identity> sshIdentityOf(const std::string& name, std::strin
         if (problem.error == age::SshKeyError::NoPublicKey) {
             problem.name = displayName(name + ".pub");
         }
-        reportError(name, kBadIdentity, sshReasonOf(problem));
+        reportError(name, msg::kBadIdentity, sshReasonOf(problem));
         exitCode = exitUsage;
     }
     return identity;

@@ -14,11 +14,6 @@
 // The words that follow "Chybný ... klíč!" for an ssh key's problem.
 std::string sshReasonOf(const age::SshKeyProblem& problem);
 
-// What a file for a protected ssh key that could not be opened ends with:
-// the key's own failure has been told already.
-inline constexpr std::string_view kSshKeyNotOpened =
-    "Soubor nelze otevřít: klíč ssh se nepodařilo odemknout!";
-
 // The exit status once a protected ssh key could not be opened (no
 // passphrase, a wrong one, a damaged key inside); empty while none failed.
 std::optional<int> sshKeyFailure();
