@@ -11,6 +11,7 @@
 #include "cli/ssh_key_sources.h"
 #include "cli/terminal.h"
 #include "crypto/secret_bytes.h"
+#include "czech/key_texts.h"
 #include "files/os_file.h"
 
 #include <algorithm>
@@ -19,63 +20,18 @@
 
 namespace {
 
-// A kind as the mixing message names it.
-std::string_view kindName(age::KeyKind kind) {
-    switch (kind) {
-    case age::KeyKind::X25519:
-        return "X25519 (age1...)";
-    case age::KeyKind::PostQuantum:
-        return "post-kvantový ML-KEM-768 + X25519 (age1pq1...)";
-    case age::KeyKind::Tag:
-        return "hardwarový P-256 (age1tag1...)";
-    case age::KeyKind::TagPq:
-        return "hardwarový post-kvantový ML-KEM-768 + P-256 (age1tagpq1...)";
-    case age::KeyKind::SshEd25519:
-        return "ssh-ed25519";
-    case age::KeyKind::SshRsa:
-        return "ssh-rsa";
-    }
-    return {};
-}
-
 // A file for both kinds would open for whoever breaks the classic key.
 bool kindsFit(const age::Recipients& recipients, int& exitCode) {
     const auto mixed = age::mixedKinds(recipients);
     if (!mixed) {
         return true;
     }
-    reportError({}, "Klíč " + std::string(kindName(mixed->postQuantum)) +
-                        " nelze spojit s klíčem " + std::string(kindName(mixed->classic)) +
+    reportError({}, "Klíč " + std::string(czech::keyKindName(mixed->postQuantum)) +
+                        " nelze spojit s klíčem " +
+                        std::string(czech::keyKindName(mixed->classic)) +
                         ": soubor by pak chránil jen klasický klíč!");
     exitCode = exitUsage;
     return false;
-}
-
-// Why, in the words that follow the message.
-std::string_view reasonOf(age::KeyError error, bool identity) {
-    switch (error) {
-    case age::KeyError::BadCharacter:
-        return "nepovolený znak";
-    case age::KeyError::MixedCase:
-        return "smíšená velká a malá písmena";
-    case age::KeyError::WrongCase:
-        return identity ? "píše se velkými písmeny" : "píše se malými písmeny";
-    case age::KeyError::WrongPrefix:
-        return identity ? "nezačíná AGE-SECRET-KEY-1" : "nezačíná age1";
-    case age::KeyError::WrongLength:
-        return "nesprávná délka";
-    case age::KeyError::BadChecksum:
-        return "chybný kontrolní součet";
-    case age::KeyError::LowOrder:
-        return "bod malého řádu, nepoužitelný";
-    case age::KeyError::BadKey:
-        return "neplatný klíč";
-    case age::KeyError::None:
-    case age::KeyError::NoKey:
-    case age::KeyError::BadSshKey: // told by sshReasonOf
-        break;
-    }
-    return {};
 }
 
 bool refused(const std::string& name, const age::KeyFileError& error, bool identity,
@@ -84,8 +40,8 @@ bool refused(const std::string& name, const age::KeyFileError& error, bool ident
         reportError(name, msg::kNoKeyInFile);
     } else {
         const std::string reason = error.reason == age::KeyError::BadSshKey
-                                       ? sshReasonOf(error.ssh)
-                                       : std::string(reasonOf(error.reason, identity));
+                                       ? czech::sshReasonOf(error.ssh)
+                                       : std::string(czech::keyReasonOf(error.reason, identity));
         reportError(name + ":" + std::to_string(error.line),
                     identity ? msg::kBadIdentity : msg::kBadRecipient, reason);
     }
@@ -147,8 +103,9 @@ bool addRecipient(const std::string& text, age::Recipients& out, int& exitCode) 
     auto recipient = age::parseRecipient(text, &error, &ssh);
     if (!recipient) {
         reportError(text, msg::kBadRecipient,
-                    error == age::KeyError::BadSshKey ? sshReasonOf(ssh)
-                                                      : std::string(reasonOf(error, false)));
+                    error == age::KeyError::BadSshKey
+                        ? czech::sshReasonOf(ssh)
+                        : std::string(czech::keyReasonOf(error, false)));
         exitCode = exitUsage;
         return false;
     }

@@ -4,6 +4,7 @@
 #include "cli/password.h"
 #include "cli/report.h"
 #include "cli/terminal.h"
+#include "czech/key_texts.h"
 #include "files/os_file.h"
 
 namespace {
@@ -35,7 +36,7 @@ class TerminalPassphrase : public age::SshPassphrase {
     }
 
     void failed(const age::SshKeyProblem& problem) override {
-        reportError(name_, msg::kBadIdentity, sshReasonOf(problem));
+        reportError(name_, msg::kBadIdentity, czech::sshReasonOf(problem));
         fail(problem.error == age::SshKeyError::WrongPassphrase ? exitWrongPassword : exitUsage);
     }
 
@@ -64,48 +65,6 @@ std::optional<int> sshKeyFailure() {
     return failure;
 }
 
-std::string sshReasonOf(const age::SshKeyProblem& problem) {
-    using age::SshKeyError;
-    switch (problem.error) {
-    case SshKeyError::BadBase64:
-        return "chybné kódování base64";
-    case SshKeyError::Truncated:
-        return "klíč je zkrácený nebo má data navíc";
-    case SshKeyError::WrongType:
-        return "uvnitř klíče je jiný typ: " + problem.name;
-    case SshKeyError::UnsupportedType:
-        return "typ klíče " + problem.name + " age nepoužívá, jen ssh-ed25519 a ssh-rsa";
-    case SshKeyError::BadKey:
-        return "nepoužitelný klíč";
-    case SshKeyError::TooSmall:
-        return "klíč RSA kratší než 2048 bitů";
-    case SshKeyError::BadArmor:
-        return "chybí řádek BEGIN nebo END";
-    case SshKeyError::NotOpenssh:
-        return "není ve formátu openssh-key-v1";
-    case SshKeyError::UnknownCipher:
-        return "neznámá šifra " + problem.name;
-    case SshKeyError::UnknownKdf:
-        return "neznámé odvození klíče " + problem.name;
-    case SshKeyError::SeveralKeys:
-        return "soubor nemá právě jeden klíč";
-    case SshKeyError::WrongPassphrase:
-        return "chybné heslo ke klíči";
-    case SshKeyError::Damaged:
-        return "klíč je poškozený";
-    case SshKeyError::KeyMismatch:
-        return "soukromý klíč nepatří k uloženému veřejnému";
-    case SshKeyError::NoPublicKey:
-        return "klíč PEM chráněný heslem potřebuje veřejný klíč " + problem.name +
-               " vedle sebe, nebo jej převeďte: ssh-keygen -p -m RFC4716 -f SOUBOR";
-    case SshKeyError::NoPassphrase:
-        return "heslo nezadáno";
-    case SshKeyError::None:
-        break;
-    }
-    return {};
-}
-
 std::unique_ptr<age::Identity> sshIdentityOf(const std::string& name, std::string_view text,
                                              const std::string& passwordFile, int& exitCode) {
     age::SshKeyProblem problem;
@@ -116,7 +75,7 @@ std::unique_ptr<age::Identity> sshIdentityOf(const std::string& name, std::strin
         if (problem.error == age::SshKeyError::NoPublicKey) {
             problem.name = displayName(name + ".pub");
         }
-        reportError(name, msg::kBadIdentity, sshReasonOf(problem));
+        reportError(name, msg::kBadIdentity, czech::sshReasonOf(problem));
         exitCode = exitUsage;
     }
     return identity;

@@ -11,9 +11,6 @@
 #include <string>
 #include <string_view>
 
-// The words that follow "Chybný ... klíč!" for an ssh key's problem.
-std::string sshReasonOf(const age::SshKeyProblem& problem);
-
 // The exit status once a protected ssh key could not be opened (no
 // passphrase, a wrong one, a damaged key inside); empty while none failed.
 std::optional<int> sshKeyFailure();
