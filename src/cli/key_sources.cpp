@@ -26,10 +26,7 @@ bool kindsFit(const age::Recipients& recipients, int& exitCode) {
     if (!mixed) {
         return true;
     }
-    reportError({}, "Klíč " + std::string(czech::keyKindName(mixed->postQuantum)) +
-                        " nelze spojit s klíčem " +
-                        std::string(czech::keyKindName(mixed->classic)) +
-                        ": soubor by pak chránil jen klasický klíč!");
+    reportError({}, czech::mixedKindsMessage(mixed->postQuantum, mixed->classic));
     exitCode = exitUsage;
     return false;
 }
@@ -130,8 +127,9 @@ IdentityReader::~IdentityReader() = default;
 
 const SecretBytes* IdentityReader::passphrase(const std::string& name, int& exitCode) {
     if (!passphrase_) {
-        SecretResult secret = obtainSecret(passwordFile_, PasswordUse::Decrypt,
-                                           "Heslo k souboru klíčů " + displayName(name) + ": ");
+        SecretResult secret =
+            obtainSecret(passwordFile_, PasswordUse::Decrypt,
+                         std::string(msg::kKeyFilePrompt) + displayName(name) + ": ");
         if (!secret.secret) {
             exitCode = secret.exitCode;
             return nullptr;

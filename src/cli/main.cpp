@@ -239,10 +239,9 @@ bool parseOption(const std::vector<Argument>& argv, size_t& i, Arguments& args, 
         const auto factor =
             optionValue(argv, i, "--work-factor", value) ? workFactorOf(value) : std::nullopt;
         if (!factor) {
-            return usageError(arg,
-                              "Pracovní faktor je číslo od 10 do " +
-                                  std::to_string(age::kMaxWorkFactor) + "!",
-                              exitCode);
+            return usageError(
+                arg, std::string(msg::kWorkFactorRange) + std::to_string(age::kMaxWorkFactor) + "!",
+                exitCode);
         }
         args.options.age.workFactor = *factor;
         args.ageOptionGiven = true;

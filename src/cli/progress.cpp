@@ -1,6 +1,7 @@
 #include "cli/progress.h"
 
 #include "cli/console.h"
+#include "czech/cli_texts.h"
 
 #include <cstdio>
 
@@ -46,8 +47,8 @@ std::string progressLine(uint64_t done, uint64_t total, double seconds) {
     char text[96];
     if (rate > 0 && done < total) {
         const auto left = static_cast<unsigned long>((total - done) / rate + 0.5);
-        std::snprintf(text, sizeof text, "%3.0f %%  %.1f MB/s  zbývá %lu:%02lu", fraction * 100,
-                      rate / 1e6, left / 60, left % 60);
+        std::snprintf(text, sizeof text, msg::kProgressTimeLeft, fraction * 100, rate / 1e6,
+                      left / 60, left % 60);
     } else {
         std::snprintf(text, sizeof text, "%3.0f %%  %.1f MB/s", fraction * 100, rate / 1e6);
     }

@@ -25,8 +25,9 @@ class TerminalPassphrase : public age::SshPassphrase {
         : name_(std::move(name)), passwordFile_(std::move(passwordFile)) {}
 
     bool get(SecretBytes& out) override {
-        SecretResult secret = obtainSecret(passwordFile_, PasswordUse::Decrypt,
-                                           "Heslo ke klíči ssh " + displayName(name_) + ": ");
+        SecretResult secret =
+            obtainSecret(passwordFile_, PasswordUse::Decrypt,
+                         std::string(msg::kSshKeyPrompt) + displayName(name_) + ": ");
         if (!secret.secret) {
             fail(secret.exitCode);
             return false;

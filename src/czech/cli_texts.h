@@ -61,4 +61,11 @@ inline constexpr std::string_view kKeysWithPassword =
 inline constexpr std::string_view kBadFormat = "Formát je kry nebo age! Nápověda: zuno-cli --help";
 inline constexpr std::string_view kUnknownCommand = "Neznámý příkaz! Nápověda: zuno-cli --help";
 inline constexpr std::string_view kNoFile = "Chybí soubor! Nápověda: zuno-cli --help";
+// Prompts for a key's passphrase; the key file's name and ": " follow.
+inline constexpr std::string_view kKeyFilePrompt = "Heslo k souboru klíčů ";
+inline constexpr std::string_view kSshKeyPrompt = "Heslo ke klíči ssh ";
+// The highest work factor and "!" follow.
+inline constexpr std::string_view kWorkFactorRange = "Pracovní faktor je číslo od 10 do ";
+// The progress line's time left, for snprintf after percent and rate.
+inline constexpr char kProgressTimeLeft[] = "%3.0f %%  %.1f MB/s  zbývá %lu:%02lu";
 } // namespace msg

@@ -90,4 +90,9 @@ std::string sshReasonOf(const age::SshKeyProblem& problem) {
     return {};
 }
 
+std::string mixedKindsMessage(age::KeyKind postQuantum, age::KeyKind classic) {
+    return "Klíč " + std::string(keyKindName(postQuantum)) + " nelze spojit s klíčem " +
+           std::string(keyKindName(classic)) + ": soubor by pak chránil jen klasický klíč!";
+}
+
 } // namespace czech

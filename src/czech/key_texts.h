@@ -16,5 +16,7 @@ std::string_view keyKindName(age::KeyKind kind);
 std::string_view keyReasonOf(age::KeyError error, bool identity);
 // The words that follow "Chybný ... klíč!" for an ssh key's problem.
 std::string sshReasonOf(const age::SshKeyProblem& problem);
+// Why a post-quantum key and a classic one cannot protect one file.
+std::string mixedKindsMessage(age::KeyKind postQuantum, age::KeyKind classic);
 
 } // namespace czech
