@@ -218,9 +218,10 @@ int runCommand(Command command, const RunOptions& options, const Secret& secret,
     int result = exitOk;
     for (size_t i = 0; i < jobs.size(); ++i) {
         const FileNames& job = jobs[i];
-        const std::string note =
-            jobs.size() > 1 ? "soubor " + std::to_string(i + 1) + "/" + std::to_string(jobs.size())
-                            : "";
+        const std::string note = jobs.size() > 1
+                                     ? std::string(msg::kFileOfFiles) + std::to_string(i + 1) +
+                                           "/" + std::to_string(jobs.size())
+                                     : "";
         // A file that grew since it was measured must not run past its share.
         RunHooks hooks;
         hooks.progress = [&, before = done, share = sizes[i]](const RunProgress& told) {

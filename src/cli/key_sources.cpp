@@ -145,8 +145,7 @@ bool IdentityReader::add(const std::string& name, age::Identities& out, int& exi
         return false;
     }
     if (age::looksLikeSshKey(text.bytes.view())) {
-        reportError(name, msg::kBadIdentity,
-                    "je to veřejný klíč ssh; soukromý je v souboru bez .pub");
+        reportError(name, msg::kBadIdentity, msg::kPublicSshKeyGiven);
         exitCode = exitUsage;
         return false;
     }

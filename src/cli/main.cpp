@@ -346,10 +346,7 @@ bool parseArguments(const std::vector<Argument>& argv, Arguments& args, int& exi
     const bool encryptsAge = args.command == Command::Encrypt && args.options.format == Format::Age;
     if ((args.formatGiven && args.command != Command::Encrypt) ||
         (args.ageOptionGiven && !encryptsAge)) {
-        return usageError({},
-                          "Volby --format, --work-factor a --armor patří k encrypt "
-                          "--format age! Nápověda: zuno-cli --help",
-                          exitCode);
+        return usageError({}, msg::kAgeOptionsMisplaced, exitCode);
     }
     if (args.files.empty()) {
         return usageError({}, msg::kNoFile, exitCode);

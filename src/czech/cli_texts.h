@@ -68,4 +68,11 @@ inline constexpr std::string_view kSshKeyPrompt = "Heslo ke klíči ssh ";
 inline constexpr std::string_view kWorkFactorRange = "Pracovní faktor je číslo od 10 do ";
 // The progress line's time left, for snprintf after percent and rate.
 inline constexpr char kProgressTimeLeft[] = "%3.0f %%  %.1f MB/s  zbývá %lu:%02lu";
+inline constexpr std::string_view kAgeOptionsMisplaced =
+    "Volby --format, --work-factor a --armor patří k encrypt --format age! "
+    "Nápověda: zuno-cli --help";
+inline constexpr std::string_view kPublicSshKeyGiven =
+    "je to veřejný klíč ssh; soukromý je v souboru bez .pub";
+// The progress line's note with several files; "i/n" follows.
+inline constexpr std::string_view kFileOfFiles = "soubor ";
 } // namespace msg
