@@ -39,7 +39,7 @@ Settings loadSettings() {
     const TIniFile file(fileName);
     // Anything but the two known names keeps the default.
     if (file.ReadString(kSection, kFormatKey, kKry) == kAge) {
-        settings.format = EncryptFormat::Age;
+        settings.format = WrittenFormat::Age;
     }
     settings.lastFolder = file.ReadString(kSection, kFolderKey, "");
     return settings;
@@ -51,6 +51,6 @@ void saveSettings(const Settings& settings) {
         return;
     }
     TIniFile file(fileName);
-    file.WriteString(kSection, kFormatKey, settings.format == EncryptFormat::Age ? kAge : kKry);
+    file.WriteString(kSection, kFormatKey, settings.format == WrittenFormat::Age ? kAge : kKry);
     file.WriteString(kSection, kFolderKey, settings.lastFolder);
 }
