@@ -12,24 +12,6 @@ const char* const kKry = "kry";
 const char* const kAge = "age";
 } // namespace
 
-String settingsFileName() {
-#ifdef _WIN32
-    const String appData = environmentVariable("APPDATA");
-    return appData.empty() ? "" : appData + "\\ZUNO\\zuno.ini";
-#else
-    String folder = environmentVariable("XDG_CONFIG_HOME");
-    // The base directory rules ignore a relative one.
-    if (folder.empty() || folder[0] != '/') {
-        const String home = environmentVariable("HOME");
-        if (home.empty()) {
-            return "";
-        }
-        folder = home + "/.config";
-    }
-    return folder + "/zuno/zuno.ini";
-#endif
-}
-
 Settings loadSettings() {
     Settings settings;
     const String fileName = settingsFileName();
