@@ -4,12 +4,6 @@
 #include <bit>
 #include <cstring>
 
-#if defined(_WIN32)
-#include <windows.h>
-#elif defined(__linux__)
-#include <sched.h>
-#endif
-
 namespace age {
 
 namespace {
@@ -19,22 +13,6 @@ namespace {
 constexpr unsigned kMaxThreads = 16;
 
 } // namespace
-
-unsigned usableProcessors() {
-#if defined(_WIN32)
-    DWORD_PTR process = 0;
-    DWORD_PTR system = 0;
-    if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system) && process != 0) {
-        return unsigned(std::popcount(process));
-    }
-#elif defined(__linux__)
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) {
-        return unsigned(CPU_COUNT(&set));
-    }
-#endif
-    return std::max(std::thread::hardware_concurrency(), 1u);
-}
 
 ChunkPool::ChunkPool(const uint8_t key[kKeySize]) : own_(key) {
     memcpy(key_, key, kKeySize);

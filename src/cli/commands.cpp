@@ -50,7 +50,8 @@ std::string outputFor(Command command, const RunOptions& options, const std::str
     }
     switch (command) {
     case Command::Encrypt:
-        return options.format == Format::Age ? age::ageFileName(input) : encryptedFileName(input);
+        return options.format == WrittenFormat::Age ? age::ageFileName(input)
+                                                    : encryptedFileName(input);
     case Command::Decrypt:
         return decryptedFileName(input);
     case Command::Upgrade:
@@ -139,7 +140,7 @@ Outcome runOne(Command command, const RunOptions& options, const Secret& secret,
     Job job;
     job.ends = {names.input, isStandard(names.input), names.output, isStandard(names.output)};
     job.direction = directionOf(command);
-    job.format = options.format == Format::Age ? WrittenFormat::Age : WrittenFormat::Kry;
+    job.format = options.format;
     job.secret = &secret;
     job.recipients = &options.recipients;
     job.identities = &options.identities;

@@ -4,19 +4,19 @@
 
 #include "age/age_file.h"
 #include "cli/password.h"
+#include "job/written_format.h"
 
 #include <string>
 #include <vector>
 
 enum class Command { Encrypt, Decrypt, Upgrade };
-enum class Format { Kry, Age };
 
 // The name that stands for standard input (as a file) and standard output
 // (as -o's value).
 inline constexpr const char* kStandardStream = "-";
 
 struct RunOptions {
-    Format format = Format::Kry; // what encrypt writes
+    WrittenFormat format = WrittenFormat::Kry; // what encrypt writes
     age::AgeOptions age;
     bool remove = false; // upgrade: drop each .kry once its age file verifies
     std::string output;  // -o: the one file's output instead of the rule's; "-" for stdout

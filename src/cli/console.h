@@ -12,9 +12,3 @@ inline constexpr std::string_view kEraseToLineEnd = "\x1b[K";
 // Writes text at once (standard error is flushed first, so nothing
 // overtakes what was written before).
 void writeError(std::string_view text);
-
-#ifdef _WIN32
-// The console part of writeError, for a console output handle (a HANDLE):
-// false when it is not a console, and nothing is written.
-bool writeToConsole(void* console, std::string_view text);
-#endif

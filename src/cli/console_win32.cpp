@@ -1,4 +1,4 @@
-#include "cli/console.h"
+#include "cli/console_win32.h"
 
 #include <cstdio>
 #include <string>

@@ -233,7 +233,7 @@ bool parseOption(const std::vector<Argument>& argv, size_t& i, Arguments& args, 
         if (!optionValue(argv, i, "--format", value) || (value != "kry" && value != "age")) {
             return usageError(arg, msg::kBadFormat, exitCode);
         }
-        args.options.format = value == "age" ? Format::Age : Format::Kry;
+        args.options.format = value == "age" ? WrittenFormat::Age : WrittenFormat::Kry;
         args.formatGiven = true;
     } else if (isOption(arg, "--work-factor")) {
         const auto factor =
@@ -308,11 +308,11 @@ bool keysFit(Arguments& args, int& exitCode) {
     if (!forKeys || args.command != Command::Encrypt) {
         return true;
     }
-    if ((args.formatGiven && args.options.format == Format::Kry) || !args.passwordFile.empty() ||
-        args.workFactorGiven) {
+    if ((args.formatGiven && args.options.format == WrittenFormat::Kry) ||
+        !args.passwordFile.empty() || args.workFactorGiven) {
         return usageError({}, msg::kKeysWithPassword, exitCode);
     }
-    args.options.format = Format::Age;
+    args.options.format = WrittenFormat::Age;
     return true;
 }
 
@@ -343,7 +343,8 @@ bool parseArguments(const std::vector<Argument>& argv, Arguments& args, int& exi
         return false;
     }
     // The format and its settings belong to encryption only.
-    const bool encryptsAge = args.command == Command::Encrypt && args.options.format == Format::Age;
+    const bool encryptsAge =
+        args.command == Command::Encrypt && args.options.format == WrittenFormat::Age;
     if ((args.formatGiven && args.command != Command::Encrypt) ||
         (args.ageOptionGiven && !encryptsAge)) {
         return usageError({}, msg::kAgeOptionsMisplaced, exitCode);
@@ -370,7 +371,7 @@ bool parseArguments(const std::vector<Argument>& argv, Arguments& args, int& exi
         args.options.output == kStandardStream || (readsStdin && !args.outputGiven);
     const bool binary = args.command == Command::Upgrade ||
                         (args.command == Command::Encrypt &&
-                         !(args.options.format == Format::Age && args.options.age.armor));
+                         !(args.options.format == WrittenFormat::Age && args.options.age.armor));
     if (toStdout && binary && stdoutIsTerminal()) {
         return usageError({}, msg::kBinaryToTerminal, exitCode);
     }
@@ -409,7 +410,7 @@ int runWithSecret(Arguments& args) {
     // may hold any character, and decryption tells per file.
     const bool needsKryKey =
         args.command == Command::Upgrade ||
-        (args.command == Command::Encrypt && args.options.format == Format::Kry);
+        (args.command == Command::Encrypt && args.options.format == WrittenFormat::Kry);
     if (needsKryKey && !kryKeyOf(*secret.secret)) {
         reportError({}, msg::kBadCharacters);
         return exitUsage;

@@ -13,6 +13,7 @@
 #include "job/run_status.h"
 #include "job/secret.h"
 #include "job/upgrade.h"
+#include "job/written_format.h"
 #include "kry/decrypt.h"
 #include "kry/encrypt.h"
 
@@ -20,7 +21,6 @@
 #include <optional>
 
 enum class Direction : uint8_t { Encrypt, Decrypt, Upgrade };
-enum class WrittenFormat : uint8_t { Kry, Age };
 
 struct Job {
     RunEnds ends;

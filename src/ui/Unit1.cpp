@@ -120,7 +120,7 @@ Job TForm1::uloha(Direction direction, ByteString output, const Secret& secret) 
     job.ends.input = nazevSouboru;
     job.ends.output = std::move(output);
     job.direction = direction;
-    job.format = nastaveni.format == EncryptFormat::Age ? WrittenFormat::Age : WrittenFormat::Kry;
+    job.format = nastaveni.format;
     job.secret = &secret;
     return job;
 }
@@ -142,7 +142,7 @@ bool TForm1::souborVybran() {
 
 void TForm1::sifruj(TObject* /*Sender*/) {
     const HeslaSmazana smazat;
-    if (nastaveni.format == EncryptFormat::Age) {
+    if (nastaveni.format == WrittenFormat::Age) {
         sifrujDoAge();
         return;
     }
@@ -215,13 +215,13 @@ bool TForm1::desifrujDoPameti(TextInMemory& text) {
 
 void TForm1::zvolFormat(TObject* Sender) {
     nastaveni.format =
-        Sender == ifrovatdoformtuagesilnochrana1 ? EncryptFormat::Age : EncryptFormat::Kry;
+        Sender == ifrovatdoformtuagesilnochrana1 ? WrittenFormat::Age : WrittenFormat::Kry;
     ukazFormat();
     saveSettings(nastaveni);
 }
 
 void TForm1::ukazFormat() {
-    const bool age = nastaveni.format == EncryptFormat::Age;
+    const bool age = nastaveni.format == WrittenFormat::Age;
     ifrovatdoformtuagesilnochrana1->Checked = age;
     ifrovatdoformtukryprostarverzeslabochrana1->Checked = !age;
 }

@@ -12,24 +12,6 @@ const char* const kKry = "kry";
 const char* const kAge = "age";
 } // namespace
 
-String settingsFileName() {
-#ifdef _WIN32
-    const String appData = environmentVariable("APPDATA");
-    return appData.empty() ? "" : appData + "\\ZUNO\\zuno.ini";
-#else
-    String folder = environmentVariable("XDG_CONFIG_HOME");
-    // The base directory rules ignore a relative one.
-    if (folder.empty() || folder[0] != '/') {
-        const String home = environmentVariable("HOME");
-        if (home.empty()) {
-            return "";
-        }
-        folder = home + "/.config";
-    }
-    return folder + "/zuno/zuno.ini";
-#endif
-}
-
 Settings loadSettings() {
     Settings settings;
     const String fileName = settingsFileName();
@@ -39,7 +21,7 @@ Settings loadSettings() {
     const TIniFile file(fileName);
     // Anything but the two known names keeps the default.
     if (file.ReadString(kSection, kFormatKey, kKry) == kAge) {
-        settings.format = EncryptFormat::Age;
+        settings.format = WrittenFormat::Age;
     }
     settings.lastFolder = file.ReadString(kSection, kFolderKey, "");
     return settings;
@@ -51,6 +33,6 @@ void saveSettings(const Settings& settings) {
         return;
     }
     TIniFile file(fileName);
-    file.WriteString(kSection, kFormatKey, settings.format == EncryptFormat::Age ? kAge : kKry);
+    file.WriteString(kSection, kFormatKey, settings.format == WrittenFormat::Age ? kAge : kKry);
     file.WriteString(kSection, kFolderKey, settings.lastFolder);
 }

@@ -5,12 +5,11 @@
 // defaults, a new user's: .kry, no folder.
 #pragma once
 
+#include "job/written_format.h"
 #include "vcl/sysutils.h"
 
-enum class EncryptFormat { Kry, Age };
-
 struct Settings {
-    EncryptFormat format = EncryptFormat::Kry;
+    WrittenFormat format = WrittenFormat::Kry;
     vcl::String lastFolder;
 };
 

@@ -24,23 +24,23 @@ TEST_F(SettingsFile, FollowsTheBaseDirectoryRules) {
     EXPECT_EQ(settingsFileName(), dir / "home/.config/zuno/zuno.ini");
     unsetenv("HOME");
     EXPECT_EQ(settingsFileName(), "");
-    EXPECT_EQ(loadSettings().format, EncryptFormat::Kry);
+    EXPECT_EQ(loadSettings().format, WrittenFormat::Kry);
 }
 
 TEST_F(SettingsFile, FormatAndFolderSurvive) {
-    EXPECT_EQ(loadSettings().format, EncryptFormat::Kry);
-    saveSettings({EncryptFormat::Age, "/home/jana/Dopisy"});
-    EXPECT_EQ(loadSettings().format, EncryptFormat::Age);
+    EXPECT_EQ(loadSettings().format, WrittenFormat::Kry);
+    saveSettings({WrittenFormat::Age, "/home/jana/Dopisy"});
+    EXPECT_EQ(loadSettings().format, WrittenFormat::Age);
     EXPECT_EQ(loadSettings().lastFolder, "/home/jana/Dopisy");
-    saveSettings({EncryptFormat::Kry, ""});
-    EXPECT_EQ(loadSettings().format, EncryptFormat::Kry);
+    saveSettings({WrittenFormat::Kry, ""});
+    EXPECT_EQ(loadSettings().format, WrittenFormat::Kry);
 }
 
 TEST_F(SettingsFile, AnUnknownFormatIsKry) {
     for (const char* value : {"AGE", "age ", "1", ""}) {
         std::filesystem::create_directories(dir / "cfg/zuno");
         writeFile(dir / "cfg/zuno/zuno.ini", std::string("[ZUNO]\nFormat=") + value + "\n");
-        EXPECT_EQ(loadSettings().format, EncryptFormat::Kry) << value;
+        EXPECT_EQ(loadSettings().format, WrittenFormat::Kry) << value;
     }
 }
 #endif

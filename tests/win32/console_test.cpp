@@ -2,7 +2,7 @@
 // the wide output, the line's erase done by the console, no escape codes
 // left on the screen; and the program itself run with the console as its
 // standard error.
-#include "cli/console.h"
+#include "cli/console_win32.h"
 
 #include <gtest/gtest.h>
 
