@@ -1,6 +1,7 @@
 #include "cli/causes.h"
 
 #include "cli/causes_platform.h"
+#include "czech/cause_texts.h"
 
 std::string causeOf(const FileFailure& failure) {
     if (failure.which == FileFailure::None) {
@@ -8,24 +9,23 @@ std::string causeOf(const FileFailure& failure) {
     }
     switch (failure.error) {
     case 0:
-        return failure.which == FileFailure::OutputIsInput ? "výstup by přepsal vstupní soubor"
-                                                           : "";
+        return failure.which == FileFailure::OutputIsInput ? causeText::outputIsInput : "";
     case FileFailure::kFolder:
-        return "je to složka";
+        return causeText::folder;
     case FileFailure::kNotRegular:
-        return "není to obyčejný soubor";
+        return causeText::notRegular;
     case FileFailure::kReadOnly:
-        return "soubor je jen pro čtení";
+        return causeText::readOnly;
     case FileFailure::kBadName:
-        return "neplatné jméno souboru";
+        return causeText::badName;
     case FileFailure::kForeignLink:
-        return "symbolický odkaz jiného uživatele" + ownerText(failure.linkOwner);
+        return std::string(causeText::foreignLink) + ownerText(failure.linkOwner);
     case FileFailure::kLinkToForeign:
-        return "symbolický odkaz nevede k vašemu souboru";
+        return causeText::linkToForeign;
     case FileFailure::kNotOwned:
-        return "soubor patří jinému uživateli";
+        return causeText::notOwned;
     case FileFailure::kReplaced:
-        return "jméno už nevede k přečtenému souboru";
+        return causeText::replaced;
     default:
         break;
     }
