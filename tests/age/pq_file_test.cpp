@@ -95,6 +95,13 @@ std::string pqRecipient() {
     return kBob.recipient().text();
 }
 
+// The key with one letter changed: Bob's key is new every run, so the
+// letter put in must differ from the one there.
+std::string withOtherLetter(std::string text, size_t at) {
+    text[at] = text[at] == 'q' ? 'p' : 'q';
+    return text;
+}
+
 std::string upper(std::string text) {
     for (char& c : text) {
         c = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
@@ -124,8 +131,7 @@ std::string tagOffTheCurve() {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedRecipient,
     ::testing::Values(
-        KeyCase{"PqBadChecksum", pqRecipient().substr(0, 100) + "q" + pqRecipient().substr(101),
-                KeyError::BadChecksum},
+        KeyCase{"PqBadChecksum", withOtherLetter(pqRecipient(), 100), KeyError::BadChecksum},
         KeyCase{"PqUpperCase", upper(pqRecipient()), KeyError::WrongCase},
         KeyCase{"PqShort", keyText("age1pq", std::string(1215, 'k'), false), KeyError::WrongLength},
         KeyCase{"PqOverModulus", pqOverModulus(), KeyError::BadKey},
