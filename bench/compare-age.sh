@@ -38,9 +38,7 @@ bench_scratch
 
 echo "== making a ${size_mib} MiB file"
 plain="$scratch/data.bin"
-head -c 1048576 /dev/urandom >"$scratch/block"
-for ((i = 0; i < size_mib; i++)); do cat "$scratch/block"; done >"$plain"
-rm "$scratch/block"
+bench_random_file "$plain"
 printf 'heslo\n' >"$scratch/password"
 "$cli" encrypt --format age --work-factor 10 --password-file "$scratch/password" \
     -o "$scratch/data.age" "$plain"

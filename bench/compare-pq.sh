@@ -26,9 +26,7 @@ bench_scratch
 
 echo "== making a ${size_mib} MiB file and its two age files"
 plain="$scratch/data.bin"
-head -c 1048576 /dev/urandom >"$scratch/block"
-for ((i = 0; i < size_mib; i++)); do cat "$scratch/block"; done >"$plain"
-rm "$scratch/block"
+bench_random_file "$plain"
 "$cli" keygen -o "$scratch/pq.txt" 2>/dev/null
 "$cli" keygen --x25519 -o "$scratch/x25519.txt" 2>/dev/null
 zuno encrypt -r "$("$cli" keygen -y "$scratch/pq.txt")" -o "$scratch/pq.age" "$plain"

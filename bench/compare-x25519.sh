@@ -26,9 +26,7 @@ bench_scratch
 
 echo "== making a ${size_mib} MiB file and its three age files"
 plain="$scratch/data.bin"
-head -c 1048576 /dev/urandom >"$scratch/block"
-for ((i = 0; i < size_mib; i++)); do cat "$scratch/block"; done >"$plain"
-rm "$scratch/block"
+bench_random_file "$plain"
 printf 'heslo\n' >"$scratch/password"
 "$cli" keygen --x25519 -o "$scratch/key.txt" 2>/dev/null
 zuno encrypt -r "$("$cli" keygen -y "$scratch/key.txt")" -o "$scratch/key.age" "$plain"

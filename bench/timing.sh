@@ -15,6 +15,7 @@
 #                                     before and after each round, untimed
 #   bench_run                         $rounds rounds
 #   bench_rows WIDTH NAME:LABEL...    min, median and rate per command
+#   bench_random_file PATH            $size_mib MiB of random bytes
 #   bench_ratio LABEL A B OP GOAL     A / B per round, its median against
 #                                     the goal (OP is <= or >=)
 
@@ -192,4 +193,12 @@ bench_ratio() {
     awk -v l="$label" -v m="$(median "$per")" -v op="$op" -v g="$goal" -v per="$per" 'BEGIN {
         ok = (op == "<=") ? (m <= g) : (m >= g)
         printf "  %-34s %5.2f  (%s %s) %-6s per round: %s\n", l, m, op, g, ok ? "ok" : "MISSED", per }'
+}
+
+# bench_random_file PATH: $size_mib MiB of random bytes (one random MiB
+# repeated: the ciphers see no difference, and it is made in a moment).
+bench_random_file() {
+    head -c 1048576 /dev/urandom >"$scratch/block"
+    for ((i = 0; i < size_mib; i++)); do cat "$scratch/block"; done >"$1"
+    rm "$scratch/block"
 }

@@ -25,9 +25,10 @@ class SshKeys : public testing::Test {
             return;
         }
         keys_ = std::make_unique<ScratchFolder>();
-        for (const char* spec : {"ed25519 -t ed25519", "rsa2048 -t rsa -b 2048",
-                                 "rsa4096 -t rsa -b 4096", "other -t ed25519"}) {
-            const std::string s(spec);
+        // Each key: its name, then ssh-keygen's options for it.
+        for (const char* key : {"ed25519 -t ed25519", "rsa2048 -t rsa -b 2048",
+                                "rsa4096 -t rsa -b 4096", "other -t ed25519"}) {
+            const std::string s(key);
             const std::string name = s.substr(0, s.find(' '));
             ASSERT_TRUE(commandWorks("ssh-keygen -q -N '' -C " + name + "@zuno -f " +
                                      keys_->path(name) + s.substr(s.find(' '))));
