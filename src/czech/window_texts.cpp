@@ -1,8 +1,8 @@
-#include "ui/texts.h"
+#include "czech/window_texts.h"
 
-namespace ui::texts {
+namespace czech::window {
 
-std::vector<vcl::String> all() {
+std::vector<std::string> all() {
     return {form1Caption,
             label1,
             label3,
@@ -54,4 +54,4 @@ std::vector<vcl::String> all() {
             error};
 }
 
-} // namespace ui::texts
+} // namespace czech::window
