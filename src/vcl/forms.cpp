@@ -4,13 +4,11 @@
 #include "vcl/background.h"
 #include "vcl/dialog_seam.h"
 #include "vcl/dialogs.h"
+#include "vcl/platform.h"
 
 #include "files/os_file.h"
 
 #include <cctype>
-#include <cstdlib>
-#include <filesystem>
-#include <system_error>
 
 namespace vcl {
 
@@ -85,23 +83,8 @@ String titleFromExeName(const String& path) {
     return title;
 }
 
-namespace {
-String runningExecutable() {
-#ifdef _WIN32
-    // The C runtime's ANSI copy, for a program without windows; zuno.exe's
-    // main replaces it with the wide name as UTF-8 (the model stays blind
-    // to the system's interfaces).
-    return _pgmptr ? String(_pgmptr) : String();
-#else
-    std::error_code error;
-    const auto path = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? String() : path.string();
-#endif
-}
-} // namespace
-
 TApplication::TApplication() : TComponent(nullptr) {
-    setExeName(runningExecutable());
+    setExeName(platform::runningExecutable());
 }
 
 void TApplication::setExeName(const String& path) {

@@ -1,5 +1,7 @@
 #include "vcl/inifiles.h"
 
+#include "vcl/platform.h"
+
 #include "files/os_file.h"
 
 #include <algorithm>
@@ -43,13 +45,8 @@ std::optional<String> readWhole(const String& fileName) {
 }
 
 bool makeFolderOf(const String& fileName) {
-#ifdef _WIN32
-    const std::filesystem::path name(std::u8string(fileName.begin(), fileName.end()));
-#else
-    const std::filesystem::path name(fileName);
-#endif
     std::error_code error;
-    std::filesystem::create_directories(name.parent_path(), error);
+    std::filesystem::create_directories(platform::nativeName(fileName).parent_path(), error);
     return !error;
 }
 

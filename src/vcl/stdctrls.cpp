@@ -1,13 +1,12 @@
 #include "vcl/stdctrls.h"
 
 #include "vcl/backend.h"
+#include "vcl/platform.h"
 
 #include "crypto/secret_bytes.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
-#include <system_error>
 
 namespace vcl {
 
@@ -60,38 +59,11 @@ String memoTextFromBytes(std::string_view bytes) {
     return text;
 }
 
-namespace {
-// The name is UTF-8; on Windows a narrow name would be read in the ANSI
-// code page, so it goes to the stream as a wide path. Empty for bytes that
-// are not UTF-8, which no Windows name can be.
-std::filesystem::path nativeName(const String& fileName) {
-#ifdef _WIN32
-    if (!isValidUtf8(fileName)) {
-        return {};
-    }
-    return std::filesystem::path(std::u8string(fileName.begin(), fileName.end()));
-#else
-    return std::filesystem::path(fileName);
-#endif
-}
-
-bool isFolder(const String& fileName) {
-#ifdef _WIN32
-    // Windows refuses to open a folder as a file stream by itself.
-    (void)fileName;
-    return false;
-#else
-    std::error_code error;
-    return std::filesystem::is_directory(fileName, error);
-#endif
-}
-} // namespace
-
 void TMemoLines::LoadFromFile(const String& fileName) {
     const BusyCursor busy;
     std::ifstream file;
-    if (!isFolder(fileName)) {
-        file.open(nativeName(fileName), std::ios::binary);
+    if (!platform::streamOpensFolder(fileName)) {
+        file.open(platform::nativeName(fileName), std::ios::binary);
     }
     if (!file.is_open()) {
         throw EFOpenError(fileName);

@@ -54,6 +54,8 @@ String ExpandFileName(const String& fileName);
 
 // The folder part of a file name, without a trailing separator (but the
 // root's): "/home/jana/dopis.txt" -> "/home/jana"; "" for a bare name.
+// On Windows "\\", "/" and a drive's ":" divide, and "C:\\" keeps its root.
+// This and the next are realised in vcl/platform_*.cpp.
 String ExtractFileDir(const String& fileName);
 
 // An environment variable's value as UTF-8 (read wide on Windows); "" when
