@@ -1,13 +1,13 @@
 #include "cli/commands.h"
 
 #include "cli/age_runs.h"
-#include "cli/causes.h"
 #include "cli/exit_codes.h"
 #include "cli/outcome.h"
 #include "cli/progress.h"
 #include "cli/report.h"
 #include "cli/ssh_key_sources.h"
 #include "cli/terminal.h"
+#include "czech/cause_texts.h"
 #include "files/absolute_name.h"
 #include "files/file_run.h"
 #include "files/os_file.h"
@@ -114,7 +114,9 @@ Outcome removedAfterReadBack(Outcome outcome, const Secret& secret, const JobRes
     } else if (!run.input || !input.removeIf(*run.input)) {
         outcome = {exitCannotOpen,
                    msg::kCannotRemove,
-                   {FileFailure::Input, run.input ? input.error() : FileFailure::kReplaced}};
+                   {FileFailure::Input,
+                    run.input ? input.error()
+                              : FileCause::refused(FileCall::Remove, FileRefusal::Replaced)}};
     }
     outcome.wrote = true;
     return outcome;
@@ -159,7 +161,7 @@ std::string outputShown(const std::string& output) {
 
 // What follows the message: the reason, and for the output its name.
 std::string detailOf(const Outcome& outcome, const std::string& output) {
-    const std::string cause = causeOf(outcome.failure);
+    const std::string cause = czech::causeOf(outcome.failure);
     if (outcome.failure.which == FileFailure::Input || cause.empty()) {
         return cause;
     }

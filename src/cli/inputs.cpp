@@ -1,9 +1,9 @@
 #include "cli/inputs.h"
 
-#include "cli/causes.h"
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
 #include "cli/report.h"
+#include "czech/cause_texts.h"
 #include "files/absolute_name.h"
 #include "files/os_file.h"
 
@@ -25,7 +25,7 @@ bool opens(const std::string& file) {
         return true;
     }
     reportError(file, msg::kCannotOpen,
-                causeOf({FileFailure::Input, input.error(), input.linkOwner()}));
+                czech::causeOf({FileFailure::Input, input.error(), input.linkOwner()}));
     return false;
 }
 

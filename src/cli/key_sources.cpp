@@ -3,7 +3,6 @@
 #include "age/age_file.h"
 #include "age/key_files.h"
 #include "age/key_parser.h"
-#include "cli/causes.h"
 #include "cli/exit_codes.h"
 #include "cli/outcome.h"
 #include "cli/password.h"
@@ -11,6 +10,7 @@
 #include "cli/ssh_key_sources.h"
 #include "cli/terminal.h"
 #include "crypto/secret_bytes.h"
+#include "czech/cause_texts.h"
 #include "czech/key_texts.h"
 #include "files/os_file.h"
 
@@ -85,7 +85,7 @@ bool readWhole(const std::string& name, SecretSink& text, int& exitCode) {
     }
     wipeBytes(buffer, sizeof buffer);
     if (got < 0) {
-        reportError(name, msg::kCannotOpen, causeOf({FileFailure::Input, file.error()}));
+        reportError(name, msg::kCannotOpen, czech::causeOf({FileFailure::Input, file.error()}));
         exitCode = exitCannotOpen;
         return false;
     }

@@ -2,12 +2,12 @@
 
 #include "age/key_files.h"
 #include "age/pq_keys.h"
-#include "cli/causes.h"
 #include "cli/console.h"
 #include "cli/exit_codes.h"
 #include "cli/key_sources.h"
 #include "cli/report.h"
 #include "crypto/secret_bytes.h"
+#include "czech/cause_texts.h"
 #include "files/os_file.h"
 
 #include <cstdio>
@@ -117,13 +117,13 @@ int writeOut(const std::string& output, const std::string& text) {
         StandardOutput out;
         if (!out.writeAll(reinterpret_cast<const uint8_t*>(text.data()), text.size())) {
             reportError(msg::kStandardOutput, msg::kWriteFailed,
-                        causeOf({FileFailure::Output, out.error()}));
+                        czech::causeOf({FileFailure::Output, out.error()}));
             return exitWriteFailed;
         }
         return exitOk;
     }
     if (FileFailure failure; !writeNewPrivateFile(output, text, failure)) {
-        reportError(output, msg::kCannotCreate, causeOf(failure));
+        reportError(output, msg::kCannotCreate, czech::causeOf(failure));
         return exitCannotOpen;
     }
     return exitOk;

@@ -1,10 +1,10 @@
 #include "cli/password.h"
 
-#include "cli/causes.h"
 #include "cli/exit_codes.h"
 #include "cli/report.h"
 #include "cli/terminal.h"
 #include "codec/windows1250.h"
+#include "czech/cause_texts.h"
 #include "files/os_file.h"
 #include "kry/password_digest.h"
 
@@ -58,7 +58,7 @@ std::optional<SecretBytes> passwordFromFile(const std::string& path, int& exitCo
     bool tooLong = false;
     std::optional<SecretBytes> line = opened ? readFirstLine(file, tooLong) : std::nullopt;
     if (!line) {
-        reportError(path, msg::kCannotOpen, causeOf({FileFailure::Input, file.error()}));
+        reportError(path, msg::kCannotOpen, czech::causeOf({FileFailure::Input, file.error()}));
         exitCode = exitCannotOpen;
     } else if (tooLong) {
         reportError({}, msg::kPasswordTooLong);

@@ -1,15 +1,23 @@
-// zuno-cli's Czech words for why a file failed, where the engine itself
-// refused it; the system's codes keep theirs beside their platform's code.
+// zuno-cli's Czech words for why a file failed: the file layer's own
+// refusals, the call that failed, and the system's code
+// (system_causes.h), put together into the reason that follows a message.
 #pragma once
 
-namespace causeText {
-inline constexpr const char* outputIsInput = "výstup by přepsal vstupní soubor";
-inline constexpr const char* folder = "je to složka";
-inline constexpr const char* notRegular = "není to obyčejný soubor";
-inline constexpr const char* readOnly = "soubor je jen pro čtení";
-inline constexpr const char* badName = "neplatné jméno souboru";
-inline constexpr const char* foreignLink = "symbolický odkaz jiného uživatele";
-inline constexpr const char* linkToForeign = "symbolický odkaz nevede k vašemu souboru";
-inline constexpr const char* notOwned = "soubor patří jinému uživateli";
-inline constexpr const char* replaced = "jméno už nevede k přečtenému souboru";
-} // namespace causeText
+#include "files/file_failure.h"
+
+#include <string>
+
+namespace czech {
+
+// The refusal in words; empty for FileRefusal::None.
+const char* refusalText(FileRefusal refusal);
+// When the call failed, as in "při zápisu"; empty for FileCall::None.
+const char* callText(FileCall call);
+
+// The whole reason: the refusal, the Czech words for a common system code,
+// or the system's own words after the call for any other. Empty when the
+// failure names no reason (FileFailure::None, or no cause for anything but
+// an output that would be the input).
+std::string causeOf(const FileFailure& failure);
+
+} // namespace czech

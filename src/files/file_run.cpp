@@ -17,7 +17,7 @@ FileFailure openEnds(const RunEnds& ends, InputFile& input, AtomicOutput& output
     // name.kry that links to name would have the text replaced by its
     // encryption.
     if (!ends.standardInput && sameFile(ends.output, ends.input)) {
-        return {FileFailure::OutputIsInput, 0};
+        return {FileFailure::OutputIsInput, {}};
     }
     if (!output.open(ends.output, &input)) {
         return {FileFailure::Output, output.error(), output.linkOwner()};
@@ -47,7 +47,9 @@ FileRunResult runFile(const RunEnds& ends, const RunHooks& hooks, const RunTrans
     result.stage = FileRunResult::Ran;
     result.end = transform(input, sink);
     input.close();
-    const int sinkError = toFile ? file.error() : ends.standardOutput ? standardOutput.error() : 0;
+    const FileCause sinkError = toFile                ? file.error()
+                                : ends.standardOutput ? standardOutput.error()
+                                                      : FileCause{};
     switch (result.end) {
     case RunEnd::Keep:
         if (toFile && !file.commit()) {

@@ -2,7 +2,8 @@
 // handed to the system as they are. An output is written to a temporary
 // file beside its target and takes the target's name only on commit, so a
 // failed run never destroys or half-writes an existing file. Every failure
-// keeps the system's reason in error() (see FileFailure for the codes).
+// keeps its cause in error(): the call that failed and the system's code,
+// or the layer's own refusal (file_failure.h).
 #pragma once
 
 #include "crypto/byte_string.h"
@@ -51,9 +52,8 @@ class InputFile : public ByteSource {
     uint64_t bytesRead() const { return bytesRead_; }
     // True once a read has failed: what came before it is not the whole file.
     bool readFailed() const { return readFailed_; }
-    // Why open() or the failed read failed: errno, GetLastError() or a
-    // FileFailure code.
-    int error() const { return error_; }
+    // Why open() or the failed read failed; nothing after a good open.
+    FileCause error() const { return error_; }
     // POSIX: the file's permission bits when opened (none for standard
     // input that is not a regular file); none on Windows.
     std::optional<uint32_t> permissions() const { return permissions_; }
@@ -84,9 +84,9 @@ class InputFile : public ByteSource {
     uint64_t size_ = 0;
     uint64_t bytesRead_ = 0;
     bool readFailed_ = false;
-    int error_ = 0;
+    FileCause error_;
     bool positional_ = false;
-    std::atomic<int> failedAt_{0}; // a readAt's failure, not yet counted
+    std::atomic<SystemCode> failedAt_{0}; // a readAt's failure, not yet counted
     std::optional<uint32_t> permissions_;
     int64_t linkOwner_ = -1;
     std::optional<FileIdentity> identity_;
@@ -116,9 +116,8 @@ class AtomicOutput : public ByteSink {
     bool commit();
     void abort();
 
-    // Why open, a write or commit failed: errno, GetLastError() or a
-    // FileFailure code.
-    int error() const { return error_; }
+    // Why open, a write or commit failed.
+    FileCause error() const { return error_; }
     // POSIX: who owns the link that open() refused as another's; -1 otherwise.
     int64_t linkOwner() const { return linkOwner_; }
 
@@ -127,7 +126,7 @@ class AtomicOutput : public ByteSink {
     // this header so that it names no system type.
     struct State;
     std::unique_ptr<State> state_;
-    int error_ = 0;
+    FileCause error_;
     int64_t linkOwner_ = -1;
 };
 
@@ -146,15 +145,15 @@ class FolderEntry {
     bool open(const ByteString& name);
     // Removes the name, not following a link at it, only while it still
     // leads to the file of that identity; otherwise leaves it, with error()
-    // FileFailure::kReplaced or the system's reason.
+    // refused as Replaced or the system's reason.
     bool removeIf(const FileIdentity& expected);
-    int error() const { return error_; }
+    FileCause error() const { return error_; }
 
   private:
     friend class InputFile;
     struct State; // each platform's handle and names
     std::unique_ptr<State> state_;
-    int error_ = 0;
+    FileCause error_;
 };
 
 // Removes the temporary file of every AtomicOutput that is open and not yet
@@ -169,11 +168,11 @@ void removeTemporaryOutputs() noexcept;
 class StandardOutput : public ByteSink {
   public:
     bool writeAll(const uint8_t* data, size_t size) override;
-    // Why the failed write failed: errno or GetLastError().
-    int error() const { return error_; }
+    // Why the failed write failed.
+    FileCause error() const { return error_; }
 
   private:
-    int error_ = 0;
+    FileCause error_;
 };
 
 // True when both names lead to one file; false when either does not exist,
@@ -196,15 +195,15 @@ enum class FileKind { Missing, Regular, Folder, Stream };
 FileKind kindOf(const ByteString& name);
 // The size of the file; none when it cannot be read.
 std::optional<uint64_t> sizeOf(const ByteString& name);
-// Deletes the file; false with the system's reason in error.
-bool removeFile(const ByteString& name, int& error);
+// Deletes the file; false with the reason in error.
+bool removeFile(const ByteString& name, FileCause& error);
 
 // Writes bytes into a new file of that name that only its owner may read
 // (POSIX: mode 0600; Windows: an access list of the owner alone that
 // inherits nothing from the folder)
 // and flushes it to disk: for a secret key, which must never replace a
 // file, nor follow a link. False, with failure set (the system's reason, or
-// kForeignLink with its owner for another user's link at the name), when
+// ForeignLink with its owner for another user's link at the name), when
 // the name exists or the file cannot be made or filled; a file it made but
 // could not fill is removed again.
 bool writeNewPrivateFile(const ByteString& name, std::string_view bytes, FileFailure& failure);

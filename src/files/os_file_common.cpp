@@ -73,14 +73,14 @@ void removeArmed(Remove remove) noexcept {
 namespace flush_fault {
 
 namespace {
-std::atomic<int> fault{0};
+std::atomic<SystemCode> fault{0};
 }
 
-void set(int error) noexcept {
+void set(SystemCode error) noexcept {
     fault.store(error);
 }
 
-int error() noexcept {
+SystemCode error() noexcept {
     return fault.load();
 }
 
@@ -107,9 +107,9 @@ ptrdiff_t InputFile::readSome(uint8_t* buffer, size_t size) {
 void InputFile::countRead(uint64_t size) {
     passReadGate(bytesRead_);
     bytesRead_ += size;
-    if (const int failed = failedAt_.exchange(0); failed != 0) {
+    if (const SystemCode failed = failedAt_.exchange(0); failed != 0) {
         readFailed_ = true;
-        error_ = failed;
+        error_ = FileCause::system(FileCall::Read, failed);
     }
 }
 

@@ -6,6 +6,8 @@
 // the full wide name) and removes by it.
 #pragma once
 
+#include "files/system_code.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -35,8 +37,8 @@ namespace flush_fault {
 // For tests: while error is not 0, the flush that makes a temporary file
 // durable before its rename (fsync, FlushFileBuffers) fails with that
 // system error code instead of running.
-void set(int error) noexcept;
+void set(SystemCode error) noexcept;
 // 0, or the code set.
-int error() noexcept;
+SystemCode error() noexcept;
 
 } // namespace flush_fault

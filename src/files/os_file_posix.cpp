@@ -98,7 +98,7 @@ class EndingSignalsHeld {
 
 // Writes until all is out or a write fails (error then holds why); returns
 // how much went out.
-size_t writeFully(int file, const uint8_t* data, size_t size, int& error) {
+size_t writeFully(int file, const uint8_t* data, size_t size, FileCause& error) {
     size_t done = 0;
     while (done < size) {
         const ssize_t put = ::write(file, data + done, size - done);
@@ -106,7 +106,7 @@ size_t writeFully(int file, const uint8_t* data, size_t size, int& error) {
             continue;
         }
         if (put <= 0) {
-            error = put < 0 ? errno : EIO;
+            error = FileCause::system(FileCall::Write, put < 0 ? errno : EIO);
             break;
         }
         done += size_t(put);
@@ -190,7 +190,7 @@ bool InputFile::open(const ByteString& name) {
     close();
     readFailed_ = false;
     if (hasZeroByte(name)) {
-        error_ = FileFailure::kBadName;
+        error_ = FileCause::refused(FileCall::Open, FileRefusal::BadName);
         return false;
     }
     const int made = openInputFile(name, error_, linkOwner_);
@@ -229,7 +229,7 @@ bool InputFile::open(const FolderEntry& entry) {
     const FolderEntry::State& e = *entry.state_;
     const int made = e.folder < 0 ? -1 : openat(e.folder, e.base.c_str(), O_RDONLY | O_CLOEXEC);
     if (made < 0) {
-        error_ = e.folder < 0 ? EBADF : errno;
+        error_ = FileCause::system(FileCall::Open, e.folder < 0 ? EBADF : errno);
         return false;
     }
     return adopt(made, true);
@@ -245,8 +245,10 @@ bool InputFile::adopt(intptr_t handle, bool owned) {
     struct stat st {};
     const int made = fd(handle);
     const bool usable = fstat(made, &st) == 0;
-    error_ = !usable ? errno : S_ISDIR(st.st_mode) ? FileFailure::kFolder : 0;
-    if (error_ != 0) {
+    error_ = !usable               ? FileCause::system(FileCall::Stat, errno)
+             : S_ISDIR(st.st_mode) ? FileCause::refused(FileCall::Open, FileRefusal::Folder)
+                                   : FileCause{};
+    if (error_) {
         if (owned) {
             ::close(made);
         }
@@ -286,7 +288,7 @@ ptrdiff_t InputFile::readRaw(uint8_t* buffer, size_t size) {
         }
         if (errno != EINTR) {
             readFailed_ = true;
-            error_ = errno;
+            error_ = FileCause::system(FileCall::Read, errno);
             return -1;
         }
     }
@@ -341,14 +343,15 @@ AtomicOutput::~AtomicOutput() {
 bool AtomicOutput::open(const ByteString& name, const InputFile* like) {
     abort();
     State& s = *state_;
-    error_ = 0;
+    error_ = {};
     linkOwner_ = -1;
     if (name.empty() || hasZeroByte(name)) {
-        error_ = name.empty() ? ENOENT : FileFailure::kBadName;
+        error_ = name.empty() ? FileCause::system(FileCall::Open, ENOENT)
+                              : FileCause::refused(FileCall::Open, FileRefusal::BadName);
         return false;
     }
     const OutputTarget checked = checkOutputTarget(name, like ? like->permissions() : std::nullopt);
-    if (checked.error != 0) {
+    if (checked.error) {
         error_ = checked.error;
         linkOwner_ = checked.linkOwner;
         return false;
@@ -359,7 +362,7 @@ bool AtomicOutput::open(const ByteString& name, const InputFile* like) {
     // moved during the run, and cannot land anywhere else.
     const int folder = ::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0) {
-        error_ = errno;
+        error_ = FileCause::system(FileCall::OpenFolder, errno);
         return false;
     }
     // From its creation to its slot, a signal must wait.
@@ -369,7 +372,7 @@ bool AtomicOutput::open(const ByteString& name, const InputFile* like) {
         made = makeTempIn(folder, ".zuno-tmp-", s.tempName);
     }
     if (made < 0) {
-        error_ = errno;
+        error_ = FileCause::system(FileCall::CreateTemporary, errno);
         s.tempName.clear();
         ::close(folder);
         return false;
@@ -380,7 +383,7 @@ bool AtomicOutput::open(const ByteString& name, const InputFile* like) {
     s.target = target;
     s.written = 0;
     s.flushedAt = 0;
-    error_ = 0;
+    error_ = {};
     return true;
 }
 
@@ -410,7 +413,7 @@ namespace {
 
 // fsync, or the fault a test put in its place.
 int syncTemporary(int fd) {
-    if (const int fault = flush_fault::error(); fault != 0) {
+    if (const SystemCode fault = flush_fault::error(); fault != 0) {
         errno = fault;
         return -1;
     }
@@ -424,24 +427,29 @@ bool AtomicOutput::commit() {
     if (s.handle < 0) {
         return false;
     }
-    int failure = 0;
+    FileCause failure;
     if (s.flusher) {
         s.flusher->stop();
-        failure = s.flusher->failure();
+        if (const int flushed = s.flusher->failure(); flushed != 0) {
+            failure = FileCause::system(FileCall::Sync, flushed);
+        }
         s.flusher.reset();
     }
-    if (failure == 0 && (fchmod(s.handle, s.targetMode) != 0 || syncTemporary(s.handle) != 0)) {
-        failure = errno;
+    if (!failure && fchmod(s.handle, s.targetMode) != 0) {
+        failure = FileCause::system(FileCall::SetMode, errno);
     }
-    if (::close(s.handle) != 0 && failure == 0) {
-        failure = errno;
+    if (!failure && syncTemporary(s.handle) != 0) {
+        failure = FileCause::system(FileCall::Sync, errno);
+    }
+    if (::close(s.handle) != 0 && !failure) {
+        failure = FileCause::system(FileCall::Close, errno);
     }
     s.handle = -1;
-    if (failure == 0 &&
+    if (!failure &&
         renameat(s.folder, s.tempName.c_str(), s.folder, baseOf(s.target).c_str()) != 0) {
-        failure = errno;
+        failure = FileCause::system(FileCall::Rename, errno);
     }
-    if (failure != 0) {
+    if (failure) {
         error_ = failure;
         abort();
         return false;
@@ -488,7 +496,9 @@ bool FolderEntry::open(const ByteString& name) {
     }
     s.folder =
         hasZeroByte(name) ? -1 : ::open(folderOf(name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    error_ = s.folder >= 0 ? 0 : hasZeroByte(name) ? FileFailure::kBadName : errno;
+    error_ = s.folder >= 0       ? FileCause{}
+             : hasZeroByte(name) ? FileCause::refused(FileCall::OpenFolder, FileRefusal::BadName)
+                                 : FileCause::system(FileCall::OpenFolder, errno);
     s.folderName = folderOf(name);
     s.base = baseOf(name);
     return s.folder >= 0;
@@ -497,21 +507,21 @@ bool FolderEntry::open(const ByteString& name) {
 bool FolderEntry::removeIf(const FileIdentity& expected) {
     const State& s = *state_;
     if (s.folder < 0) {
-        error_ = EBADF;
+        error_ = FileCause::system(FileCall::Remove, EBADF);
         return false;
     }
     passRemovalGate();
     struct stat st {};
     if (fstatat(s.folder, s.base.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        error_ = errno;
+        error_ = FileCause::system(FileCall::Stat, errno);
         return false;
     }
     if (identityOf(st) != expected || !stillNamed(s.folder, s.folderName)) {
-        error_ = FileFailure::kReplaced;
+        error_ = FileCause::refused(FileCall::Remove, FileRefusal::Replaced);
         return false;
     }
     if (unlinkat(s.folder, s.base.c_str(), 0) != 0) {
-        error_ = errno;
+        error_ = FileCause::system(FileCall::Remove, errno);
         return false;
     }
     return true;
@@ -556,49 +566,51 @@ std::optional<uint64_t> sizeOf(const ByteString& name) {
     return static_cast<uint64_t>(info.st_size);
 }
 
-bool removeFile(const ByteString& name, int& error) {
+bool removeFile(const ByteString& name, FileCause& error) {
     if (hasZeroByte(name)) {
-        error = ENOENT;
+        error = FileCause::system(FileCall::Remove, ENOENT);
         return false;
     }
     if (::unlink(name.c_str()) != 0) {
-        error = errno;
+        error = FileCause::system(FileCall::Remove, errno);
         return false;
     }
     return true;
 }
 
 bool writeNewPrivateFile(const ByteString& name, std::string_view bytes, FileFailure& failure) {
-    failure = {FileFailure::Output, 0};
+    failure = {FileFailure::Output, {}};
     if (hasZeroByte(name)) {
-        failure.error = ENOENT;
+        failure.cause = FileCause::system(FileCall::Create, ENOENT);
         return false;
     }
     const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
-        failure.error = errno;
+        failure.cause = FileCause::system(FileCall::Create, errno);
         // Say whose link stands there, as for any output.
         struct stat st {};
         if (errno == EEXIST && lstat(name.c_str(), &st) == 0 && S_ISLNK(st.st_mode) &&
             st.st_uid != geteuid()) {
-            failure = {FileFailure::Output, FileFailure::kForeignLink, int64_t(st.st_uid)};
+            failure = {FileFailure::Output,
+                       FileCause::refused(FileCall::Create, FileRefusal::ForeignLink),
+                       int64_t(st.st_uid)};
         }
         return false;
     }
-    int error = 0;
+    FileCause error;
     bool ok = writeFully(fd, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), error) ==
               bytes.size();
     if (ok && ::fsync(fd) != 0) {
         ok = false;
-        error = errno;
+        error = FileCause::system(FileCall::Sync, errno);
     }
     if (::close(fd) != 0 && ok) {
         ok = false;
-        error = errno;
+        error = FileCause::system(FileCall::Close, errno);
     }
     if (!ok) {
         ::unlink(name.c_str());
-        failure.error = error;
+        failure.cause = error;
     }
     return ok;
 }

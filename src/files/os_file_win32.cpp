@@ -14,9 +14,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 #include <windows.h>
 #include <winternl.h>
+
+static_assert(std::is_same_v<SystemCode, DWORD>, "GetLastError's type");
 
 namespace {
 
@@ -71,25 +74,30 @@ ByteString tempSuffix(unsigned attempt) {
     return suffix;
 }
 
+FileCause failed(FileCall call) {
+    return FileCause::system(call, GetLastError());
+}
+
 // A folder is refused by CreateFileW as access denied; say what it is.
-int openError(const std::wstring& name) {
+FileCause openError(const std::wstring& name) {
     const DWORD error = GetLastError();
     const DWORD attributes = GetFileAttributesW(name.c_str());
     if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
         (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        return FileFailure::kFolder;
+        return FileCause::refused(FileCall::Open, FileRefusal::Folder);
     }
-    return static_cast<int>(error);
+    return FileCause::system(FileCall::Open, error);
 }
 
 // Writes until all is out; false with error set when a write fails.
-bool writeFully(HANDLE file, const uint8_t* data, size_t size, int& error) {
+bool writeFully(HANDLE file, const uint8_t* data, size_t size, FileCause& error) {
     while (size > 0) {
         const DWORD ask = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
         DWORD put = 0;
         if (!WriteFile(file, data, ask, &put, nullptr) || put == 0) {
-            error = put == 0 && GetLastError() == 0 ? int(ERROR_WRITE_FAULT)
-                                                    : static_cast<int>(GetLastError());
+            const DWORD why = GetLastError();
+            error = FileCause::system(FileCall::Write,
+                                      put == 0 && why == 0 ? DWORD(ERROR_WRITE_FAULT) : why);
             return false;
         }
         data += put;
@@ -105,7 +113,8 @@ bool InputFile::open(const ByteString& name) {
     readFailed_ = false;
     const auto wide = systemName(name);
     if (name.empty() || !wide) {
-        error_ = name.empty() ? int(ERROR_FILE_NOT_FOUND) : FileFailure::kBadName;
+        error_ = name.empty() ? FileCause::system(FileCall::Open, ERROR_FILE_NOT_FOUND)
+                              : FileCause::refused(FileCall::Open, FileRefusal::BadName);
         return false;
     }
     HANDLE made = CreateFileW(wide->c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
@@ -129,7 +138,7 @@ bool InputFile::open(const FolderEntry& entry) {
     const FolderEntry::State& e = *entry.state_;
     if (e.folder == INVALID_HANDLE_VALUE) {
         close();
-        error_ = ERROR_INVALID_HANDLE;
+        error_ = FileCause::system(FileCall::Open, ERROR_INVALID_HANDLE);
         return false;
     }
     return open(fromWide(e.name));
@@ -140,7 +149,7 @@ bool InputFile::openStandardInput() {
     readFailed_ = false;
     HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
     if (in == INVALID_HANDLE_VALUE || in == nullptr) {
-        error_ = ERROR_INVALID_HANDLE;
+        error_ = FileCause::system(FileCall::Open, ERROR_INVALID_HANDLE);
         return false;
     }
     return adopt(toHandle(in), false);
@@ -153,13 +162,13 @@ bool InputFile::adopt(intptr_t handle, bool owned) {
     if (GetFileType(made) == FILE_TYPE_DISK && GetFileInformationByHandle(made, &info)) {
         size_ = (uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
     } else if (owned && GetFileType(made) == FILE_TYPE_DISK) {
-        error_ = static_cast<int>(GetLastError());
+        error_ = failed(FileCall::Stat);
         CloseHandle(made);
         return false;
     }
     // Standard input that tells no more is read as a stream.
     if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        error_ = FileFailure::kFolder;
+        error_ = FileCause::refused(FileCall::Open, FileRefusal::Folder);
         if (owned) {
             CloseHandle(made);
         }
@@ -172,7 +181,7 @@ bool InputFile::adopt(intptr_t handle, bool owned) {
     handle_ = handle;
     ownsHandle_ = owned;
     bytesRead_ = 0;
-    error_ = 0;
+    error_ = {};
     positional_ = owned && GetFileType(made) == FILE_TYPE_DISK;
     return true;
 }
@@ -187,7 +196,7 @@ ptrdiff_t InputFile::readAt(uint64_t offset, uint8_t* buffer, size_t size) {
         if (GetLastError() == ERROR_HANDLE_EOF) {
             return 0;
         }
-        failedAt_.store(static_cast<int>(GetLastError()));
+        failedAt_.store(GetLastError());
         return -1;
     }
     return static_cast<ptrdiff_t>(got);
@@ -205,7 +214,7 @@ ptrdiff_t InputFile::readRaw(uint8_t* buffer, size_t size) {
         if (GetLastError() == ERROR_BROKEN_PIPE) {
             return 0;
         }
-        error_ = static_cast<int>(GetLastError());
+        error_ = failed(FileCall::Read);
         readFailed_ = true;
         return -1;
     }
@@ -258,7 +267,7 @@ HANDLE openFolder(const std::wstring& folder, DWORD share) {
 // Creates base in the folder through its handle, to write and to delete;
 // others may delete it while it is open, so that a console event can remove
 // it while this thread still writes. None with error set.
-HANDLE createIn(HANDLE folder, const std::wstring& base, DWORD& error) {
+HANDLE createIn(HANDLE folder, const std::wstring& base, SystemCode& error) {
     UNICODE_STRING name;
     name.Buffer = const_cast<PWSTR>(base.c_str());
     name.Length = USHORT(base.size() * sizeof(wchar_t));
@@ -281,7 +290,7 @@ HANDLE createIn(HANDLE folder, const std::wstring& base, DWORD& error) {
 // Gives the open file the name base in the folder, replacing what is there;
 // false with error set. The system's own call, as Wine's
 // SetFileInformationByHandle takes no name relative to a folder.
-bool renameInto(HANDLE file, HANDLE folder, const std::wstring& base, DWORD& error) {
+bool renameInto(HANDLE file, HANDLE folder, const std::wstring& base, SystemCode& error) {
     std::vector<BYTE> buffer(sizeof(FILE_RENAME_INFO) + base.size() * sizeof(wchar_t));
     auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
     info->ReplaceIfExists = TRUE;
@@ -316,10 +325,11 @@ AtomicOutput::~AtomicOutput() {
 bool AtomicOutput::open(const ByteString& target, const InputFile* /*like*/) {
     abort();
     State& s = *state_;
-    error_ = 0;
+    error_ = {};
     const auto named = systemName(target);
     if (target.empty() || !named) {
-        error_ = target.empty() ? int(ERROR_FILE_NOT_FOUND) : FileFailure::kBadName;
+        error_ = target.empty() ? FileCause::system(FileCall::Open, ERROR_FILE_NOT_FOUND)
+                                : FileCause::refused(FileCall::Open, FileRefusal::BadName);
         return false;
     }
     const auto wide = landingOf(*named, error_);
@@ -329,15 +339,16 @@ bool AtomicOutput::open(const ByteString& target, const InputFile* /*like*/) {
     const DWORD attributes = GetFileAttributesW(wide->c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES) {
         if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
-            error_ = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FileFailure::kFolder
-                                                                  : FileFailure::kReadOnly;
+            error_ = FileCause::refused(FileCall::Open, (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0
+                                                            ? FileRefusal::Folder
+                                                            : FileRefusal::ReadOnly);
             return false;
         }
         // Refuses a file that another program holds against writing.
         HANDLE probe = CreateFileW(wide->c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
                                    FILE_ATTRIBUTE_NORMAL, nullptr);
         if (probe == INVALID_HANDLE_VALUE) {
-            error_ = static_cast<int>(GetLastError());
+            error_ = failed(FileCall::Open);
             return false;
         }
         CloseHandle(probe);
@@ -345,7 +356,7 @@ bool AtomicOutput::open(const ByteString& target, const InputFile* /*like*/) {
     } else {
         const DWORD error = GetLastError();
         if (error != ERROR_FILE_NOT_FOUND) {
-            error_ = static_cast<int>(error);
+            error_ = FileCause::system(FileCall::Stat, error);
             return false;
         }
         s.targetAttributes = FILE_ATTRIBUTE_NORMAL;
@@ -353,7 +364,7 @@ bool AtomicOutput::open(const ByteString& target, const InputFile* /*like*/) {
     const std::wstring folder = folderOf(*wide);
     s.folder = openFolder(folder, kShareAll);
     if (s.folder == INVALID_HANDLE_VALUE) {
-        error_ = static_cast<int>(GetLastError());
+        error_ = failed(FileCall::OpenFolder);
         return false;
     }
     s.targetBase = baseOf(*wide);
@@ -363,7 +374,7 @@ bool AtomicOutput::open(const ByteString& target, const InputFile* /*like*/) {
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
         const ByteString suffix = tempSuffix(attempt);
         const std::wstring base = prefix + std::wstring(suffix.begin(), suffix.end());
-        DWORD error = 0;
+        SystemCode error = 0;
         HANDLE made = createIn(s.folder, base, error);
         if (made != INVALID_HANDLE_VALUE) {
             s.handle = made;
@@ -373,12 +384,12 @@ bool AtomicOutput::open(const ByteString& target, const InputFile* /*like*/) {
             return true;
         }
         if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) {
-            error_ = static_cast<int>(error);
+            error_ = FileCause::system(FileCall::CreateTemporary, error);
             abort();
             return false;
         }
     }
-    error_ = ERROR_FILE_EXISTS;
+    error_ = FileCause::system(FileCall::CreateTemporary, ERROR_FILE_EXISTS);
     abort();
     return false;
 }
@@ -395,8 +406,8 @@ namespace {
 
 // FlushFileBuffers, or the fault a test put in its place.
 bool flushTemporary(HANDLE file) {
-    if (const int fault = flush_fault::error(); fault != 0) {
-        SetLastError(static_cast<DWORD>(fault));
+    if (const SystemCode fault = flush_fault::error(); fault != 0) {
+        SetLastError(fault);
         return false;
     }
     return FlushFileBuffers(file);
@@ -409,21 +420,23 @@ bool AtomicOutput::commit() {
     if (s.handle == INVALID_HANDLE_VALUE) {
         return false;
     }
-    DWORD failure = 0;
+    FileCause failure;
     FILE_BASIC_INFO basic{}; // times left as they are
     basic.FileAttributes = s.targetAttributes;
-    if (!flushTemporary(s.handle) ||
-        !SetFileInformationByHandle(s.handle, FileBasicInfo, &basic, sizeof basic)) {
-        failure = GetLastError();
+    if (!flushTemporary(s.handle)) {
+        failure = failed(FileCall::Sync);
+    } else if (!SetFileInformationByHandle(s.handle, FileBasicInfo, &basic, sizeof basic)) {
+        failure = failed(FileCall::SetMode);
     }
-    if (failure == 0 && temporary_slots::wasRemoved(s.slot)) {
-        failure = ERROR_FILE_NOT_FOUND; // a console event has taken it
+    if (!failure && temporary_slots::wasRemoved(s.slot)) {
+        // A console event has taken it.
+        failure = FileCause::system(FileCall::Rename, ERROR_FILE_NOT_FOUND);
     }
-    if (failure == 0) {
-        renameInto(s.handle, s.folder, s.targetBase, failure);
+    if (SystemCode why = 0; !failure && !renameInto(s.handle, s.folder, s.targetBase, why)) {
+        failure = FileCause::system(FileCall::Rename, why);
     }
-    if (failure != 0) {
-        error_ = static_cast<int>(failure);
+    if (failure) {
+        error_ = failure;
         abort();
         return false;
     }
@@ -475,14 +488,14 @@ bool FolderEntry::open(const ByteString& name) {
     }
     const auto wide = systemName(name);
     if (!wide) {
-        error_ = FileFailure::kBadName;
+        error_ = FileCause::refused(FileCall::OpenFolder, FileRefusal::BadName);
         return false;
     }
     s.name = *wide;
     s.folderName = folderOf(*wide);
     s.folder = openFolder(s.folderName, FILE_SHARE_READ | FILE_SHARE_WRITE);
-    error_ = s.folder == INVALID_HANDLE_VALUE ? static_cast<int>(GetLastError()) : 0;
-    return error_ == 0;
+    error_ = s.folder == INVALID_HANDLE_VALUE ? failed(FileCall::OpenFolder) : FileCause{};
+    return !error_;
 }
 
 namespace {
@@ -504,7 +517,7 @@ std::optional<FileIdentity> identityAt(const std::wstring& name) {
 bool FolderEntry::removeIf(const FileIdentity& expected) {
     const State& s = *state_;
     if (s.folder == INVALID_HANDLE_VALUE) {
-        error_ = ERROR_INVALID_HANDLE;
+        error_ = FileCause::system(FileCall::Remove, ERROR_INVALID_HANDLE);
         return false;
     }
     passRemovalGate();
@@ -512,7 +525,7 @@ bool FolderEntry::removeIf(const FileIdentity& expected) {
                               OPEN_EXISTING,
                               FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        error_ = static_cast<int>(GetLastError());
+        error_ = failed(FileCall::Remove);
         return false;
     }
     BY_HANDLE_FILE_INFORMATION info{};
@@ -520,18 +533,19 @@ bool FolderEntry::removeIf(const FileIdentity& expected) {
     const auto named = identityAt(s.folderName);
     if (!GetFileInformationByHandle(file, &info) || identityOf(info) != expected ||
         !GetFileInformationByHandle(s.folder, &held) || named != identityOf(held)) {
-        error_ = FileFailure::kReplaced;
+        error_ = FileCause::refused(FileCall::Remove, FileRefusal::Replaced);
     } else {
-        error_ = deleteThrough(file) ? 0 : static_cast<int>(GetLastError());
+        error_ = deleteThrough(file) ? FileCause{} : failed(FileCall::Remove);
     }
     CloseHandle(file);
-    return error_ == 0;
+    return !error_;
 }
 
 bool StandardOutput::writeAll(const uint8_t* data, size_t size) {
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
     if (out == INVALID_HANDLE_VALUE || out == nullptr) {
-        error_ = GetLastError() == 0 ? int(ERROR_WRITE_FAULT) : static_cast<int>(GetLastError());
+        const DWORD why = GetLastError();
+        error_ = FileCause::system(FileCall::Write, why == 0 ? DWORD(ERROR_WRITE_FAULT) : why);
         return false;
     }
     return writeFully(out, data, size, error_);
@@ -585,29 +599,29 @@ std::optional<uint64_t> sizeOf(const ByteString& name) {
     return (uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
 }
 
-bool removeFile(const ByteString& name, int& error) {
+bool removeFile(const ByteString& name, FileCause& error) {
     const auto wide = systemName(name);
     if (!wide) {
-        error = ERROR_INVALID_NAME;
+        error = FileCause::system(FileCall::Remove, ERROR_INVALID_NAME);
         return false;
     }
     if (!DeleteFileW(wide->c_str())) {
-        error = static_cast<int>(GetLastError());
+        error = failed(FileCall::Remove);
         return false;
     }
     return true;
 }
 
 bool writeNewPrivateFile(const ByteString& name, std::string_view bytes, FileFailure& failure) {
-    failure = {FileFailure::Output, 0};
+    failure = {FileFailure::Output, {}};
     const auto wide = systemName(name);
     if (!wide) {
-        failure.error = ERROR_INVALID_NAME;
+        failure.cause = FileCause::system(FileCall::Create, ERROR_INVALID_NAME);
         return false;
     }
     const OwnerOnlySecurity security;
     if (!security.attributes()) {
-        failure.error = security.error();
+        failure.cause = FileCause::system(FileCall::Create, security.error());
         return false;
     }
     // No other handle may be opened to it, so nothing can move it away
@@ -616,19 +630,20 @@ bool writeNewPrivateFile(const ByteString& name, std::string_view bytes, FileFai
                               static_cast<SECURITY_ATTRIBUTES*>(security.attributes()), CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        failure.error = static_cast<int>(GetLastError());
+        failure.cause = failed(FileCall::Create);
         return false;
     }
     DWORD put = 0;
-    const bool ok = bytes.size() <= MAXDWORD &&
-                    WriteFile(file, bytes.data(), DWORD(bytes.size()), &put, nullptr) &&
-                    put == bytes.size() && FlushFileBuffers(file);
+    const bool written = bytes.size() <= MAXDWORD &&
+                         WriteFile(file, bytes.data(), DWORD(bytes.size()), &put, nullptr) &&
+                         put == bytes.size();
+    const bool ok = written && FlushFileBuffers(file);
     if (!ok) {
-        failure.error = static_cast<int>(GetLastError());
+        failure.cause = failed(written ? FileCall::Sync : FileCall::Write);
         deleteThrough(file);
     }
     if (!CloseHandle(file) && ok) {
-        failure.error = static_cast<int>(GetLastError());
+        failure.cause = failed(FileCall::Close);
         DeleteFileW(wide->c_str());
         return false;
     }

@@ -1,7 +1,5 @@
 #include "files/output_target_posix.h"
 
-#include "files/file_failure.h"
-
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
@@ -18,11 +16,11 @@ bool sharedSticky(const struct stat& folder) {
 }
 
 // Where the link leads, relative to its own folder; none with error set.
-std::optional<ByteString> readLink(const ByteString& link, int& error) {
+std::optional<ByteString> readLink(const ByteString& link, FileCause& error) {
     ByteString to(PATH_MAX, '\0');
     const ssize_t got = readlink(link.c_str(), to.data(), to.size());
     if (got < 0 || size_t(got) >= to.size()) {
-        error = got < 0 ? errno : ENAMETOOLONG;
+        error = FileCause::system(FileCall::ReadLink, got < 0 ? errno : ENAMETOOLONG);
         return std::nullopt;
     }
     to.resize(size_t(got));
@@ -48,20 +46,25 @@ mode_t currentUmask() {
 
 // Running as root, access() says yes to anything; the mode bits still tell
 // a read-only file.
-int refusalOf(const ByteString& path, const struct stat& st) {
+FileCause refusalOf(const ByteString& path, const struct stat& st) {
+    const auto refused = [](FileRefusal why) { return FileCause::refused(FileCall::Open, why); };
     if (S_ISDIR(st.st_mode)) {
-        return FileFailure::kFolder;
+        return refused(FileRefusal::Folder);
     }
     if (!S_ISREG(st.st_mode)) {
-        return FileFailure::kNotRegular;
+        return refused(FileRefusal::NotRegular);
     }
     if ((st.st_mode & 0222) == 0) {
-        return FileFailure::kReadOnly;
+        return refused(FileRefusal::ReadOnly);
     }
     if (access(path.c_str(), W_OK) != 0) {
-        return errno;
+        return FileCause::system(FileCall::Stat, errno);
     }
-    return mayReplace(path, st) ? 0 : FileFailure::kNotOwned;
+    return mayReplace(path, st) ? FileCause{} : refused(FileRefusal::NotOwned);
+}
+
+FileCause linkToForeign() {
+    return FileCause::refused(FileCall::Open, FileRefusal::LinkToForeign);
 }
 
 } // namespace
@@ -82,24 +85,26 @@ OutputTarget checkOutputTarget(const ByteString& name, std::optional<uint32_t> i
     for (;; ++hops) {
         if (lstat(target.path.c_str(), &st) != 0) {
             // A link to nothing would have the output made where another chose.
-            target.error = errno != ENOENT ? errno : hops > 0 ? FileFailure::kLinkToForeign : 0;
+            target.error = errno != ENOENT ? FileCause::system(FileCall::Stat, errno)
+                           : hops > 0      ? linkToForeign()
+                                           : FileCause{};
             break;
         }
         if (!S_ISLNK(st.st_mode)) {
             target.exists = true;
             // Reached through a link: only the user's own file.
-            target.error = hops > 0 && st.st_uid != geteuid() ? FileFailure::kLinkToForeign
-                                                              : refusalOf(target.path, st);
+            target.error =
+                hops > 0 && st.st_uid != geteuid() ? linkToForeign() : refusalOf(target.path, st);
             break;
         }
         if (hops == kMaxHops) {
-            target.error = ELOOP;
+            target.error = FileCause::system(FileCall::Open, ELOOP);
             break;
         }
         // Another user's link, in any folder, could lead anywhere that
         // user chose: only the running user's own are followed.
         if (st.st_uid != geteuid()) {
-            target.error = FileFailure::kForeignLink;
+            target.error = FileCause::refused(FileCall::Open, FileRefusal::ForeignLink);
             target.linkOwner = st.st_uid;
             break;
         }
@@ -121,7 +126,7 @@ OutputTarget checkOutputTarget(const ByteString& name, std::optional<uint32_t> i
 // sticky, world-writable folder a link is followed only when it is the
 // user's or the folder owner's. A name in such a folder may change between
 // the walk and the open; the file opened must be the one the walk reached.
-int openInputFile(const ByteString& name, int& error, int64_t& linkOwner) {
+int openInputFile(const ByteString& name, FileCause& error, int64_t& linkOwner) {
     ByteString path = name;
     struct stat last {};
     bool shared = false;
@@ -138,11 +143,11 @@ int openInputFile(const ByteString& name, int& error, int64_t& linkOwner) {
             break;
         }
         if (inShared && last.st_uid != geteuid() && last.st_uid != folder.st_uid) {
-            error = FileFailure::kForeignLink;
+            error = FileCause::refused(FileCall::Open, FileRefusal::ForeignLink);
             linkOwner = last.st_uid;
             return -1;
         }
-        int ignored = 0;
+        FileCause ignored;
         const auto next = readLink(path, ignored);
         if (!next) {
             break; // a link of the system's own, as in /proc: the open follows it
@@ -151,14 +156,14 @@ int openInputFile(const ByteString& name, int& error, int64_t& linkOwner) {
     }
     const int made = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
     if (made < 0) {
-        error = errno;
+        error = FileCause::system(FileCall::Open, errno);
         return -1;
     }
     struct stat opened {};
     if (shared && (!reached || fstat(made, &opened) != 0 || opened.st_dev != last.st_dev ||
                    opened.st_ino != last.st_ino)) {
         ::close(made);
-        error = EAGAIN;
+        error = FileCause::system(FileCall::Open, EAGAIN);
         return -1;
     }
     return made;

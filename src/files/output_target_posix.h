@@ -6,6 +6,7 @@
 #pragma once
 
 #include "crypto/byte_string.h"
+#include "files/file_failure.h"
 
 #include <cstdint>
 #include <optional>
@@ -14,7 +15,7 @@ struct OutputTarget {
     ByteString path;        // where the output lands: the name, or the file its link leads to
     bool exists = false;    // a file stands at path and is to be replaced
     uint32_t mode = 0;      // the permission bits the output gets
-    int error = 0;          // errno or a FileFailure code; 0 when it may be written
+    FileCause error;        // nothing when it may be written
     int64_t linkOwner = -1; // the uid of a link refused as another's
 };
 
@@ -25,9 +26,9 @@ OutputTarget checkOutputTarget(const ByteString& name, std::optional<uint32_t> i
 
 // Opens an input for reading, following a link in a shared sticky folder
 // only as the kernel's rule for such folders would: when it is the user's
-// own or the folder owner's. The descriptor, or -1 with error set (errno or
-// a FileFailure code; linkOwner for another's link).
-int openInputFile(const ByteString& name, int& error, int64_t& linkOwner);
+// own or the folder owner's. The descriptor, or -1 with error set
+// (linkOwner for another's link).
+int openInputFile(const ByteString& name, FileCause& error, int64_t& linkOwner);
 
 // The folder a name is in: "." for a bare name, "/" for one at the root.
 ByteString folderOf(const ByteString& path);

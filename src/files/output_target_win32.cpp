@@ -1,8 +1,6 @@
 // The Windows side of the output's checks: reparse points at the name.
 #include "files/output_target_win32.h"
 
-#include "files/file_failure.h"
-
 #include <vector>
 #include <windows.h>
 
@@ -71,20 +69,20 @@ std::optional<std::wstring> finalName(HANDLE file) {
 
 } // namespace
 
-std::optional<std::wstring> landingOf(const std::wstring& name, int& error) {
+std::optional<std::wstring> landingOf(const std::wstring& name, FileCause& error) {
     const DWORD attributes = GetFileAttributesW(name.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
         return name;
     }
     const HANDLE link = openForOwner(name, FILE_FLAG_OPEN_REPARSE_POINT);
     if (link == INVALID_HANDLE_VALUE) {
-        error = static_cast<int>(GetLastError());
+        error = FileCause::system(FileCall::Open, GetLastError());
         return std::nullopt;
     }
     const bool ownLink = ownedByUser(link);
     CloseHandle(link);
     if (!ownLink) {
-        error = FileFailure::kForeignLink;
+        error = FileCause::refused(FileCall::Open, FileRefusal::ForeignLink);
         return std::nullopt;
     }
     // A link to nothing would have the output made where another chose.
@@ -92,8 +90,8 @@ std::optional<std::wstring> landingOf(const std::wstring& name, int& error) {
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD why = GetLastError();
         error = why == ERROR_FILE_NOT_FOUND || why == ERROR_PATH_NOT_FOUND
-                    ? FileFailure::kLinkToForeign
-                    : static_cast<int>(why);
+                    ? FileCause::refused(FileCall::Open, FileRefusal::LinkToForeign)
+                    : FileCause::system(FileCall::Open, why);
         return std::nullopt;
     }
     const bool ownFile = ownedByUser(file);
@@ -101,11 +99,11 @@ std::optional<std::wstring> landingOf(const std::wstring& name, int& error) {
     const DWORD why = GetLastError();
     CloseHandle(file);
     if (!ownFile) {
-        error = FileFailure::kLinkToForeign;
+        error = FileCause::refused(FileCall::Open, FileRefusal::LinkToForeign);
         return std::nullopt;
     }
     if (!landing) {
-        error = static_cast<int>(why);
+        error = FileCause::system(FileCall::Stat, why);
     }
     return landing;
 }

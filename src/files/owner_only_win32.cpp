@@ -61,7 +61,7 @@ bool OwnerOnlySecurity::build(State& state) {
 
 OwnerOnlySecurity::OwnerOnlySecurity() : state_(std::make_unique<State>()) {
     if (!build(*state_)) {
-        error_ = static_cast<int>(GetLastError());
+        error_ = GetLastError();
         state_.reset();
     }
 }

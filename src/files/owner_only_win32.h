@@ -5,6 +5,8 @@
 // here.
 #pragma once
 
+#include "files/system_code.h"
+
 #include <memory>
 
 class OwnerOnlySecurity {
@@ -17,12 +19,12 @@ class OwnerOnlySecurity {
     // A SECURITY_ATTRIBUTES* for CreateFileW and the like; null when the
     // running user could not be told, with GetLastError()'s code in error().
     void* attributes() const;
-    int error() const { return error_; }
+    SystemCode error() const { return error_; }
 
   private:
     struct State;
     static bool build(State& state);
 
     std::unique_ptr<State> state_;
-    int error_ = 0;
+    SystemCode error_ = 0;
 };

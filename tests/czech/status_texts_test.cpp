@@ -57,9 +57,9 @@ TEST_P(StatusTable, GivesEachFrontEndItsText) {
 }
 
 constexpr FileFailure kNone{};
-constexpr FileFailure kInput{FileFailure::Input, 2};
-constexpr FileFailure kOutput{FileFailure::Output, 13};
-constexpr FileFailure kOutputIsInput{FileFailure::OutputIsInput, 0};
+constexpr FileFailure kInput{FileFailure::Input, FileCause::system(FileCall::Open, 2)};
+constexpr FileFailure kOutput{FileFailure::Output, FileCause::system(FileCall::Open, 13)};
+constexpr FileFailure kOutputIsInput{FileFailure::OutputIsInput, {}};
 
 constexpr const char* kOpen = "Soubor nelze otevřít!";
 constexpr const char* kCreate = "Výstupní soubor nelze vytvořit!";

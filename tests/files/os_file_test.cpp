@@ -60,14 +60,14 @@ TEST(InputFile, TellsWhyItCannotOpen) {
     fs::create_directory(dir / "folder");
     InputFile in;
     EXPECT_FALSE(in.open(dir / "missing"));
-    EXPECT_EQ(in.error(), kNoSuchFile);
+    EXPECT_EQ(in.error(), FileCause::system(FileCall::Open, kNoSuchFile));
     EXPECT_FALSE(in.open(dir / "folder"));
-    EXPECT_EQ(in.error(), FileFailure::kFolder);
+    EXPECT_EQ(in.error(), FileCause::refused(FileCall::Open, FileRefusal::Folder));
     EXPECT_FALSE(in.open(dir / "a" + std::string(1, '\0') + "b"));
-    EXPECT_EQ(in.error(), FileFailure::kBadName);
+    EXPECT_EQ(in.error(), FileCause::refused(FileCall::Open, FileRefusal::BadName));
     writeFile(dir / "a", "x");
     EXPECT_TRUE(in.open(dir / "a"));
-    EXPECT_EQ(in.error(), 0);
+    EXPECT_EQ(in.error(), FileCause{});
 }
 
 // What lookAhead gave is still what the reads begin with, however the
@@ -116,7 +116,8 @@ TEST(InputFile, ReadsAtOffsets) {
 struct OutputRefusal {
     const char* name;
     std::string target; // in a folder with "folder", "readonly" and "file"
-    int error;
+    FileRefusal refusal;
+    SystemCode code; // the system's, where it is no refusal
 };
 
 class OutputRefused : public ::testing::TestWithParam<OutputRefusal> {};
@@ -128,16 +129,18 @@ TEST_P(OutputRefused, TellsWhy) {
     makeReadOnly(dir / "readonly");
     AtomicOutput out;
     EXPECT_FALSE(out.open(dir / GetParam().target));
-    EXPECT_EQ(out.error(), GetParam().error);
+    EXPECT_EQ(out.error().refusal, GetParam().refusal);
+    EXPECT_EQ(out.error().code, GetParam().code);
     EXPECT_EQ(dir.entries(), (std::set<std::string>{"folder", "readonly"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, OutputRefused,
-    ::testing::Values(OutputRefusal{"Folder", "folder", FileFailure::kFolder},
-                      OutputRefusal{"ReadOnly", "readonly", FileFailure::kReadOnly},
-                      OutputRefusal{"MissingFolder", "no-such-folder/out", kNoSuchFolder},
-                      OutputRefusal{"ZeroByte", std::string("out\0x", 5), FileFailure::kBadName}),
+    ::testing::Values(OutputRefusal{"Folder", "folder", FileRefusal::Folder, 0},
+                      OutputRefusal{"ReadOnly", "readonly", FileRefusal::ReadOnly, 0},
+                      OutputRefusal{"MissingFolder", "no-such-folder/out", FileRefusal::None,
+                                    kNoSuchFolder},
+                      OutputRefusal{"ZeroByte", std::string("out\0x", 5), FileRefusal::BadName, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The signal handler's part: every open output's temporary file goes, the
@@ -268,7 +271,7 @@ TEST(AtomicOutput, RefusesAFolderItCannotWrite) {
     EXPECT_TRUE(openFailsForAnOrdinaryUser(dir / "locked/out"));
     EXPECT_EQ(runAsOrdinaryUser([&] {
                   AtomicOutput out;
-                  return !out.open(dir / "locked/out") && out.error() == EACCES ? 0 : 1;
+                  return !out.open(dir / "locked/out") && out.error().code == EACCES ? 0 : 1;
               }),
               0);
     EXPECT_FALSE(openFailsForAnOrdinaryUser(dir / "open/out")) << "the check itself is broken";
@@ -409,8 +412,13 @@ constexpr uid_t kOther = 65534;
 struct LinkCase {
     const char* name;
     std::string (*plant)(const TempDir& dir);
-    int error; // 0: followed, and the file it leads to replaced
+    FileRefusal refusal; // None: followed, and the file it leads to replaced
 };
+
+// The refusal as the output's or the input's open makes it.
+FileCause openRefused(FileRefusal refusal) {
+    return refusal == FileRefusal::None ? FileCause{} : FileCause::refused(FileCall::Open, refusal);
+}
 
 std::string sharedFolder(const TempDir& dir, uid_t owner) {
     const std::string shared = dir / "shared";
@@ -438,8 +446,8 @@ TEST_P(OutputAtALink, IsFollowedOnlyToTheUsersOwnFile) {
     const std::string before = fs::read_symlink(output).string();
     AtomicOutput out;
     const bool opened = out.open(output);
-    EXPECT_EQ(out.error(), GetParam().error);
-    ASSERT_EQ(opened, GetParam().error == 0);
+    EXPECT_EQ(out.error(), openRefused(GetParam().refusal));
+    ASSERT_EQ(opened, GetParam().refusal == FileRefusal::None);
     if (opened) {
         put(out, "new");
         ASSERT_TRUE(out.commit());
@@ -456,46 +464,46 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LinkCase{"ToNothing",
                  [](const TempDir& dir) { return linkTo(dir / "gone", dir / "out", 0); },
-                 FileFailure::kLinkToForeign},
+                 FileRefusal::LinkToForeign},
         LinkCase{"ToAnothersFile",
                  [](const TempDir& dir) {
                      writeFile(dir / "theirs", "theirs");
                      (void)!chown((dir / "theirs").c_str(), kOther, kOther);
                      return linkTo(dir / "theirs", dir / "out", 0);
                  },
-                 FileFailure::kLinkToForeign},
+                 FileRefusal::LinkToForeign},
         LinkCase{"AnothersInASharedFolder",
                  [](const TempDir& dir) {
                      return linkTo(dir / "mine", sharedFolder(dir, 0) + "/out", kOther);
                  },
-                 FileFailure::kForeignLink},
+                 FileRefusal::ForeignLink},
         LinkCase{"ThroughAnotherLinkOfAnothers",
                  [](const TempDir& dir) {
                      const std::string shared = sharedFolder(dir, 0);
                      linkTo(dir / "mine", shared + "/hop", kOther);
                      return linkTo(shared + "/hop", dir / "out", 0);
                  },
-                 FileFailure::kForeignLink},
+                 FileRefusal::ForeignLink},
         LinkCase{"TheFolderOwnersInASharedFolder",
                  [](const TempDir& dir) {
                      return linkTo(dir / "mine", sharedFolder(dir, kOther) + "/out", kOther);
                  },
-                 FileFailure::kForeignLink},
+                 FileRefusal::ForeignLink},
         LinkCase{"AnothersInAPlainFolder",
                  [](const TempDir& dir) { return linkTo("mine", dir / "out", kOther); },
-                 FileFailure::kForeignLink},
+                 FileRefusal::ForeignLink},
         LinkCase{"AnothersInAWorldWritableFolder",
                  [](const TempDir& dir) {
                      const std::string open = sharedFolder(dir, 0);
                      chmod(open.c_str(), 0777);
                      return linkTo(dir / "mine", open + "/out", kOther);
                  },
-                 FileFailure::kForeignLink},
+                 FileRefusal::ForeignLink},
         LinkCase{"OwnInASharedFolder",
                  [](const TempDir& dir) {
                      return linkTo(dir / "mine", sharedFolder(dir, kOther) + "/out", 0);
                  },
-                 0}),
+                 FileRefusal::None}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A link at an input's name: in a shared sticky folder only the user's own
@@ -511,9 +519,9 @@ TEST_P(InputAtALink, IsFollowedAsTheKernelsRuleForSharedFolders) {
     writeFile(dir / "mine", "mine");
     InputFile in;
     const bool opened = in.open(GetParam().plant(dir));
-    EXPECT_EQ(in.error(), GetParam().error);
-    EXPECT_EQ(opened, GetParam().error == 0);
-    EXPECT_EQ(in.linkOwner(), GetParam().error == 0 ? -1 : int64_t{kOther});
+    EXPECT_EQ(in.error(), openRefused(GetParam().refusal));
+    EXPECT_EQ(opened, GetParam().refusal == FileRefusal::None);
+    EXPECT_EQ(in.linkOwner(), GetParam().refusal == FileRefusal::None ? -1 : int64_t{kOther});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -523,26 +531,27 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const TempDir& dir) {
                      return linkTo(dir / "mine", sharedFolder(dir, 0) + "/in", kOther);
                  },
-                 FileFailure::kForeignLink},
+                 FileRefusal::ForeignLink},
         LinkCase{"ThroughAnothersHopInASharedFolder",
                  [](const TempDir& dir) {
                      const std::string shared = sharedFolder(dir, 0);
                      linkTo(dir / "mine", shared + "/hop", kOther);
                      return linkTo(shared + "/hop", dir / "in", 0);
                  },
-                 FileFailure::kForeignLink},
+                 FileRefusal::ForeignLink},
         LinkCase{"TheFolderOwnersInASharedFolder",
                  [](const TempDir& dir) {
                      return linkTo(dir / "mine", sharedFolder(dir, kOther) + "/in", kOther);
                  },
-                 0},
+                 FileRefusal::None},
         LinkCase{"OwnInASharedFolder",
                  [](const TempDir& dir) {
                      return linkTo(dir / "mine", sharedFolder(dir, 0) + "/in", 0);
                  },
-                 0},
+                 FileRefusal::None},
         LinkCase{"AnothersInAPlainFolder",
-                 [](const TempDir& dir) { return linkTo("mine", dir / "in", kOther); }, 0}),
+                 [](const TempDir& dir) { return linkTo("mine", dir / "in", kOther); },
+                 FileRefusal::None}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Root replaces a file another user planted at the name, and the new file
@@ -564,8 +573,9 @@ TEST(AtomicOutput, APlantedFileIsNeverGivenBackToItsPlanter) {
                       return 255;
                   }
                   AtomicOutput out;
-                  return !out.open(shared + "/out") && out.error() == FileFailure::kNotOwned ? 0
-                                                                                             : 1;
+                  return !out.open(shared + "/out") && out.error().refusal == FileRefusal::NotOwned
+                             ? 0
+                             : 1;
               }),
               0);
     EXPECT_EQ(readFile(shared + "/out"), "planted");
@@ -611,7 +621,7 @@ TEST(AtomicOutput, FollowsOnlyAReparsePointThatLeadsToTheUsersOwnFile) {
     EXPECT_EQ(readFile(dir / "real"), "new");
 
     EXPECT_FALSE(out.open(dir / "nowhere"));
-    EXPECT_EQ(out.error(), FileFailure::kLinkToForeign);
+    EXPECT_EQ(out.error(), FileCause::refused(FileCall::Open, FileRefusal::LinkToForeign));
     EXPECT_TRUE(fs::is_symlink(dir / "nowhere"));
     EXPECT_FALSE(fs::exists(dir / "gone"));
 }
@@ -658,7 +668,7 @@ TEST(FileNames, AreUtf8OfAnyScriptAndAnyLength) {
     // The two files and the deep folder: no temporary file is left.
     EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(dir / "")), {}), 3);
     EXPECT_EQ(kindOf(dir / deep), FileKind::Folder);
-    int error = 0;
+    FileCause error;
     EXPECT_TRUE(removeFile(dir / (deep + "/dlouhé jméno.txt"), error)) << error;
     EXPECT_EQ(kindOf(dir / (deep + "/dlouhé jméno.txt")), FileKind::Missing);
 #ifdef _WIN32
@@ -685,11 +695,11 @@ TEST(FileKinds, TellRegularFilesFoldersStreamsAndMissingNames) {
     ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
     EXPECT_EQ(kindOf(dir / "fifo"), FileKind::Stream);
 #endif
-    int error = 0;
+    FileCause error;
     EXPECT_TRUE(removeFile(dir / "a", error));
     EXPECT_EQ(kindOf(dir / "a"), FileKind::Missing);
     EXPECT_FALSE(removeFile(dir / "a", error));
-    EXPECT_NE(error, 0);
+    EXPECT_EQ(error, FileCause::system(FileCall::Remove, kNoSuchFile));
 }
 
 // A name held from before a run is removed only while it still leads to
@@ -721,7 +731,8 @@ TEST_P(HeldName, IsRemovedOnlyWhileItLeadsToTheFileRead) {
     setRemovalGate({});
 
     EXPECT_EQ(removed, GetParam().readIsAt == nullptr);
-    EXPECT_EQ(entry.error(), removed ? 0 : FileFailure::kReplaced);
+    EXPECT_EQ(entry.error(),
+              removed ? FileCause{} : FileCause::refused(FileCall::Remove, FileRefusal::Replaced));
     EXPECT_EQ(readFile(dir / "other/x.kry"), "foreign");
     if (GetParam().readIsAt != nullptr) {
         EXPECT_EQ(readFile(dir / GetParam().readIsAt), "read");

@@ -2,11 +2,11 @@
 // status, each engine tells which file failed (the input, the output, or
 // an output that would be the input) and the system's reason.
 #include "age/age_file.h"
+#include "files/os_file.h"
+#include "files/os_file_common.h"
 #include "kry/decrypt.h"
 #include "kry/encrypt.h"
 #include "kry/kry_format.h"
-#include "files/os_file.h"
-#include "files/os_file_common.h"
 #include "support/engine_test_util.h"
 #include "support/memory_streams.h"
 #include "support/system_errors.h"
@@ -97,26 +97,27 @@ struct Case {
     // Makes the files; gives the input and the output to ask for ("" for the rule's).
     std::function<std::pair<std::string, std::string>(const TempDir&, const Engine&)> setUp;
     FileFailure::Which which;
-    int error;
+    FileRefusal refusal;
+    SystemCode code; // the system's, where it is no refusal
 };
 
 const Case kCases[] = {
     {"MissingInput",
      [](const TempDir& d, const Engine&) { return std::pair(d / "chybi.kry", std::string()); },
-     FileFailure::Input, kNoSuchFile},
+     FileFailure::Input, FileRefusal::None, kNoSuchFile},
     {"FolderAsInput",
      [](const TempDir& d, const Engine&) {
          fs::create_directory(d / "slozka.kry");
          return std::pair(d / "slozka.kry", std::string());
      },
-     FileFailure::Input, FileFailure::kFolder},
+     FileFailure::Input, FileRefusal::Folder, 0},
     {"FolderAsOutput",
      [](const TempDir& d, const Engine& e) {
          const std::string in = e.makeInput(d, "in.kry");
          fs::create_directory(e.outputFor(in));
          return std::pair(in, std::string());
      },
-     FileFailure::Output, FileFailure::kFolder},
+     FileFailure::Output, FileRefusal::Folder, 0},
     {"ReadOnlyOutput",
      [](const TempDir& d, const Engine& e) {
          const std::string in = e.makeInput(d, "in.kry");
@@ -124,30 +125,30 @@ const Case kCases[] = {
          makeReadOnly(e.outputFor(in));
          return std::pair(in, std::string());
      },
-     FileFailure::Output, FileFailure::kReadOnly},
+     FileFailure::Output, FileRefusal::ReadOnly, 0},
     {"OutputInAMissingFolder",
      [](const TempDir& d, const Engine& e) {
          return std::pair(e.makeInput(d, "in.kry"), d / "chybi/out");
      },
-     FileFailure::Output, kNoSuchFolder},
+     FileFailure::Output, FileRefusal::None, kNoSuchFolder},
     {"OutputIsTheInput",
      [](const TempDir& d, const Engine& e) {
          const std::string in = e.makeInput(d, "in.kry");
          return std::pair(in, in);
      },
-     FileFailure::OutputIsInput, 0},
+     FileFailure::OutputIsInput, FileRefusal::None, 0},
     {"OutputIsAHardLinkToTheInput",
      [](const TempDir& d, const Engine& e) {
          const std::string in = e.makeInput(d, "in.kry");
          fs::create_hard_link(in, e.outputFor(in));
          return std::pair(in, std::string());
      },
-     FileFailure::OutputIsInput, 0},
+     FileFailure::OutputIsInput, FileRefusal::None, 0},
     {"Success",
      [](const TempDir& d, const Engine& e) {
          return std::pair(e.makeInput(d, "in.kry"), std::string());
      },
-     FileFailure::None, 0},
+     FileFailure::None, FileRefusal::None, 0},
 };
 
 class FailureOf : public ::testing::TestWithParam<std::tuple<Engine, Case>> {};
@@ -159,7 +160,8 @@ TEST_P(FailureOf, NamesTheFileAndTheReason) {
     const std::set<std::string> before = dir.entries();
     const Result result = engine.run(input, output);
     EXPECT_EQ(result.failure.which, c.which);
-    EXPECT_EQ(result.failure.error, c.error);
+    EXPECT_EQ(result.failure.cause.refusal, c.refusal);
+    EXPECT_EQ(result.failure.cause.code, c.code);
     if (c.which == FileFailure::None) {
         EXPECT_EQ(result.status, 0);
     } else {
@@ -190,7 +192,8 @@ TEST_P(FailedFlush, IsAWriteFailureAndKeepsTheOlderOutput) {
     const Result result = engine.run(input, "");
     flush_fault::set(0);
     EXPECT_EQ(result.status, engine.writeFailed);
-    EXPECT_EQ(result.failure, (FileFailure{FileFailure::Output, kIoError}));
+    EXPECT_EQ(result.failure,
+              (FileFailure{FileFailure::Output, FileCause::system(FileCall::Sync, kIoError)}));
     EXPECT_EQ(readFile(engine.outputFor(input)), "older");
     EXPECT_EQ(dir.entries(), before); // no temporary file left
 }
@@ -239,7 +242,7 @@ TEST(FailureOf, AWriteThatFailsBlamesTheOutputWithItsReason) {
     const int result = runWithFileSizeLimit(100000, [&] {
         const CEncrypt job(kKey, dir / "in");
         return job.status == EncryptWriteFailed && job.failure.which == FileFailure::Output &&
-                       job.failure.error == EFBIG
+                       job.failure.cause == FileCause::system(FileCall::Write, EFBIG)
                    ? 0
                    : 1;
     });
@@ -255,10 +258,12 @@ TEST(FailureOf, AReadThatFailsBlamesTheInputWithItsReason) {
     fs::create_symlink("/proc/self/mem", dir / "in.kry");
     const CDecrypt decrypt(kKey, dir / "in.kry");
     EXPECT_EQ(decrypt.status, DecryptCannotOpen);
-    EXPECT_EQ(decrypt.failure, (FileFailure{FileFailure::Input, EIO}));
+    EXPECT_EQ(decrypt.failure,
+              (FileFailure{FileFailure::Input, FileCause::system(FileCall::Read, EIO)}));
     const CEncrypt encrypt(kKey, dir / "in.kry");
     EXPECT_EQ(encrypt.status, EncryptCannotOpen);
-    EXPECT_EQ(encrypt.failure, (FileFailure{FileFailure::Input, EIO}));
+    EXPECT_EQ(encrypt.failure,
+              (FileFailure{FileFailure::Input, FileCause::system(FileCall::Read, EIO)}));
     EXPECT_EQ(dir.entries(), std::set<std::string>{"in.kry"});
 }
 #endif

@@ -1,11 +1,13 @@
-#include "cli/causes_platform.h"
+#include "czech/system_causes.h"
 
 #include "files/os_file_win32.h"
 
 #include <windows.h>
 
-const char* czechCause(int error, bool output) {
-    switch (error) {
+namespace czech {
+
+const char* systemCauseText(SystemCode code, bool output) {
+    switch (code) {
     case ERROR_FILE_NOT_FOUND:
         return output ? "složka neexistuje" : "soubor neexistuje";
     case ERROR_PATH_NOT_FOUND:
@@ -41,11 +43,11 @@ const char* czechCause(int error, bool output) {
     }
 }
 
-std::string systemCause(int error) {
+std::string systemWords(SystemCode code) {
     wchar_t* text = nullptr;
     const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, static_cast<DWORD>(error), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     std::string utf8;
     if (length > 0 && text != nullptr) {
         utf8 = fromWide(std::wstring_view(text, length));
@@ -55,7 +57,7 @@ std::string systemCause(int error) {
                              utf8.back() == '.')) {
         utf8.pop_back();
     }
-    return utf8.empty() ? "chyba " + std::to_string(error) : utf8;
+    return utf8.empty() ? "chyba " + std::to_string(code) : utf8;
 }
 
 std::string ownerText(int64_t uid) {
@@ -65,3 +67,5 @@ std::string ownerText(int64_t uid) {
     std::string text = "uid " + std::to_string(uid);
     return " (" + text + ")";
 }
+
+} // namespace czech

@@ -1,12 +1,14 @@
-#include "cli/causes_platform.h"
+#include "czech/system_causes.h"
 
 #include <cerrno>
 #include <cstring>
 
 #include <pwd.h>
 
-const char* czechCause(int error, bool output) {
-    switch (error) {
+namespace czech {
+
+const char* systemCauseText(SystemCode code, bool output) {
+    switch (code) {
     case ENOENT:
         // An output that does not exist yet is no fault: its folder is missing.
         return output ? "složka neexistuje" : "soubor neexistuje";
@@ -51,8 +53,8 @@ const char* czechCause(int error, bool output) {
     }
 }
 
-std::string systemCause(int error) {
-    return std::strerror(error);
+std::string systemWords(SystemCode code) {
+    return std::strerror(code);
 }
 
 std::string ownerText(int64_t uid) {
@@ -68,3 +70,5 @@ std::string ownerText(int64_t uid) {
     }
     return " (" + text + ")";
 }
+
+} // namespace czech
