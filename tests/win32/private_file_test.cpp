@@ -94,7 +94,8 @@ TEST(PrivateFile, OnlyItsOwnerGetsIn) {
 
     const fs::path key = folder / L"klíč.txt";
     FileFailure failure;
-    ASSERT_TRUE(writeNewPrivateFile(utf8(key), "AGE-SECRET-KEY-1...\n", failure)) << failure.error;
+    ASSERT_TRUE(writeNewPrivateFile(utf8(key), "AGE-SECRET-KEY-1...\n", failure))
+        << failure.cause.code;
     const std::wstring shown = securityOf(key);
     if (shown.find(L"D:P(") != std::wstring::npos) { // the system keeps the list
         EXPECT_EQ(shown, L"O:" + user + L"D:P(A;;FA;;;" + user + L")");
