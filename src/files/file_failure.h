@@ -25,7 +25,7 @@ enum class FileCall : uint8_t {
     Rename,  // giving the temporary file the output's name
     Remove,  // deleting a file
 };
-inline constexpr int kFileCalls = int(FileCall::Remove) + 1;
+inline constexpr FileCall kLastFileCall = FileCall::Remove;
 
 // What the file layer refuses on its own, where the system has no code.
 enum class FileRefusal : uint8_t {
@@ -44,7 +44,7 @@ enum class FileRefusal : uint8_t {
     NotOwned, // another user's file in a sticky folder, which this user may not replace
     Replaced, // a name that no longer leads to the file that was read there
 };
-inline constexpr int kFileRefusals = int(FileRefusal::Replaced) + 1;
+inline constexpr FileRefusal kLastFileRefusal = FileRefusal::Replaced;
 
 // One failed call: the system's code, or the layer's refusal (code 0).
 struct FileCause {

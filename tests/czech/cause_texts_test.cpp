@@ -12,13 +12,13 @@ namespace {
 
 TEST(CauseTexts, EveryCallAndEveryRefusalHasItsOwn) {
     std::set<std::string> calls;
-    for (int call = 1; call < kFileCalls; ++call) {
+    for (int call = 1; call <= int(kLastFileCall); ++call) {
         const std::string text = czech::callText(FileCall(call));
         EXPECT_TRUE(text.starts_with("při ")) << call << ": " << text;
         EXPECT_TRUE(calls.insert(text).second) << call << ": " << text;
     }
     std::set<std::string> refusals;
-    for (int refusal = 1; refusal < kFileRefusals; ++refusal) {
+    for (int refusal = 1; refusal <= int(kLastFileRefusal); ++refusal) {
         const std::string text = czech::refusalText(FileRefusal(refusal));
         EXPECT_FALSE(text.empty()) << refusal;
         EXPECT_TRUE(refusals.insert(text).second) << refusal << ": " << text;
