@@ -1,6 +1,6 @@
 #include "czech/system_causes.h"
 
-#include "files/os_file_win32.h"
+#include "codec/utf16.h"
 
 #include <windows.h>
 
@@ -50,7 +50,7 @@ std::string systemWords(SystemCode code) {
         nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     std::string utf8;
     if (length > 0 && text != nullptr) {
-        utf8 = fromWide(std::wstring_view(text, length));
+        utf8 = utf8FromUtf16(std::u16string(text, text + length));
     }
     LocalFree(text);
     while (!utf8.empty() && (utf8.back() == '\n' || utf8.back() == '\r' || utf8.back() == ' ' ||
