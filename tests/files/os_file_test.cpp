@@ -226,6 +226,22 @@ TEST(AtomicOutput, AbortAndDestructionLeaveTheOldFile) {
     EXPECT_EQ(dir.entries(), std::set<std::string>{"out"});
 }
 
+// A folder made at the name while the output was written: the rename is
+// what fails, and says so; the folder and what it holds stay.
+TEST(AtomicOutput, ACommitOverAFolderMadeMeanwhileBlamesTheRename) {
+    TempDir dir;
+    AtomicOutput out;
+    ASSERT_TRUE(out.open(dir / "out"));
+    put(out, "new");
+    fs::create_directory(dir / "out");
+    writeFile(dir / "out/kept", "kept");
+    EXPECT_FALSE(out.commit());
+    EXPECT_EQ(out.error().call, FileCall::Rename);
+    EXPECT_NE(out.error().code, SystemCode{0});
+    EXPECT_EQ(readFile(dir / "out/kept"), "kept");
+    EXPECT_EQ(dir.entries(), std::set<std::string>{"out"});
+}
+
 TEST(AtomicOutput, RefusesAFolderOrReadOnlyFileAsTarget) {
     TempDir dir;
     fs::create_directory(dir / "folder");
