@@ -90,6 +90,12 @@ TEST_F(Win32Widgets, ReadOnlyEditFollowsTheModelAndCopies) {
     }
     CloseClipboard();
     EXPECT_EQ(utf8FromWide(text), "age1pq1public");
+    // Painted white as the other edits, not in the form's grey.
+    HDC dc = GetDC(key);
+    const auto brush = SendMessageW(ui.hwnd("Widgets"), WM_CTLCOLORSTATIC,
+                                    reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(key));
+    ReleaseDC(key, dc);
+    EXPECT_EQ(brush, reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW)));
     form->Key->ReadOnly = false;
     EXPECT_FALSE(readOnly(key));
     form->Key->ReadOnly = true;
