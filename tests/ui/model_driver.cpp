@@ -103,6 +103,14 @@ class ModelDriver : public UiDriver {
         component<TEdit>("Form1", edit)->Text.store(text);
     }
 
+    void typeIn(const std::string& formName, const std::string& edit,
+                const std::string& text) override {
+        TEdit* typed = component<TEdit>(formName, edit);
+        if (typed->Enabled && !typed->ReadOnly) {
+            typed->Text.store(text);
+        }
+    }
+
     // The keys as the backends realise them: Tab goes on to the next tab
     // stop, from the memo too; Enter presses a focused button.
     void pressKey(const std::string& formName, const std::string& control, Key key) override {
@@ -149,6 +157,11 @@ class ModelDriver : public UiDriver {
         return runs.empty() ? "" : displayUtf8(runs.back().initialDir);
     }
 
+    bool lastDialogSaves() override {
+        const auto& runs = DialogSeam::fileDialogRuns();
+        return !runs.empty() && runs.back().save;
+    }
+
     std::vector<ShownMessage> messages() override {
         std::vector<ShownMessage> shown;
         for (const ShownBox& box : DialogSeam::boxes()) {
@@ -189,6 +202,37 @@ class ModelDriver : public UiDriver {
 
     bool checked(const std::string& item) override {
         return component<TMenuItem>("Form1", item)->Checked;
+    }
+
+    bool readOnly(const std::string& formName, const std::string& edit) override {
+        return component<TEdit>(formName, edit)->ReadOnly;
+    }
+
+    std::vector<std::string> items(const std::string& formName, const std::string& list) override {
+        const TListBox* shown = component<TListBox>(formName, list);
+        std::vector<std::string> all;
+        for (int i = 0; i < shown->Items->Count(); ++i) {
+            all.push_back(displayUtf8(shown->Items->Strings(i)));
+        }
+        return all;
+    }
+
+    int itemIndex(const std::string& formName, const std::string& list) override {
+        return component<TListBox>(formName, list)->ItemIndex;
+    }
+
+    // As a click on the item selects it and tells the program.
+    void selectItem(const std::string& formName, const std::string& list, int index) override {
+        TListBox* clicked = component<TListBox>(formName, list);
+        if (index < 0 || index >= clicked->Items->Count()) {
+            throw std::invalid_argument("no item " + std::to_string(index) + " in " + list);
+        }
+        if (clicked->Enabled) {
+            Application->deliver([clicked, index] {
+                clicked->ItemIndex.store(index);
+                clicked->Click();
+            });
+        }
     }
 
     int position(const std::string& formName, const std::string& control) override {

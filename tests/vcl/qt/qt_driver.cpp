@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -227,7 +228,11 @@ void QtDriver::dropFiles(const std::vector<std::string>& fileNames) {
 }
 
 void QtDriver::type(const std::string& edit, const std::string& text) {
-    auto* line = qobject_cast<QLineEdit*>(widget("Form1", edit));
+    typeIn("Form1", edit, text);
+}
+
+void QtDriver::typeIn(const std::string& form, const std::string& edit, const std::string& text) {
+    auto* line = qobject_cast<QLineEdit*>(widget(form, edit));
     if (!line) {
         throw std::invalid_argument("not an edit: " + edit);
     }
@@ -281,6 +286,11 @@ std::string QtDriver::lastDialogInitialFolder() {
     return runs.empty() ? "" : displayUtf8(runs.back().initialDir);
 }
 
+bool QtDriver::lastDialogSaves() {
+    const auto& runs = DialogSeam::fileDialogRuns();
+    return !runs.empty() && runs.back().save;
+}
+
 // Text and caption as the real box showed them.
 std::vector<ShownMessage> QtDriver::messages() {
     std::vector<ShownMessage> shown;
@@ -331,6 +341,51 @@ bool QtDriver::enabled(const std::string& form, const std::string& control) {
 
 bool QtDriver::checked(const std::string& item) {
     return action(item)->isChecked();
+}
+
+bool QtDriver::readOnly(const std::string& form, const std::string& edit) {
+    auto* line = qobject_cast<QLineEdit*>(widget(form, edit));
+    if (!line) {
+        throw std::invalid_argument("not an edit: " + edit);
+    }
+    return line->isReadOnly();
+}
+
+namespace {
+QListWidget* listWidget(QWidget* found, const std::string& list) {
+    auto* shown = qobject_cast<QListWidget*>(found);
+    if (!shown) {
+        throw std::invalid_argument("not a list box: " + list);
+    }
+    return shown;
+}
+} // namespace
+
+std::vector<std::string> QtDriver::items(const std::string& form, const std::string& list) {
+    const QListWidget* shown = listWidget(widget(form, list), list);
+    std::vector<std::string> all;
+    for (int i = 0; i < shown->count(); ++i) {
+        all.push_back(utf8(shown->item(i)->text()));
+    }
+    return all;
+}
+
+// The selected row, as the list shows it marked.
+int QtDriver::itemIndex(const std::string& form, const std::string& list) {
+    const QListWidget* shown = listWidget(widget(form, list), list);
+    const QList<QListWidgetItem*> selected = shown->selectedItems();
+    return selected.isEmpty() ? -1 : shown->row(selected.constFirst());
+}
+
+void QtDriver::selectItem(const std::string& form, const std::string& list, int index) {
+    QListWidget* shown = listWidget(widget(form, list), list);
+    activate(window(form));
+    QListWidgetItem* item = shown->item(index);
+    if (!item) {
+        throw std::invalid_argument("no item " + std::to_string(index) + " in " + list);
+    }
+    shown->scrollToItem(item);
+    QTest::mouseClick(shown->viewport(), Qt::LeftButton, {}, shown->visualItemRect(item).center());
 }
 
 int QtDriver::position(const std::string& form, const std::string& control) {
