@@ -1,6 +1,7 @@
 #include "kry/pieces.h"
 
 #include <algorithm>
+#include <exception>
 #include <system_error>
 
 PieceWriter::PieceWriter(ByteSink& sink, size_t pieceSize, PieceThreads threads)
@@ -68,6 +69,15 @@ void PieceWriter::stopThread(bool drop) {
     thread_.join();
 }
 
+// On the thread, a sink that throws (out of memory) has failed to write.
+bool PieceWriter::writeOut(const uint8_t* data, size_t size) {
+    try {
+        return sink_.writeAll(data, size);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 // Writes the pieces in the order put until told to stop with none left.
 void PieceWriter::serve() {
     std::unique_lock lock(mutex_);
@@ -81,7 +91,7 @@ void PieceWriter::serve() {
         const size_t size = sizes_[slot];
         const bool skip = dropping_ || failedAt_ != SIZE_MAX;
         lock.unlock();
-        const bool written = skip || sink_.writeAll(buffers_[slot]->get(), size);
+        const bool written = skip || writeOut(buffers_[slot]->get(), size);
         lock.lock();
         if (!written) {
             failedAt_ = index;

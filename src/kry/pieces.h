@@ -61,6 +61,7 @@ class PieceWriter : public PieceSink {
     static constexpr size_t kPieces = 4; // in flight, the one being filled among them
 
     void serve();
+    bool writeOut(const uint8_t* data, size_t size);
     bool startThread();
     void stopThread(bool drop);
 
