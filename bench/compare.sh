@@ -11,8 +11,9 @@
 #   ZUNO_BENCH_BUILD_DIR overrides the build folder (default build/release).
 #
 # Goals (reported, not enforced), medians of the per-round ratios: encrypt
-# and decrypt within 1.0 x cp+sync, encrypt within 0.7 x openssl+sync;
-# peak memory under 16 MiB.
+# and decrypt within 0.9 x cp+sync (the output is written on a second
+# thread while the next piece is enciphered), encrypt within 0.7 x
+# openssl+sync; peak memory under 16 MiB.
 set -euo pipefail
 
 source "$(dirname -- "${BASH_SOURCE[0]}")/timing.sh"
@@ -93,8 +94,8 @@ echo "file: ${size_mib} MiB, rounds: $rounds, commands shuffled in every round"
 bench_rows 28 "encrypt:zuno-cli encrypt" "decrypt:zuno-cli decrypt" "cp_sync:cp + sync" \
     "openssl_sync:openssl enc + sync" "gpg_sync:gpg --symmetric + sync"
 echo "ratios, median of the rounds (goal):"
-bench_ratio "encrypt / cp+sync" encrypt cp_sync "<=" 1.0
-bench_ratio "decrypt / cp+sync" decrypt cp_sync "<=" 1.0
+bench_ratio "encrypt / cp+sync" encrypt cp_sync "<=" 0.9
+bench_ratio "decrypt / cp+sync" decrypt cp_sync "<=" 0.9
 bench_ratio "encrypt / openssl+sync" encrypt openssl_sync "<=" 0.7
 awk -v kib="$peak_kib" 'BEGIN {
     printf "peak memory of zuno-cli   %5.1f MiB (< 16) %s\n", kib / 1024, (kib < 16384) ? "ok" : "MISSED"

@@ -2,9 +2,9 @@
 
 #include "crypto/secret_bytes.h"
 
-#include "kry/kry_format.h"
 #include "files/os_file.h"
 #include "files/run_ticker.h"
+#include "kry/kry_format.h"
 #include "kry/text_mode.h"
 
 #include <algorithm>
@@ -12,10 +12,6 @@
 #include <memory>
 
 namespace {
-
-// Ciphertext deciphered per cipher call; a whole number of blocks.
-constexpr size_t kChunkSize = size_t{1} << 20;
-static_assert(kChunkSize % kry::kBlockSize == 0);
 
 // Reads until size bytes or the end; a failing read counts as the end
 // here, and the input remembers it (readFailed).
@@ -81,7 +77,7 @@ RunEnd runEndOf(DecryptStatus status) {
 }
 
 DecryptStatus decryptKry(std::string_view key, InputFile& input, ByteSink& sink,
-                         const RunHooks& hooks) {
+                         const RunHooks& hooks, PieceShape shape) {
     CAesCipher cipher;
     cipher.setKeySize();
     uint8_t header[kry::kHeaderSize];
@@ -95,36 +91,50 @@ DecryptStatus decryptKry(std::string_view key, InputFile& input, ByteSink& sink,
     }
     cipher.KeyExpansion(reinterpret_cast<const uint8_t*>(key.data()));
 
+    const size_t chunkSize = std::max(shape.size - shape.size % kry::kBlockSize, kry::kBlockSize);
     DecryptStatus status = DecryptOk;
-    TextWriter writer(sink);
-    WipedBuffer chunk(kChunkSize);
+    // The text's pieces hold a CR LF more than the buffer.
+    PieceWriter pieces(sink, chunkSize + 1, shape.threads);
+    TextWriter writer(pieces, chunkSize);
+    WipedBuffer chunk(chunkSize);
     bool written = true;
     RunTicker ticker(hooks, input);
     bool cancelled = ticker.cancelled();
+    // The pieces put before the last read: the ones written before it, had
+    // they gone out one by one.
+    size_t beforeRead = 0;
     while (!cancelled) {
-        const size_t got = readUpTo(input, chunk.get(), kChunkSize);
+        beforeRead = pieces.count();
+        const size_t got = readUpTo(input, chunk.get(), chunkSize);
         const size_t whole = got - got % kry::kBlockSize;
         cipher.InvCipherBlocks(chunk.get(), chunk.get(), whole / kry::kBlockSize);
         written = writeBlocks(writer, chunk.get(), whole);
         if (whole < got) {
             status = DecryptIncomplete;
         }
-        if (got < kChunkSize || !written) {
+        if (got < chunkSize || !written) {
             break;
         }
         cancelled = !ticker.tick();
     }
+    const bool readFailed = input.readFailed();
+    if (!cancelled && !readFailed) {
+        written = writer.flush() && written;
+    }
+    pieces.finish();
     ticker.finish();
     input.close();
     if (cancelled) {
-        return DecryptCancelled;
+        // Written one by one, a failed piece would have stopped the run
+        // before it looked at the flag.
+        return pieces.failedAmong(pieces.count()) ? DecryptWriteFailed : DecryptCancelled;
     }
     // A read that fails leaves a shortened text: no output is better than
     // one that looks whole.
-    if (input.readFailed()) {
-        return DecryptCannotOpen;
+    if (readFailed) {
+        return pieces.failedAmong(beforeRead) ? DecryptWriteFailed : DecryptCannotOpen;
     }
-    if (!writer.flush() || !written) {
+    if (!written || pieces.failedAmong(pieces.count())) {
         return DecryptWriteFailed;
     }
     return status;

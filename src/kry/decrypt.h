@@ -12,6 +12,7 @@
 #include "files/file_failure.h"
 #include "files/file_run.h"
 #include "files/run_hooks.h"
+#include "kry/pieces.h"
 
 #include <cstdint>
 #include <string_view>
@@ -69,6 +70,7 @@ class InputFile;
 // and with the same statuses as CDecrypt (DecryptWriteFailed when the sink
 // refuses). For moving a file into another format without the text ever
 // touching the disk. DecryptCancelled when hooks ask it to stop between
-// pieces.
+// pieces. The sink is written on a second thread while the next piece is
+// deciphered, unless shape says otherwise; the bytes are the same.
 DecryptStatus decryptKry(std::string_view key, InputFile& input, ByteSink& sink,
-                         const RunHooks& hooks = {});
+                         const RunHooks& hooks = {}, PieceShape shape = {});

@@ -2,19 +2,14 @@
 
 #include "crypto/secret_bytes.h"
 
-#include "kry/kry_format.h"
 #include "files/os_file.h"
 #include "files/run_ticker.h"
+#include "kry/kry_format.h"
 #include "kry/text_mode.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
-
-namespace {
-// Plaintext enciphered per cipher call; a whole number of blocks.
-constexpr size_t kChunkSize = size_t{1} << 20;
-static_assert(kChunkSize % kry::kBlockSize == 0);
-} // namespace
 
 CEncrypt::~CEncrypt() {
     wipeString(key);
@@ -60,7 +55,7 @@ RunEnd runEndOf(EncryptStatus status) {
 }
 
 EncryptStatus encryptKry(std::string_view key, InputFile& input, ByteSink& sink,
-                         const RunHooks& hooks) {
+                         const RunHooks& hooks, PieceShape shape) {
     if (key.size() < kry::kHeaderSize) {
         return EncryptCannotOpen;
     }
@@ -69,37 +64,45 @@ EncryptStatus encryptKry(std::string_view key, InputFile& input, ByteSink& sink,
     bool written = sink.writeAll(reinterpret_cast<const uint8_t*>(key.data()), kry::kHeaderSize);
     cipher.KeyExpansion(reinterpret_cast<const uint8_t*>(key.data()));
 
+    const size_t chunkSize = std::max(shape.size - shape.size % kry::kBlockSize, kry::kBlockSize);
     TextReader reader(input);
-    WipedBuffer chunk(kChunkSize);
+    PieceWriter writer(sink, chunkSize, shape.threads);
     RunTicker ticker(hooks, input);
     bool cancelled = ticker.cancelled();
+    // The pieces put before the last read: the ones written before it, had
+    // they gone out one by one.
+    size_t beforeRead = 0;
     while (written && !cancelled) {
-        const size_t got = reader.read(chunk.get(), kChunkSize);
+        uint8_t* const chunk = writer.piece();
+        beforeRead = writer.count();
+        const size_t got = reader.read(chunk, chunkSize);
         if (reader.notText()) {
             break;
         }
         const size_t tail = got % kry::kBlockSize;
         const size_t size = tail == 0 ? got : got + kry::kBlockSize - tail;
-        memset(chunk.get() + got, kry::kFill, size - got);
-        cipher.CipherBlocks(chunk.get(), chunk.get(), size / kry::kBlockSize);
-        written = sink.writeAll(chunk.get(), size);
-        if (got < kChunkSize) {
+        memset(chunk + got, kry::kFill, size - got);
+        cipher.CipherBlocks(chunk, chunk, size / kry::kBlockSize);
+        const bool last = got < chunkSize;
+        written = writer.put(size, last);
+        if (last) {
             break;
         }
         cancelled = !ticker.tick();
     }
+    writer.finish();
     ticker.finish();
     input.close();
-    if (cancelled) {
-        return EncryptCancelled;
+    const bool readFailed = input.readFailed();
+    if (cancelled || readFailed || reader.notText()) {
+        // Written one by one, a piece that failed before the step that
+        // stopped the run would have stopped it first.
+        if (writer.failedAmong(beforeRead)) {
+            return EncryptWriteFailed;
+        }
+        // A read that fails leaves a shortened text: no output is better
+        // than one that looks whole.
+        return cancelled ? EncryptCancelled : readFailed ? EncryptCannotOpen : EncryptNotText;
     }
-    // A read that fails leaves a shortened text: no output is better than
-    // one that looks whole.
-    if (input.readFailed()) {
-        return EncryptCannotOpen;
-    }
-    if (reader.notText()) {
-        return EncryptNotText;
-    }
-    return written ? EncryptOk : EncryptWriteFailed;
+    return written && !writer.failedAmong(writer.count()) ? EncryptOk : EncryptWriteFailed;
 }

@@ -12,6 +12,7 @@
 #include "files/file_failure.h"
 #include "files/file_run.h"
 #include "files/run_hooks.h"
+#include "kry/pieces.h"
 
 #include <cstdint>
 #include <string_view>
@@ -68,6 +69,8 @@ class InputFile;
 // a failed read or a key that is no digest, EncryptWriteFailed when the
 // sink refuses). A sink that cannot take back what it was given (standard
 // output) keeps what came before a refusal. EncryptCancelled when hooks
-// ask it to stop between pieces.
+// ask it to stop between pieces. The sink is written on a second thread
+// while the next piece is enciphered, unless shape says otherwise; the
+// bytes are the same.
 EncryptStatus encryptKry(std::string_view key, InputFile& input, ByteSink& sink,
-                         const RunHooks& hooks = {});
+                         const RunHooks& hooks = {}, PieceShape shape = {});

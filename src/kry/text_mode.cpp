@@ -248,15 +248,36 @@ size_t TextReader::read(uint8_t* dst, size_t size) {
     return done;
 }
 
+// A plain sink's one buffer, written out whole each time.
+class TextWriter::OwnPieces : public PieceSink {
+  public:
+    OwnPieces(ByteSink& sink, size_t size) : sink_(sink), buffer_(size) {}
+    uint8_t* piece() override { return buffer_.get(); }
+    bool put(size_t size, bool) override { return sink_.writeAll(buffer_.get(), size); }
+
+  private:
+    ByteSink& sink_;
+    WipedBuffer buffer_;
+};
+
 TextWriter::TextWriter(ByteSink& sink, size_t bufferSize)
-    : sink_(sink), bufferSize_(std::max<size_t>(bufferSize, 1)), buffer_(bufferSize_ + 1) {}
+    : own_(std::make_unique<OwnPieces>(sink, std::max<size_t>(bufferSize, 1) + 1)), pieces_(*own_),
+      bufferSize_(std::max<size_t>(bufferSize, 1)) {}
+
+TextWriter::TextWriter(PieceSink& pieces, size_t bufferSize)
+    : pieces_(pieces), bufferSize_(std::max<size_t>(bufferSize, 1)) {}
+
+TextWriter::~TextWriter() = default;
 
 bool TextWriter::write(const uint8_t* data, size_t size) {
     while (size > 0 && !failed_) {
-        if (used_ >= bufferSize_ && !flush()) {
+        if (used_ >= bufferSize_ && !pass(false)) {
             break;
         }
-        const Moved moved = addCrBeforeLf(data, size, buffer_.get() + used_, bufferSize_ - used_);
+        if (buffer_ == nullptr) {
+            buffer_ = pieces_.piece();
+        }
+        const Moved moved = addCrBeforeLf(data, size, buffer_ + used_, bufferSize_ - used_);
         used_ += moved.given;
         data += moved.taken;
         size -= moved.taken;
@@ -265,8 +286,13 @@ bool TextWriter::write(const uint8_t* data, size_t size) {
 }
 
 bool TextWriter::flush() {
+    return pass(true);
+}
+
+bool TextWriter::pass(bool last) {
     if (!failed_ && used_ > 0) {
-        failed_ = !sink_.writeAll(buffer_.get(), used_);
+        failed_ = !pieces_.put(used_, last);
+        buffer_ = nullptr;
     }
     used_ = 0;
     return !failed_;

@@ -6,6 +6,7 @@
 
 #include "crypto/secret_bytes.h"
 #include "files/byte_io.h"
+#include "kry/pieces.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -49,16 +50,28 @@ class TextWriter {
   public:
     // bufferSize: bytes collected before they go to the sink (at least 1).
     explicit TextWriter(ByteSink& sink, size_t bufferSize = kTextBufferSize);
+    // The same into the pieces a sink lends, which hold bufferSize + 1
+    // bytes each: a CR LF always fits.
+    TextWriter(PieceSink& pieces, size_t bufferSize);
+    ~TextWriter();
+    TextWriter(const TextWriter&) = delete;
+    TextWriter& operator=(const TextWriter&) = delete;
 
     // False once any write to the sink has failed; nothing more is written.
     bool write(const uint8_t* data, size_t size);
-    // Hands on what is still buffered; false if any write failed.
+    // Hands on what is still buffered as the last piece; false if any
+    // write failed.
     bool flush();
 
   private:
-    ByteSink& sink_;
+    class OwnPieces;
+
+    std::unique_ptr<OwnPieces> own_; // the buffer for a plain sink
+    PieceSink& pieces_;
     size_t bufferSize_;
-    WipedBuffer buffer_; // bufferSize_ + 1: a CR LF always fits
+    uint8_t* buffer_ = nullptr; // the piece being filled, once lent
     size_t used_ = 0;
     bool failed_ = false;
+
+    bool pass(bool last);
 };
