@@ -17,6 +17,7 @@ namespace vcl {
 class TApplication;
 class TForm;
 class TOpenDialog;
+class TSaveDialog;
 
 class Backend {
   public:
@@ -27,7 +28,8 @@ class Backend {
     // The form or component is about to be destroyed.
     virtual void release(TComponent& component) = 0;
     // A property changed; ignore components of forms not realised yet. For a
-    // form, Prop::Visible shows or hides the window (modelessly).
+    // form, Prop::Visible shows or hides the window (modelessly). For a list
+    // box, Prop::Items asks for all its items and its ItemIndex anew.
     virtual void changed(TComponent& component, Prop property) = 0;
     // Dispatches events until terminate() is called.
     virtual void run(TApplication& application) = 0;
@@ -35,6 +37,11 @@ class Backend {
     // The system's open-file dialog, opened with dialog.FileName and
     // dialog.FilterIndex; on confirm stores both and returns true.
     virtual bool executeOpenDialog(TOpenDialog& dialog, const TForm* owner) = 0;
+    // The save-file dialog, likewise; with ofOverwritePrompt in Options it
+    // asks before an existing file is taken. A backend without one cancels.
+    virtual bool executeSaveDialog(TSaveDialog& /*dialog*/, const TForm* /*owner*/) {
+        return false;
+    }
     // A modal box with an OK button; owner nullptr: the application.
     virtual void messageBox(const TForm* owner, const String& text, const String& caption,
                             unsigned flags) = 0;

@@ -36,7 +36,20 @@ class TNotifyEvent {
 };
 
 // What changed, as the backend is told it.
-enum class Prop { Caption, Text, Visible, Bounds, Hint, TabOrder, Enabled, Position, Checked };
+enum class Prop {
+    Caption,
+    Text,
+    Visible,
+    Bounds,
+    Hint,
+    TabOrder,
+    Enabled,
+    Position,
+    Checked,
+    Items,
+    ItemIndex,
+    ReadOnly,
+};
 
 class TComponent;
 

@@ -33,11 +33,13 @@ struct FileDialogAnswer {
     int filterIndex = 0; // 0 keeps the dialog's index
 };
 
-// How a file dialog was opened: with which name, filter index and folder.
+// How a file dialog was opened: with which name, filter index and folder,
+// to open a file or to save one.
 struct FileDialogRun {
     String initialFileName;
     int initialFilterIndex = 0;
     String initialDir = {};
+    bool save = false;
 };
 
 class DialogSeam {

@@ -16,23 +16,33 @@ bool take(TOpenDialog& dialog, const FileDialogAnswer& answer) {
     }
     return true;
 }
-} // namespace
 
-bool TOpenDialog::Execute() {
-    DialogSeam::recordFileDialog({FileName, FilterIndex, InitialDir});
+// Both dialogs answer from the seam alike; only the backend's call differs.
+bool runFileDialog(TOpenDialog& dialog, bool save) {
+    DialogSeam::recordFileDialog({dialog.FileName, dialog.FilterIndex, dialog.InitialDir, save});
     Backend* attached = backend();
     // Without a real dialog the model answers; a backend answering inside
     // its own takes the queued answer (or cancels when unattended) itself.
     if (!attached || !DialogSeam::answersInRealDialogs()) {
         if (std::optional<FileDialogAnswer> answer = DialogSeam::takeFileDialogAnswer()) {
-            return take(*this, *answer);
+            return take(dialog, *answer);
         }
         if (!attached || DialogSeam::unattended()) {
             return false;
         }
     }
     const TForm* owner = Application ? Application->MainForm : nullptr;
-    return attached->executeOpenDialog(*this, owner);
+    return save ? attached->executeSaveDialog(static_cast<TSaveDialog&>(dialog), owner)
+                : attached->executeOpenDialog(dialog, owner);
+}
+} // namespace
+
+bool TOpenDialog::Execute() {
+    return runFileDialog(*this, false);
+}
+
+bool TSaveDialog::Execute() {
+    return runFileDialog(*this, true);
 }
 
 int MessageBox(const TForm* owner, const String& text, const String& caption, unsigned flags) {

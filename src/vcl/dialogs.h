@@ -1,4 +1,4 @@
-// The open-file dialog and the message box. Both go through the dialog
+// The open- and save-file dialogs and the message box. Both go through the dialog
 // seam first (tests answer and record them), then through the backend.
 #pragma once
 
@@ -8,6 +8,7 @@ namespace vcl {
 
 enum TOpenOption : uint32_t {
     ofReadOnly = 1,
+    ofOverwritePrompt = 2, // the save dialog asks before an existing file is chosen
     ofHideReadOnly = 4,
     ofAllowMultiSelect = 0x200,
     ofFileMustExist = 0x1000,
@@ -31,7 +32,16 @@ class TOpenDialog : public TComponent {
 
     // Runs the dialog modally; true when the user confirms a name, which
     // FileName (and FilterIndex) then hold. Unchanged on cancel.
-    bool Execute();
+    virtual bool Execute();
+};
+
+// The same fields for a name to write to; DefaultExt is added to a name
+// typed without an extension.
+class TSaveDialog : public TOpenDialog {
+  public:
+    explicit TSaveDialog(TComponent* owner) : TOpenDialog(owner) {}
+
+    bool Execute() override;
 };
 
 // Win32 names these values too; <windows.h> may have defined them already.

@@ -25,6 +25,61 @@ TMemo::TMemo(TComponent* owner) : TControl(owner) {
     Color = clWindow;
 }
 
+TListBox::TListBox(TComponent* owner) : TControl(owner) {
+    Color = clWindow;
+}
+
+void TListBox::Click() {
+    OnClick(this);
+}
+
+void TListBox::changed(Prop property) {
+    if (property == Prop::ItemIndex && (ItemIndex < -1 || ItemIndex >= Items->Count())) {
+        ItemIndex.store(-1);
+    }
+    TControl::changed(property);
+}
+
+int TListBoxStrings::Add(const String& item) {
+    items_.push_back(item);
+    list_.changed(Prop::Items);
+    return static_cast<int>(items_.size()) - 1;
+}
+
+void TListBoxStrings::Delete(int index) {
+    (void)Strings(index);
+    items_.erase(items_.begin() + index);
+    const int selected = list_.ItemIndex;
+    if (selected == index) {
+        list_.ItemIndex.store(-1);
+    } else if (selected > index) {
+        list_.ItemIndex.store(selected - 1);
+    }
+    list_.changed(Prop::Items);
+}
+
+void TListBoxStrings::Clear() {
+    items_.clear();
+    list_.ItemIndex.store(-1);
+    list_.changed(Prop::Items);
+}
+
+int TListBoxStrings::Count() const {
+    return static_cast<int>(items_.size());
+}
+
+const String& TListBoxStrings::Strings(int index) const {
+    if (index < 0 || index >= Count()) {
+        throw EListError(index);
+    }
+    return items_[static_cast<size_t>(index)];
+}
+
+int TListBoxStrings::IndexOf(const String& item) const {
+    const auto found = std::find(items_.begin(), items_.end(), item);
+    return found == items_.end() ? -1 : static_cast<int>(found - items_.begin());
+}
+
 String TMemoLines::Text() const {
     return memo_.Text;
 }

@@ -1,9 +1,10 @@
-// Buttons, labels, one-line edits and the multi-line memo.
+// Buttons, labels, one-line edits, the multi-line memo and the list box.
 #pragma once
 
 #include "vcl/controls.h"
 
 #include <string_view>
+#include <vector>
 
 namespace vcl {
 
@@ -36,6 +37,8 @@ class TEdit : public TControl {
     Property<String> Text{this, Prop::Text};
     char PasswordChar = 0; // shown for every character when not 0
     int MaxLength = 0;     // 0: no limit
+    // The user may select and copy the text but not change it.
+    Property<bool> ReadOnly{this, Prop::ReadOnly, false};
 };
 
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
@@ -81,6 +84,45 @@ class TMemo : public TControl {
 
   private:
     TMemoLines lines_{*this};
+};
+
+class TListBox;
+
+// A list box's items. Every change reaches the backend at once; the
+// selection follows its item, and is lost with it.
+class TListBoxStrings {
+  public:
+    explicit TListBoxStrings(TListBox& list) : list_(list) {}
+
+    int Add(const String& item); // returns the new item's index
+    // Throws EListError for an index the list does not hold.
+    void Delete(int index);
+    void Clear();
+    int Count() const;
+    const String& Strings(int index) const; // throws EListError as Delete
+    int IndexOf(const String& item) const;  // -1 when absent
+
+  private:
+    TListBox& list_;
+    std::vector<String> items_;
+};
+
+class TListBox : public TControl {
+  public:
+    explicit TListBox(TComponent* owner);
+
+    TListBoxStrings* const Items = &items_;
+    // The selected item, -1 for none; an index the list does not hold
+    // selects none. A backend stores the user's choice with store() and
+    // then runs Click().
+    Property<int> ItemIndex{this, Prop::ItemIndex, -1};
+    TNotifyEvent OnClick; // the user selected an item
+
+    void Click();
+    void changed(Prop property) override;
+
+  private:
+    TListBoxStrings items_{*this};
 };
 
 // Line ends of any kind to CR LF, cut at the first zero byte.

@@ -27,6 +27,14 @@ class EFOpenError : public Exception {
     explicit EFOpenError(const String& fileName) : Exception("Cannot open file " + fileName) {}
 };
 
+// A list was asked for an item it does not hold: "List index out of
+// bounds (<index>)".
+class EListError : public Exception {
+  public:
+    explicit EListError(int index)
+        : Exception("List index out of bounds (" + std::to_string(index) + ")") {}
+};
+
 // True when text is well-formed UTF-8 (ASCII included).
 bool isValidUtf8(const String& text);
 

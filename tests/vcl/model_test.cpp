@@ -224,6 +224,29 @@ TEST_P(DialogAnswer, ComesFromTheQueueOrTheBackend) {
     EXPECT_EQ(DialogSeam::pendingFileDialogAnswers(), the.queued && the.backendAsked ? 1u : 0u);
     ASSERT_EQ(DialogSeam::fileDialogRuns().size(), 1u);
     EXPECT_EQ(DialogSeam::fileDialogRuns()[0].initialFileName, "/old");
+    EXPECT_FALSE(DialogSeam::fileDialogRuns()[0].save);
+}
+
+// The save dialog answers by the same switches, through its own call.
+TEST_P(DialogAnswer, SaveDialogComesFromTheSameQueue) {
+    const Answering& the = GetParam();
+    TOpenDialog* dialog = new TSaveDialog(form("Main"));
+    dialog->FileName = "/old";
+    backend.dialogAnswer = true;
+    DialogSeam::setAnswersInRealDialogs(the.inRealDialogs);
+    DialogSeam::setUnattended(the.unattended);
+    if (the.queued) {
+        DialogSeam::answerNextFileDialog("/a.txt");
+    }
+    if (!the.attached) {
+        setBackend(nullptr);
+    }
+    backend.log.clear();
+    EXPECT_EQ(dialog->Execute(), the.confirmed);
+    EXPECT_EQ(dialog->FileName, the.fileName);
+    EXPECT_EQ(backend.log == std::vector<std::string>{"save /old"}, the.backendAsked);
+    ASSERT_EQ(DialogSeam::fileDialogRuns().size(), 1u);
+    EXPECT_TRUE(DialogSeam::fileDialogRuns()[0].save);
 }
 
 INSTANTIATE_TEST_SUITE_P(

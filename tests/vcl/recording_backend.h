@@ -44,6 +44,13 @@ class RecordingBackend : public Backend {
         }
         return dialogAnswer;
     }
+    bool executeSaveDialog(TSaveDialog& dialog, const TForm*) override {
+        log.push_back("save " + dialog.FileName);
+        if (dialogAnswer) {
+            dialog.FileName = "/chosen";
+        }
+        return dialogAnswer;
+    }
     void messageBox(const TForm*, const String& text, const String&, unsigned) override {
         log.push_back("box " + text);
     }

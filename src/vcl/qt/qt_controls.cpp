@@ -273,6 +273,9 @@ void ControlWidget::changed(Prop property) {
         break;
     case Prop::TabOrder:
     case Prop::Checked:
+    case Prop::Items:
+    case Prop::ItemIndex:
+    case Prop::ReadOnly:
         break;
     }
 }

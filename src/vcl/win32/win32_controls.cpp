@@ -64,6 +64,9 @@ void ChildControl::changed(Prop property) {
         break;
     case Prop::Hint:
     case Prop::Checked:
+    case Prop::Items:
+    case Prop::ItemIndex:
+    case Prop::ReadOnly:
         break;
     }
 }
