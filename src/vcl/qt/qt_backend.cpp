@@ -3,15 +3,16 @@
 //     whole-window size (less a classic Windows frame); fixed or sizeable
 // [x] border icons as window flags; clBtnFace window colour; the app icon
 // [x] buttons, labels (colour, word wrap, auto size), edits with a password
-//     character, memo (scroll bars, word wrap), bevels, pictures (AutoSize,
-//     Center, Stretch) at their pixel places, later ones on top
+//     character or read-only, list boxes (items, the selection both ways), memo (scroll bars, word
+//     wrap), bevels, pictures (AutoSize, Center, Stretch) at their pixel places, later ones on top
 // [x] fonts by pixel height (closest sans-serif when the name is missing)
 // [x] tab order and the first focus (ActiveControl or the first stop); hints
 //     as tooltips; access keys from "&"
 // [x] menu items checked, radio items in groups (a dot)
 // [x] main menu with separators, submenus and shortcuts (Shift/Ctrl/Alt)
 // [x] typed text stored back to the model as UTF-8
-// [x] open-file dialog (filters, last name and filter), message and error
+// [x] open- and save-file dialogs (filters, last name and filter, the
+//     overwrite prompt), message and error
 //     boxes with the icon of their flags, modal to their owner; Qt's own
 //     texts in Czech
 // [x] Enter presses the focused button; Tab leaves the memo
@@ -109,6 +110,10 @@ QWidget* QtBackend::boxParent(const TForm* owner) const {
 
 bool QtBackend::executeOpenDialog(TOpenDialog& dialog, const TForm* owner) {
     return runOpenDialog(dialog, boxParent(owner));
+}
+
+bool QtBackend::executeSaveDialog(TSaveDialog& dialog, const TForm* owner) {
+    return runSaveDialog(dialog, boxParent(owner));
 }
 
 void QtBackend::messageBox(const TForm* owner, const String& text, const String& caption,

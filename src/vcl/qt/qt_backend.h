@@ -1,18 +1,18 @@
 // The Qt 6 Widgets backend of the form layer: each form a top-level
 // window, each control a widget at its designed pixel place, the menu bar,
-// the open-file dialog and the message boxes. Needs a QApplication.
+// the file dialogs and the message boxes. Needs a QApplication.
 //
 // [x] forms: caption, designed bounds, border style and icons, show/hide,
 //     tab order
-// [x] controls: button, label, edit, memo, bevel, picture; fonts, colours,
-//     hints as tooltips
+// [x] controls: button, label, edit (read-only too), list box, memo, bevel,
+//     picture; fonts, colours, hints as tooltips
 // [x] main menu with shortcuts, access keys, check marks and radio items
 // [x] controls: progress bar; disabled controls and menu items; Esc
 //     clicks a form's cancel button
 // [x] the modal wait of a background run, a form shown modal
 // [x] files dropped onto a form that takes them, the cursor saying so
 //     while dragging
-// [x] open-file dialog, message box, error box, busy cursor; the dialog
+// [x] open- and save-file dialogs, message box, error box, busy cursor; the dialog
 //     seam: boxes noted as shown and closed when unattended, file dialogs
 //     answered inside the real dialog
 // [ ] other control kinds (the program uses none)
@@ -51,6 +51,7 @@ class QtBackend : public Backend {
     void run(TApplication& application) override;
     void terminate() override;
     bool executeOpenDialog(TOpenDialog& dialog, const TForm* owner) override;
+    bool executeSaveDialog(TSaveDialog& dialog, const TForm* owner) override;
     void messageBox(const TForm* owner, const String& text, const String& caption,
                     unsigned flags) override;
     void errorBox(const String& text, const String& caption) override;

@@ -11,10 +11,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <functional>
@@ -146,6 +148,7 @@ class EditControl : public Kind<TEdit, QLineEdit> {
         if (edit.MaxLength > 0) {
             view_->setMaxLength(edit.MaxLength);
         }
+        view_->setReadOnly(edit.ReadOnly);
         QObject::connect(view_, &QLineEdit::textEdited, view_,
                          [&edit](const QString& text) { edit.Text.store(fromQt(text)); });
     }
@@ -156,6 +159,50 @@ class EditControl : public Kind<TEdit, QLineEdit> {
         if (fromQt(view_->text()) != model_.Text.get()) {
             view_->setText(toQt(model_.Text));
         }
+        view_->setReadOnly(model_.ReadOnly);
+    }
+};
+
+// The user's choice, by mouse or keys, goes to ItemIndex and OnClick; the
+// model's own changes are shown with the widget's signals held.
+class ListBoxControl : public Kind<TListBox, QListWidget> {
+  public:
+    ListBoxControl(TListBox& list, QWidget* client) : Kind(list, new QListWidget(client)) {
+        view_->setSelectionMode(QAbstractItemView::SingleSelection);
+        view_->setFocusPolicy(Qt::StrongFocus);
+        showText();
+        // The selection, not the current row: focus alone moves that.
+        QObject::connect(view_, &QListWidget::itemSelectionChanged, view_, [&list, view = view_] {
+            const QList<QListWidgetItem*> selected = view->selectedItems();
+            list.ItemIndex.store(selected.isEmpty() ? -1 : view->row(selected.constFirst()));
+            deliver([&list] { list.Click(); });
+        });
+    }
+
+  protected:
+    void showText() override {
+        const QSignalBlocker held(view_);
+        QStringList items;
+        for (int i = 0; i < model_.Items->Count(); ++i) {
+            items << toQt(model_.Items->Strings(i));
+        }
+        if (shownItems() != items) {
+            view_->clear();
+            view_->addItems(items);
+        }
+        view_->setCurrentRow(model_.ItemIndex);
+        if (model_.ItemIndex < 0) {
+            view_->clearSelection();
+        }
+    }
+
+  private:
+    QStringList shownItems() const {
+        QStringList shown;
+        for (int i = 0; i < view_->count(); ++i) {
+            shown << view_->item(i)->text();
+        }
+        return shown;
     }
 };
 
@@ -222,6 +269,9 @@ std::unique_ptr<ControlWidget> makeKind(TControl& control, QWidget* client) {
     if (auto* memo = dynamic_cast<TMemo*>(&control)) {
         return make<MemoControl>(memo, client);
     }
+    if (auto* list = dynamic_cast<TListBox*>(&control)) {
+        return make<ListBoxControl>(list, client);
+    }
     if (auto* bar = dynamic_cast<TProgressBar*>(&control)) {
         return make<ProgressControl>(bar, client);
     }
@@ -269,13 +319,13 @@ void ControlWidget::changed(Prop property) {
     case Prop::Caption:
     case Prop::Text:
     case Prop::Position:
+    case Prop::Items:
+    case Prop::ItemIndex:
+    case Prop::ReadOnly:
         showText();
         break;
     case Prop::TabOrder:
     case Prop::Checked:
-    case Prop::Items:
-    case Prop::ItemIndex:
-    case Prop::ReadOnly:
         break;
     }
 }

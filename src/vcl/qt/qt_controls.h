@@ -31,7 +31,7 @@ class ControlWidget {
 
   protected:
     ControlWidget(TControl& control, QWidget* widget);
-    // The caption, text or position changed.
+    // The caption, text, position, items, selection or read-only changed.
     virtual void showText() {}
     // The designed size unless the control sizes itself.
     virtual QSize size() const;

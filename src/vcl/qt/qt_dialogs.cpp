@@ -63,6 +63,8 @@ void answerFromSeam(QFileDialog& box, const QStringList& filters) {
         box.reject();
         return;
     }
+    // The queued answer stands for the user's yes to replacing a file too.
+    box.setOption(QFileDialog::DontConfirmOverwrite);
     if (answer->filterIndex > 0 && answer->filterIndex <= filters.size()) {
         box.selectNameFilter(filters[answer->filterIndex - 1]);
     }
@@ -113,12 +115,14 @@ void runMessageBox(QWidget* parent, const String& text, const String& caption, u
     box.exec();
 }
 
-bool runOpenDialog(TOpenDialog& dialog, QWidget* parent) {
+namespace {
+bool runFileDialog(TOpenDialog& dialog, QWidget* parent, bool save) {
     QFileDialog box(parent);
-    box.setAcceptMode(QFileDialog::AcceptOpen);
-    box.setFileMode((dialog.Options & ofFileMustExist) ? QFileDialog::ExistingFile
-                                                       : QFileDialog::AnyFile);
+    box.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    const bool mustExist = !save && (dialog.Options & ofFileMustExist);
+    box.setFileMode(mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     box.setOption(QFileDialog::HideNameFilterDetails);
+    box.setOption(QFileDialog::DontConfirmOverwrite, !(dialog.Options & ofOverwritePrompt));
     // A native dialog has no widgets to answer in.
     const bool answerHere = DialogSeam::answersInRealDialogs();
     if (answerHere) {
@@ -153,6 +157,15 @@ bool runOpenDialog(TOpenDialog& dialog, QWidget* parent) {
         dialog.FilterIndex = index;
     }
     return true;
+}
+} // namespace
+
+bool runOpenDialog(TOpenDialog& dialog, QWidget* parent) {
+    return runFileDialog(dialog, parent, false);
+}
+
+bool runSaveDialog(TSaveDialog& dialog, QWidget* parent) {
+    return runFileDialog(dialog, parent, true);
 }
 
 } // namespace vcl::qt
