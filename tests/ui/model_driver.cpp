@@ -100,7 +100,33 @@ class ModelDriver : public UiDriver {
     }
 
     void type(const std::string& edit, const std::string& text) override {
-        component<TEdit>("Form1", edit)->Text.store(text);
+        typeIn("Form1", edit, text);
+    }
+    void typeIn(const std::string& formName, const std::string& edit,
+                const std::string& text) override {
+        TEdit* typed = component<TEdit>(formName, edit);
+        if (!typed->ReadOnly) {
+            typed->Text.store(text);
+        }
+    }
+
+    std::vector<std::string> items(const std::string& formName, const std::string& list) override {
+        const TListBox* box = component<TListBox>(formName, list);
+        std::vector<std::string> shown;
+        for (int i = 0; i < box->Items->Count(); ++i) {
+            shown.push_back(displayUtf8(box->Items->Strings(i)));
+        }
+        return shown;
+    }
+
+    void select(const std::string& formName, const std::string& list, int index) override {
+        TListBox* box = component<TListBox>(formName, list);
+        box->ItemIndex.store(index);
+        Application->deliver([box] { box->Click(); });
+    }
+
+    bool readOnly(const std::string& formName, const std::string& edit) override {
+        return component<TEdit>(formName, edit)->ReadOnly;
     }
 
     // The keys as the backends realise them: Tab goes on to the next tab

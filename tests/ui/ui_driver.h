@@ -4,7 +4,7 @@
 //
 // Every text going in or out is in display form (UTF-8), as the user sees
 // and types it; designed Windows-1250 texts are compared as displayUtf8().
-// Forms are named "Form1", "Form2", "Form3"; controls and menu items by
+// Forms are named "Form1" to "Form5"; controls and menu items by
 // their component names.
 #pragma once
 
@@ -39,6 +39,14 @@ class UiDriver {
     // as the system's file manager hands them over.
     virtual void dropFiles(const std::vector<std::string>& fileNames) = 0;
     virtual void type(const std::string& edit, const std::string& text) = 0; // Form1's edits
+    // Typed into an edit of any form, as type() does.
+    virtual void typeIn(const std::string& form, const std::string& edit,
+                        const std::string& text) = 0;
+    // A list box's items as shown, and the user selecting one of them.
+    virtual std::vector<std::string> items(const std::string& form, const std::string& list) = 0;
+    virtual void select(const std::string& form, const std::string& list, int index) = 0;
+    // The user may select and copy the edit's text but not change it.
+    virtual bool readOnly(const std::string& form, const std::string& edit) = 0;
 
     // A key pressed on a control, which takes the focus first.
     enum class Key { Tab, Enter, Escape };

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -227,13 +228,54 @@ void QtDriver::dropFiles(const std::vector<std::string>& fileNames) {
 }
 
 void QtDriver::type(const std::string& edit, const std::string& text) {
-    auto* line = qobject_cast<QLineEdit*>(widget("Form1", edit));
+    typeIn("Form1", edit, text);
+}
+
+void QtDriver::typeIn(const std::string& form, const std::string& edit, const std::string& text) {
+    auto* line = qobject_cast<QLineEdit*>(widget(form, edit));
     if (!line) {
         throw std::invalid_argument("not an edit: " + edit);
     }
     QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(line, Qt::Key_Backspace);
     typeInto(line, QString::fromStdString(text));
+}
+
+namespace {
+QListWidget* listWidget(QWidget* found, const std::string& list) {
+    auto* view = qobject_cast<QListWidget*>(found);
+    if (!view) {
+        throw std::invalid_argument("not a list box: " + list);
+    }
+    return view;
+}
+} // namespace
+
+std::vector<std::string> QtDriver::items(const std::string& form, const std::string& list) {
+    QListWidget* view = listWidget(widget(form, list), list);
+    std::vector<std::string> shown;
+    for (int i = 0; i < view->count(); ++i) {
+        shown.push_back(utf8(view->item(i)->text()));
+    }
+    return shown;
+}
+
+// A click on the item, as the user makes it.
+void QtDriver::select(const std::string& form, const std::string& list, int index) {
+    QListWidget* view = listWidget(widget(form, list), list);
+    activate(window(form));
+    view->scrollToItem(view->item(index));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualItemRect(view->item(index)).center());
+    QApplication::processEvents();
+}
+
+bool QtDriver::readOnly(const std::string& form, const std::string& edit) {
+    auto* line = qobject_cast<QLineEdit*>(widget(form, edit));
+    if (!line) {
+        throw std::invalid_argument("not an edit: " + edit);
+    }
+    return line->isReadOnly();
 }
 
 // A key event to the focused widget of the active window, as typed.

@@ -50,6 +50,10 @@ class QtDriver : public UiDriver {
     // what the cursor shows.
     bool dragEntered(const std::vector<std::string>& fileNames);
     void type(const std::string& edit, const std::string& text) override;
+    void typeIn(const std::string& form, const std::string& edit, const std::string& text) override;
+    std::vector<std::string> items(const std::string& form, const std::string& list) override;
+    void select(const std::string& form, const std::string& list, int index) override;
+    bool readOnly(const std::string& form, const std::string& edit) override;
     void pressKey(const std::string& form, const std::string& control, Key key) override;
     std::string focusedControl(const std::string& form) override;
     void answerFileDialog(const std::string& fileName) override;

@@ -144,14 +144,49 @@ void Win32Driver::closeBox(const std::string& form) {
     testBackend().processMessages();
 }
 
-// Typed letter by letter as the keyboard would, in UTF-16.
 void Win32Driver::type(const std::string& edit, const std::string& text) {
-    HWND window = hwnd("Form1", edit);
+    typeIn("Form1", edit, text);
+}
+
+// Typed letter by letter as the keyboard would, in UTF-16; a read-only
+// edit takes none of it.
+void Win32Driver::typeIn(const std::string& form, const std::string& edit,
+                         const std::string& text) {
+    HWND window = hwnd(form, edit);
+    if (readOnly(form, edit)) {
+        return;
+    }
     SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
     for (wchar_t letter : wideFromUtf8(text)) {
         SendMessageW(window, WM_CHAR, letter, 1);
     }
     testBackend().processMessages();
+}
+
+std::vector<std::string> Win32Driver::items(const std::string& form, const std::string& list) {
+    HWND box = hwnd(form, list);
+    std::vector<std::string> shown;
+    const auto count = SendMessageW(box, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        std::wstring item(size_t(SendMessageW(box, LB_GETTEXTLEN, WPARAM(i), 0)) + 1, L'\0');
+        SendMessageW(box, LB_GETTEXT, WPARAM(i), reinterpret_cast<LPARAM>(item.data()));
+        item.resize(wcslen(item.c_str()));
+        shown.push_back(utf8FromWide(item));
+    }
+    return shown;
+}
+
+// As a click selects it: the list box tells its parent.
+void Win32Driver::select(const std::string& form, const std::string& list, int index) {
+    HWND box = hwnd(form, list);
+    SendMessageW(box, LB_SETCURSEL, WPARAM(index), 0);
+    SendMessageW(GetParent(box), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(box), LBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(box));
+    testBackend().processMessages();
+}
+
+bool Win32Driver::readOnly(const std::string& form, const std::string& edit) {
+    return (GetWindowLongW(hwnd(form, edit), GWL_STYLE) & ES_READONLY) != 0;
 }
 
 // The key goes to the focused control through the loop, as typed: the
