@@ -100,33 +100,15 @@ class ModelDriver : public UiDriver {
     }
 
     void type(const std::string& edit, const std::string& text) override {
-        typeIn("Form1", edit, text);
+        component<TEdit>("Form1", edit)->Text.store(text);
     }
+
     void typeIn(const std::string& formName, const std::string& edit,
                 const std::string& text) override {
         TEdit* typed = component<TEdit>(formName, edit);
-        if (!typed->ReadOnly) {
+        if (typed->Enabled && !typed->ReadOnly) {
             typed->Text.store(text);
         }
-    }
-
-    std::vector<std::string> items(const std::string& formName, const std::string& list) override {
-        const TListBox* box = component<TListBox>(formName, list);
-        std::vector<std::string> shown;
-        for (int i = 0; i < box->Items->Count(); ++i) {
-            shown.push_back(displayUtf8(box->Items->Strings(i)));
-        }
-        return shown;
-    }
-
-    void select(const std::string& formName, const std::string& list, int index) override {
-        TListBox* box = component<TListBox>(formName, list);
-        box->ItemIndex.store(index);
-        Application->deliver([box] { box->Click(); });
-    }
-
-    bool readOnly(const std::string& formName, const std::string& edit) override {
-        return component<TEdit>(formName, edit)->ReadOnly;
     }
 
     // The keys as the backends realise them: Tab goes on to the next tab
@@ -175,6 +157,11 @@ class ModelDriver : public UiDriver {
         return runs.empty() ? "" : displayUtf8(runs.back().initialDir);
     }
 
+    bool lastDialogSaves() override {
+        const auto& runs = DialogSeam::fileDialogRuns();
+        return !runs.empty() && runs.back().save;
+    }
+
     std::vector<ShownMessage> messages() override {
         std::vector<ShownMessage> shown;
         for (const ShownBox& box : DialogSeam::boxes()) {
@@ -215,6 +202,34 @@ class ModelDriver : public UiDriver {
 
     bool checked(const std::string& item) override {
         return component<TMenuItem>("Form1", item)->Checked;
+    }
+
+    bool readOnly(const std::string& formName, const std::string& edit) override {
+        return component<TEdit>(formName, edit)->ReadOnly;
+    }
+
+    std::vector<std::string> items(const std::string& formName, const std::string& list) override {
+        const TListBox* shown = component<TListBox>(formName, list);
+        std::vector<std::string> all;
+        for (int i = 0; i < shown->Items->Count(); ++i) {
+            all.push_back(displayUtf8(shown->Items->Strings(i)));
+        }
+        return all;
+    }
+
+    int itemIndex(const std::string& formName, const std::string& list) override {
+        return component<TListBox>(formName, list)->ItemIndex;
+    }
+
+    // As a click on the item selects it and tells the program.
+    void selectItem(const std::string& formName, const std::string& list, int index) override {
+        TListBox* clicked = component<TListBox>(formName, list);
+        if (clicked->Enabled && index >= 0 && index < clicked->Items->Count()) {
+            Application->deliver([clicked, index] {
+                clicked->ItemIndex.store(index);
+                clicked->Click();
+            });
+        }
     }
 
     int position(const std::string& formName, const std::string& control) override {

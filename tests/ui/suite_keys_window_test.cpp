@@ -61,7 +61,7 @@ TEST_F(KeysWindow, RecipientsAreCheckedKeptRemovedAndRemembered) {
     ui->start();
     open();
     EXPECT_EQ(ui->items("Form5", "RecipientsList"), (Items{pq, classic}));
-    ui->select("Form5", "RecipientsList", 0);
+    ui->selectItem("Form5", "RecipientsList", 0);
     ui->click("Form5", "RemoveRecipientBtn");
     EXPECT_EQ(ui->items("Form5", "RecipientsList"), Items{classic});
     ui->click("Form5", "CloseBtn");
@@ -101,7 +101,7 @@ TEST_F(KeysWindow, IdentityFilesAreCheckedKeptRemovedAndRemembered) {
     ui->start();
     open();
     EXPECT_EQ(ui->items("Form5", "IdentitiesList"), Items{path("muj.txt")});
-    ui->select("Form5", "IdentitiesList", 0);
+    ui->selectItem("Form5", "IdentitiesList", 0);
     ui->click("Form5", "RemoveIdentityBtn");
     EXPECT_EQ(ui->items("Form5", "IdentitiesList"), Items{});
     ui->start();

@@ -39,14 +39,10 @@ class UiDriver {
     // as the system's file manager hands them over.
     virtual void dropFiles(const std::vector<std::string>& fileNames) = 0;
     virtual void type(const std::string& edit, const std::string& text) = 0; // Form1's edits
-    // Typed into an edit of any form, as type() does.
+    // Types into an edit of any form, replacing its text; a read-only or
+    // disabled edit keeps its own.
     virtual void typeIn(const std::string& form, const std::string& edit,
                         const std::string& text) = 0;
-    // A list box's items as shown, and the user selecting one of them.
-    virtual std::vector<std::string> items(const std::string& form, const std::string& list) = 0;
-    virtual void select(const std::string& form, const std::string& list, int index) = 0;
-    // The user may select and copy the edit's text but not change it.
-    virtual bool readOnly(const std::string& form, const std::string& edit) = 0;
 
     // A key pressed on a control, which takes the focus first.
     enum class Key { Tab, Enter, Escape };
@@ -62,6 +58,8 @@ class UiDriver {
     virtual int lastDialogInitialFilterIndex() = 0;
     // The folder the last file dialog was told to start in ("" for none).
     virtual std::string lastDialogInitialFolder() = 0;
+    // The last file dialog asked for a name to save to.
+    virtual bool lastDialogSaves() = 0;
 
     // Message boxes and error boxes since start(), oldest first.
     virtual std::vector<ShownMessage> messages() = 0;
@@ -75,6 +73,13 @@ class UiDriver {
     virtual bool enabled(const std::string& form, const std::string& control) = 0;
     // A main menu item shows its check mark (a radio item its dot).
     virtual bool checked(const std::string& item) = 0;
+    // An edit shows its text read-only: to be selected and copied only.
+    virtual bool readOnly(const std::string& form, const std::string& edit) = 0;
+    // A list box's items as shown, and the selected one (-1: none).
+    virtual std::vector<std::string> items(const std::string& form, const std::string& list) = 0;
+    virtual int itemIndex(const std::string& form, const std::string& list) = 0;
+    // The user clicks the list box's item.
+    virtual void selectItem(const std::string& form, const std::string& list, int index) = 0;
     // A progress bar's position as shown.
     virtual int position(const std::string& form, const std::string& control) = 0;
     // Runs act on the window thread inside the next long run, once its

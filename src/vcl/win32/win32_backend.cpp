@@ -8,7 +8,8 @@
 // [x] per-monitor dpi: bounds, fonts, pictures (smoothly stretched) and
 //     tooltips scaled, made again on WM_DPICHANGED
 // [x] border styles: single (fixed, no maximize), sizeable, dialog frame
-// [x] buttons, labels, one-line and password edits ('*'), a word-wrapping
+// [x] buttons, labels, one-line, password ('*') and read-only edits, list
+//     boxes (LBN_SELCHANGE to ItemIndex and OnClick), a word-wrapping
 //     memo with a vertical scroll bar (of our own drawing, which lays out
 //     only what is on screen: win32_memo_window.h), sunken bevels, bitmap
 //     pictures
@@ -20,7 +21,8 @@
 //     focus to the form's ActiveControl or the first tab stop on first
 //     activation
 // [x] tooltips for controls that show their hint
-// [x] GetOpenFileNameW with the filter, last name and index; MessageBoxW
+// [x] GetOpenFileNameW and GetSaveFileNameW with the filter, last name and
+//     index; MessageBoxW
 // [x] close boxes and Alt+F4 through the layer's Close
 // [x] the dialog seam: boxes read and closed when unattended, answers
 //     given inside the real file dialog
@@ -153,6 +155,10 @@ void Win32Backend::dispatch(MSG& message) {
 
 bool Win32Backend::executeOpenDialog(TOpenDialog& dialog, const TForm* owner) {
     return runOpenDialog(dialog, static_cast<HWND>(ownerHandle(owner)));
+}
+
+bool Win32Backend::executeSaveDialog(TSaveDialog& dialog, const TForm* owner) {
+    return runSaveDialog(dialog, static_cast<HWND>(ownerHandle(owner)));
 }
 
 void Win32Backend::messageBox(const TForm* owner, const String& text, const String& caption,

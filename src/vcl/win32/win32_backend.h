@@ -5,7 +5,8 @@
 //
 // [x] forms: caption, designed bounds, border style and icons, show/hide,
 //     tab order
-// [x] controls: button, label, edit, memo, bevel, picture; fonts, colours,
+// [x] controls: button, label, edit (read-only too), list box, memo, bevel,
+//     picture; fonts, colours,
 //     hints as tooltips
 // [x] main menu with shortcuts, access keys, check marks and radio items
 // [x] controls: progress bar; disabled controls and menu items; Esc
@@ -13,7 +14,7 @@
 // [x] the modal wait of a background run, a form shown modal
 // [x] files dropped onto a form that takes them, the cursor saying so
 //     while dragging
-// [x] open-file dialog, message box, error box, busy cursor
+// [x] open- and save-file dialogs, message box, error box, busy cursor
 // [x] the dialog seam: boxes read and closed when unattended, answers
 //     given inside the real file dialog
 // [ ] other control kinds (the program uses none)
@@ -44,6 +45,7 @@ class Win32Backend : public Backend {
     void run(TApplication& application) override;
     void terminate() override;
     bool executeOpenDialog(TOpenDialog& dialog, const TForm* owner) override;
+    bool executeSaveDialog(TSaveDialog& dialog, const TForm* owner) override;
     void messageBox(const TForm* owner, const String& text, const String& caption,
                     unsigned flags) override;
     void errorBox(const String& text, const String& caption) override;

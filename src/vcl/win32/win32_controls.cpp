@@ -62,11 +62,17 @@ void ChildControl::changed(Prop property) {
     case Prop::Position:
         positionChanged();
         break;
+    case Prop::Items:
+        itemsChanged();
+        break;
+    case Prop::ItemIndex:
+        itemIndexChanged();
+        break;
+    case Prop::ReadOnly:
+        readOnlyChanged();
+        break;
     case Prop::Hint:
     case Prop::Checked:
-    case Prop::Items:
-    case Prop::ItemIndex:
-    case Prop::ReadOnly:
         break;
     }
 }
@@ -183,7 +189,8 @@ class Edit : public ChildControl {
     Edit(TEdit& edit, HWND parent, unsigned id, HFONT font)
         : ChildControl(edit,
                        {L"EDIT",
-                        DWORD(ES_LEFT | ES_AUTOHSCROLL | (edit.PasswordChar ? ES_PASSWORD : 0)),
+                        DWORD(ES_LEFT | ES_AUTOHSCROLL | (edit.PasswordChar ? ES_PASSWORD : 0) |
+                              (edit.ReadOnly ? ES_READONLY : 0)),
                         WS_EX_CLIENTEDGE, wideFromModel(edit.Text)},
                        parent, id, font),
           edit_(edit) {
@@ -204,8 +211,54 @@ class Edit : public ChildControl {
 
   private:
     void textChanged() override { setTextQuietly(wideFromModel(edit_.Text)); }
+    void readOnlyChanged() override {
+        SendMessageW(hwnd(), EM_SETREADONLY, edit_.ReadOnly ? TRUE : FALSE, 0);
+    }
 
     TEdit& edit_;
+};
+
+// The designed height as it is (no whole rows), a scroll bar when the items
+// overflow; the system's own selection change tells the model.
+class ListBox : public ChildControl {
+  public:
+    ListBox(TListBox& list, HWND parent, unsigned id, HFONT font)
+        : ChildControl(list,
+                       {L"LISTBOX", DWORD(LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL),
+                        WS_EX_CLIENTEDGE, L""},
+                       parent, id, font),
+          list_(list) {
+        itemsChanged();
+    }
+
+    void notified(unsigned code) override {
+        if (code != LBN_SELCHANGE) {
+            return;
+        }
+        const auto selected = static_cast<int>(SendMessageW(hwnd(), LB_GETCURSEL, 0, 0));
+        list_.ItemIndex.store(selected == LB_ERR ? -1 : selected);
+        TListBox* list = &list_;
+        Application->deliver([list] { list->Click(); });
+    }
+
+  private:
+    void itemsChanged() override {
+        SendMessageW(hwnd(), WM_SETREDRAW, FALSE, 0);
+        SendMessageW(hwnd(), LB_RESETCONTENT, 0, 0);
+        for (int i = 0; i < list_.Items->Count(); ++i) {
+            const std::wstring item = wideFromModel(list_.Items->Strings(i));
+            SendMessageW(hwnd(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+        }
+        SendMessageW(hwnd(), WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(hwnd(), nullptr, TRUE);
+        itemIndexChanged();
+    }
+    // Sends no LBN_SELCHANGE: the program's own choice is no click.
+    void itemIndexChanged() override {
+        SendMessageW(hwnd(), LB_SETCURSEL, static_cast<WPARAM>(list_.ItemIndex.get()), 0);
+    }
+
+    TListBox& list_;
 };
 
 class Bevel : public ChildControl {
@@ -377,6 +430,9 @@ std::unique_ptr<ChildControl> ChildControl::make(TControl& control, HWND parent,
     }
     if (auto* memo = dynamic_cast<TMemo*>(&control)) {
         return makeMemo(*memo, parent, id, font);
+    }
+    if (auto* list = dynamic_cast<TListBox*>(&control)) {
+        return std::make_unique<ListBox>(*list, parent, id, font);
     }
     if (auto* bar = dynamic_cast<TProgressBar*>(&control)) {
         return std::make_unique<ProgressBar>(*bar, parent, id, font);

@@ -67,6 +67,9 @@ class ChildControl {
     virtual void captionChanged() {}
     virtual void textChanged() {}
     virtual void positionChanged() {}
+    virtual void itemsChanged() {}
+    virtual void itemIndexChanged() {}
+    virtual void readOnlyChanged() {}
     virtual void rescaled() {}
     void place();
 

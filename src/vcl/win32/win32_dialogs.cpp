@@ -13,9 +13,9 @@
 namespace vcl::win32 {
 
 // The layer's option bits are the system's flags.
-static_assert(ofReadOnly == OFN_READONLY && ofHideReadOnly == OFN_HIDEREADONLY &&
-              ofAllowMultiSelect == OFN_ALLOWMULTISELECT && ofFileMustExist == OFN_FILEMUSTEXIST &&
-              ofEnableSizing == OFN_ENABLESIZING);
+static_assert(ofReadOnly == OFN_READONLY && ofOverwritePrompt == OFN_OVERWRITEPROMPT &&
+              ofHideReadOnly == OFN_HIDEREADONLY && ofAllowMultiSelect == OFN_ALLOWMULTISELECT &&
+              ofFileMustExist == OFN_FILEMUSTEXIST && ofEnableSizing == OFN_ENABLESIZING);
 
 namespace {
 
@@ -218,7 +218,8 @@ const wchar_t* orNull(const std::wstring& text) {
 }
 } // namespace
 
-bool runOpenDialog(TOpenDialog& dialog, HWND owner) {
+namespace {
+bool runFileDialog(TOpenDialog& dialog, HWND owner, bool save) {
     const std::wstring filter = openFileFilter(dialog.Filter);
     const std::wstring initialDir = wideFromModel(dialog.InitialDir);
     const std::wstring title = wideFromModel(dialog.Title);
@@ -239,14 +240,27 @@ bool runOpenDialog(TOpenDialog& dialog, HWND owner) {
     request.lpstrTitle = orNull(title);
     request.lpstrDefExt = orNull(defaultExt);
     request.Flags = dialog.Options | OFN_EXPLORER;
+    // A queued answer stands for the user's yes to replacing a file too.
+    if (DialogSeam::answersInRealDialogs() && DialogSeam::pendingFileDialogAnswers() > 0) {
+        request.Flags &= ~DWORD(OFN_OVERWRITEPROMPT);
+    }
 
     WatchScope watching(Expecting::FileDialog);
-    if (!GetOpenFileNameW(&request)) {
+    if (!(save ? GetSaveFileNameW(&request) : GetOpenFileNameW(&request))) {
         return false; // cancelled, or the dialog failed: nothing chosen
     }
     dialog.FileName = utf8FromWide(fileName.data());
     dialog.FilterIndex = static_cast<int>(request.nFilterIndex);
     return true;
+}
+} // namespace
+
+bool runOpenDialog(TOpenDialog& dialog, HWND owner) {
+    return runFileDialog(dialog, owner, false);
+}
+
+bool runSaveDialog(TSaveDialog& dialog, HWND owner) {
+    return runFileDialog(dialog, owner, true);
 }
 
 void runMessageBox(HWND owner, const String& text, const String& caption, unsigned flags) {

@@ -241,43 +241,6 @@ void QtDriver::typeIn(const std::string& form, const std::string& edit, const st
     typeInto(line, QString::fromStdString(text));
 }
 
-namespace {
-QListWidget* listWidget(QWidget* found, const std::string& list) {
-    auto* view = qobject_cast<QListWidget*>(found);
-    if (!view) {
-        throw std::invalid_argument("not a list box: " + list);
-    }
-    return view;
-}
-} // namespace
-
-std::vector<std::string> QtDriver::items(const std::string& form, const std::string& list) {
-    QListWidget* view = listWidget(widget(form, list), list);
-    std::vector<std::string> shown;
-    for (int i = 0; i < view->count(); ++i) {
-        shown.push_back(utf8(view->item(i)->text()));
-    }
-    return shown;
-}
-
-// A click on the item, as the user makes it.
-void QtDriver::select(const std::string& form, const std::string& list, int index) {
-    QListWidget* view = listWidget(widget(form, list), list);
-    activate(window(form));
-    view->scrollToItem(view->item(index));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                      view->visualItemRect(view->item(index)).center());
-    QApplication::processEvents();
-}
-
-bool QtDriver::readOnly(const std::string& form, const std::string& edit) {
-    auto* line = qobject_cast<QLineEdit*>(widget(form, edit));
-    if (!line) {
-        throw std::invalid_argument("not an edit: " + edit);
-    }
-    return line->isReadOnly();
-}
-
 // A key event to the focused widget of the active window, as typed.
 void QtDriver::pressKey(const std::string& form, const std::string& control, Key key) {
     QWidget* target = widget(form, control);
@@ -321,6 +284,11 @@ int QtDriver::lastDialogInitialFilterIndex() {
 std::string QtDriver::lastDialogInitialFolder() {
     const auto& runs = DialogSeam::fileDialogRuns();
     return runs.empty() ? "" : displayUtf8(runs.back().initialDir);
+}
+
+bool QtDriver::lastDialogSaves() {
+    const auto& runs = DialogSeam::fileDialogRuns();
+    return !runs.empty() && runs.back().save;
 }
 
 // Text and caption as the real box showed them.
@@ -373,6 +341,51 @@ bool QtDriver::enabled(const std::string& form, const std::string& control) {
 
 bool QtDriver::checked(const std::string& item) {
     return action(item)->isChecked();
+}
+
+bool QtDriver::readOnly(const std::string& form, const std::string& edit) {
+    auto* line = qobject_cast<QLineEdit*>(widget(form, edit));
+    if (!line) {
+        throw std::invalid_argument("not an edit: " + edit);
+    }
+    return line->isReadOnly();
+}
+
+namespace {
+QListWidget* listWidget(QWidget* found, const std::string& list) {
+    auto* shown = qobject_cast<QListWidget*>(found);
+    if (!shown) {
+        throw std::invalid_argument("not a list box: " + list);
+    }
+    return shown;
+}
+} // namespace
+
+std::vector<std::string> QtDriver::items(const std::string& form, const std::string& list) {
+    const QListWidget* shown = listWidget(widget(form, list), list);
+    std::vector<std::string> all;
+    for (int i = 0; i < shown->count(); ++i) {
+        all.push_back(utf8(shown->item(i)->text()));
+    }
+    return all;
+}
+
+// The selected row, as the list shows it marked.
+int QtDriver::itemIndex(const std::string& form, const std::string& list) {
+    const QListWidget* shown = listWidget(widget(form, list), list);
+    const QList<QListWidgetItem*> selected = shown->selectedItems();
+    return selected.isEmpty() ? -1 : shown->row(selected.constFirst());
+}
+
+void QtDriver::selectItem(const std::string& form, const std::string& list, int index) {
+    QListWidget* shown = listWidget(widget(form, list), list);
+    activate(window(form));
+    QListWidgetItem* item = shown->item(index);
+    if (!item) {
+        throw std::invalid_argument("no item " + std::to_string(index) + " in " + list);
+    }
+    shown->scrollToItem(item);
+    QTest::mouseClick(shown->viewport(), Qt::LeftButton, {}, shown->visualItemRect(item).center());
 }
 
 int QtDriver::position(const std::string& form, const std::string& control) {

@@ -51,9 +51,6 @@ class QtDriver : public UiDriver {
     bool dragEntered(const std::vector<std::string>& fileNames);
     void type(const std::string& edit, const std::string& text) override;
     void typeIn(const std::string& form, const std::string& edit, const std::string& text) override;
-    std::vector<std::string> items(const std::string& form, const std::string& list) override;
-    void select(const std::string& form, const std::string& list, int index) override;
-    bool readOnly(const std::string& form, const std::string& edit) override;
     void pressKey(const std::string& form, const std::string& control, Key key) override;
     std::string focusedControl(const std::string& form) override;
     void answerFileDialog(const std::string& fileName) override;
@@ -61,12 +58,17 @@ class QtDriver : public UiDriver {
     std::string lastDialogInitialName() override;
     int lastDialogInitialFilterIndex() override;
     std::string lastDialogInitialFolder() override;
+    bool lastDialogSaves() override;
     std::vector<ShownMessage> messages() override;
     bool visible(const std::string& form) override;
     std::string caption(const std::string& form, const std::string& control = "") override;
     std::string text(const std::string& form, const std::string& control) override;
     bool enabled(const std::string& form, const std::string& control) override;
     bool checked(const std::string& item) override;
+    bool readOnly(const std::string& form, const std::string& edit) override;
+    std::vector<std::string> items(const std::string& form, const std::string& list) override;
+    int itemIndex(const std::string& form, const std::string& list) override;
+    void selectItem(const std::string& form, const std::string& list, int index) override;
     int position(const std::string& form, const std::string& control) override;
     void duringNextRun(std::function<void()> act) override;
     void invalidate(const std::string& form) override;

@@ -144,18 +144,9 @@ void Win32Driver::closeBox(const std::string& form) {
     testBackend().processMessages();
 }
 
+// Typed letter by letter as the keyboard would, in UTF-16.
 void Win32Driver::type(const std::string& edit, const std::string& text) {
-    typeIn("Form1", edit, text);
-}
-
-// Typed letter by letter as the keyboard would, in UTF-16; a read-only
-// edit takes none of it.
-void Win32Driver::typeIn(const std::string& form, const std::string& edit,
-                         const std::string& text) {
-    HWND window = hwnd(form, edit);
-    if (readOnly(form, edit)) {
-        return;
-    }
+    HWND window = hwnd("Form1", edit);
     SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
     for (wchar_t letter : wideFromUtf8(text)) {
         SendMessageW(window, WM_CHAR, letter, 1);
@@ -163,30 +154,17 @@ void Win32Driver::typeIn(const std::string& form, const std::string& edit,
     testBackend().processMessages();
 }
 
-std::vector<std::string> Win32Driver::items(const std::string& form, const std::string& list) {
-    HWND box = hwnd(form, list);
-    std::vector<std::string> shown;
-    const auto count = SendMessageW(box, LB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < count; ++i) {
-        std::wstring item(size_t(SendMessageW(box, LB_GETTEXTLEN, WPARAM(i), 0)) + 1, L'\0');
-        SendMessageW(box, LB_GETTEXT, WPARAM(i), reinterpret_cast<LPARAM>(item.data()));
-        item.resize(wcslen(item.c_str()));
-        shown.push_back(utf8FromWide(item));
+// As the user replaces a text: all of it selected, erased, then typed; a
+// read-only edit refuses each key.
+void Win32Driver::typeIn(const std::string& form, const std::string& edit,
+                         const std::string& text) {
+    HWND window = hwnd(form, edit);
+    SendMessageW(window, EM_SETSEL, 0, -1);
+    SendMessageW(window, WM_CHAR, L'\b', 1);
+    for (wchar_t letter : wideFromUtf8(text)) {
+        SendMessageW(window, WM_CHAR, letter, 1);
     }
-    return shown;
-}
-
-// As a click selects it: the list box tells its parent.
-void Win32Driver::select(const std::string& form, const std::string& list, int index) {
-    HWND box = hwnd(form, list);
-    SendMessageW(box, LB_SETCURSEL, WPARAM(index), 0);
-    SendMessageW(GetParent(box), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(box), LBN_SELCHANGE),
-                 reinterpret_cast<LPARAM>(box));
     testBackend().processMessages();
-}
-
-bool Win32Driver::readOnly(const std::string& form, const std::string& edit) {
-    return (GetWindowLongW(hwnd(form, edit), GWL_STYLE) & ES_READONLY) != 0;
 }
 
 // The key goes to the focused control through the loop, as typed: the
@@ -262,6 +240,11 @@ std::string Win32Driver::lastDialogInitialFolder() {
     return runs.empty() ? "" : runs.back().initialDir;
 }
 
+bool Win32Driver::lastDialogSaves() {
+    const auto& runs = DialogSeam::fileDialogRuns();
+    return !runs.empty() && runs.back().save;
+}
+
 // Text and caption as the real box showed them, when it was closed.
 std::vector<ShownMessage> Win32Driver::messages() {
     std::vector<ShownMessage> shown;
@@ -298,6 +281,43 @@ bool Win32Driver::checked(const std::string& item) {
     const UINT state =
         GetMenuState(GetMenu(hwnd("Form1")), testBackend().commandId(*menuItem), MF_BYCOMMAND);
     return state != UINT(-1) && (state & MF_CHECKED) != 0;
+}
+
+bool Win32Driver::readOnly(const std::string& form, const std::string& edit) {
+    return (GetWindowLongW(hwnd(form, edit), GWL_STYLE) & ES_READONLY) != 0;
+}
+
+std::vector<std::string> Win32Driver::items(const std::string& form, const std::string& list) {
+    HWND window = hwnd(form, list);
+    const auto count = static_cast<int>(SendMessageW(window, LB_GETCOUNT, 0, 0));
+    std::vector<std::string> all;
+    for (int i = 0; i < count; ++i) {
+        std::wstring item(static_cast<size_t>(SendMessageW(window, LB_GETTEXTLEN, i, 0)), L'\0');
+        SendMessageW(window, LB_GETTEXT, i, reinterpret_cast<LPARAM>(item.data()));
+        all.push_back(utf8FromWide(item));
+    }
+    return all;
+}
+
+int Win32Driver::itemIndex(const std::string& form, const std::string& list) {
+    const auto selected = static_cast<int>(SendMessageW(hwnd(form, list), LB_GETCURSEL, 0, 0));
+    return selected == LB_ERR ? -1 : selected;
+}
+
+// A click in the middle of the item, as the mouse gives it.
+void Win32Driver::selectItem(const std::string& form, const std::string& list, int index) {
+    HWND window = hwnd(form, list);
+    RECT item = {};
+    if (SendMessageW(window, LB_GETITEMRECT, WPARAM(index), reinterpret_cast<LPARAM>(&item)) ==
+        LB_ERR) {
+        throw std::invalid_argument("no item " + std::to_string(index) + " in " + list);
+    }
+    SendMessageW(window, LB_SETTOPINDEX, WPARAM(index), 0);
+    SendMessageW(window, LB_GETITEMRECT, WPARAM(index), reinterpret_cast<LPARAM>(&item));
+    const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+    SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(window, WM_LBUTTONUP, 0, at);
+    testBackend().processMessages();
 }
 
 int Win32Driver::position(const std::string& form, const std::string& control) {
