@@ -213,25 +213,33 @@ void TForm1::sifrujProKlice() {
 
 // The identities are read only for a file made for keys, which a run with
 // the password tells at its header; a protected identity file takes the
-// typed password.
+// typed password. They are read in the run, as opening a sealed one costs
+// its scrypt.
 JobResult TForm1::desifrujKlici(Job job, const Secret& secret, const JobResult& proHeslo) {
     if (proHeslo.status != RunStatus::NotPassphrase || nastaveni.identities.empty()) {
         return proHeslo;
     }
+    const std::vector<String> names = nastaveni.identities;
     age::Identities identities;
-    for (const String& name : nastaveni.identities) {
-        const IdentityFileProblem problem =
-            readIdentityFile(ByteString(name.begin(), name.end()), secret, identities);
-        if (problem.kind != IdentityFileProblem::None) {
-            chyba(identityFileMessage(name, problem), texts::keyError);
-            JobResult told;
-            told.status = RunStatus::Cancelled; // said already
-            return told;
-        }
-    }
+    String failedName;
+    IdentityFileProblem problem;
     job.secret = nullptr;
     job.identities = &identities;
-    return Form4->proved(texts::decryptingCaption, job);
+    JobResult result = Form4->proved(texts::decryptingCaption, job, [&] {
+        for (const String& name : names) {
+            problem = readIdentityFile(ByteString(name.begin(), name.end()), secret, identities);
+            if (problem.kind != IdentityFileProblem::None) {
+                failedName = name;
+                return false;
+            }
+        }
+        return true;
+    });
+    if (problem.kind != IdentityFileProblem::None) {
+        chyba(identityFileMessage(failedName, problem), texts::keyError);
+        result.status = RunStatus::Cancelled; // told already
+    }
+    return result;
 }
 
 // The run tells an age file from a .kry by its first bytes; the typed
