@@ -224,7 +224,10 @@ class ModelDriver : public UiDriver {
     // As a click on the item selects it and tells the program.
     void selectItem(const std::string& formName, const std::string& list, int index) override {
         TListBox* clicked = component<TListBox>(formName, list);
-        if (clicked->Enabled && index >= 0 && index < clicked->Items->Count()) {
+        if (index < 0 || index >= clicked->Items->Count()) {
+            throw std::invalid_argument("no item " + std::to_string(index) + " in " + list);
+        }
+        if (clicked->Enabled) {
             Application->deliver([clicked, index] {
                 clicked->ItemIndex.store(index);
                 clicked->Click();

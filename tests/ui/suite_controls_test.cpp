@@ -24,13 +24,17 @@ TEST_F(Controls, ListBoxShowsTheProgramsItemsAtOnce) {
     EXPECT_TRUE(ui->items("Widgets", "List").empty());
 }
 
-TEST_F(Controls, SelectionGoesBothWaysAndOnlyTheUsersClicks) {
+TEST_F(Controls, SelectionGoesBothWaysAndOnlyTheUsersClicksTell) {
     form->List->ItemIndex = 1;
     EXPECT_EQ(ui->itemIndex("Widgets", "List"), 1);
     ui->selectItem("Widgets", "List", 0);
     EXPECT_EQ(form->List->ItemIndex.get(), 0);
     EXPECT_EQ(ui->itemIndex("Widgets", "List"), 0);
     EXPECT_EQ(form->clicks, std::vector<int>{0});
+    form->List->Enabled = false;
+    ui->selectItem("Widgets", "List", 1);
+    EXPECT_EQ(ui->itemIndex("Widgets", "List"), 0);
+    form->List->Enabled = true;
     form->List->Items->Delete(0); // the selected item goes, and the selection
     EXPECT_EQ(ui->itemIndex("Widgets", "List"), -1);
     EXPECT_EQ(form->clicks, std::vector<int>{0});

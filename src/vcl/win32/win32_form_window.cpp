@@ -1,6 +1,7 @@
 #include "vcl/win32/win32_form_window.h"
 
 #include "vcl/assets.h"
+#include "vcl/stdctrls.h"
 #include "vcl/win32/command_ids.h"
 #include "vcl/win32/win32_access_keys.h"
 #include "vcl/win32/win32_backend.h"
@@ -273,8 +274,16 @@ void FormWindow::onCommand(WPARAM wParam, LPARAM lParam) {
 
 LRESULT FormWindow::onCtlColorStatic(HDC dc, HWND control) {
     if (const ChildControl* label = childByWindow(control)) {
-        SetTextColor(dc, colorRef(label->control().effectiveFont().Color));
-        SetBkColor(dc, colorRef(label->control().Color));
+        const TControl& shown = label->control();
+        SetTextColor(dc, colorRef(shown.effectiveFont().Color));
+        SetBkColor(dc, colorRef(shown.Color));
+        // A read-only edit asks as a static does, and keeps its own colour
+        // (a system one) around its text too.
+        const auto* edit = dynamic_cast<const TEdit*>(&shown);
+        const auto color = static_cast<uint32_t>(shown.Color);
+        if (edit && edit->ReadOnly && edit->Enabled && (color & 0x80000000u)) {
+            return reinterpret_cast<LRESULT>(GetSysColorBrush(static_cast<int>(color & 0xFF)));
+        }
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     }
     return DefWindowProcW(hwnd_, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlgs.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -90,6 +92,12 @@ TEST_F(Win32Widgets, ReadOnlyEditFollowsTheModelAndCopies) {
     }
     CloseClipboard();
     EXPECT_EQ(utf8FromWide(text), "age1pq1public");
+    // Painted white as the other edits, not in the form's grey.
+    HDC dc = GetDC(key);
+    const auto brush = SendMessageW(ui.hwnd("Widgets"), WM_CTLCOLORSTATIC,
+                                    reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(key));
+    ReleaseDC(key, dc);
+    EXPECT_EQ(brush, reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW)));
     form->Key->ReadOnly = false;
     EXPECT_FALSE(readOnly(key));
     form->Key->ReadOnly = true;
@@ -105,6 +113,81 @@ TEST_F(Win32Widgets, SaveDialogAddsTheDefaultExtension) {
     EXPECT_EQ(form->Save->FileName, (folder / "zuno-klic.txt").string());
     SetCurrentDirectoryA(folder.string().c_str()); // the dialog went there
 }
+
+// A user at the save dialog: types the name and presses Save; answers No
+// to a prompt, then cancels the dialog.
+struct SavingUser {
+    std::wstring name;
+    HWND dialog = nullptr;
+    HWND prompt = nullptr;
+    bool cancelled = false;
+};
+
+SavingUser& savingUser() {
+    static SavingUser user;
+    return user;
+}
+
+BOOL CALLBACK findOtherDialog(HWND window, LPARAM found) {
+    char className[16] = {};
+    GetClassNameA(window, className, sizeof className);
+    if (IsWindowVisible(window) && lstrcmpA(className, "#32770") == 0 &&
+        window != savingUser().dialog) {
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void press(HWND dialog, int id) {
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
+void CALLBACK actAsSavingUser(HWND, UINT, UINT_PTR, DWORD) {
+    SavingUser& user = savingUser();
+    HWND shown = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), findOtherDialog, reinterpret_cast<LPARAM>(&shown));
+    if (!user.dialog && shown) {
+        user.dialog = shown;
+        for (int id : {cmb13, edt1}) {
+            if (HWND nameBox = GetDlgItem(shown, id)) {
+                SetWindowTextW(nameBox, user.name.c_str());
+            }
+        }
+        press(shown, IDOK);
+    } else if (user.dialog && !user.prompt && shown) {
+        user.prompt = shown;
+        press(shown, IDNO);
+    } else if (user.prompt && !IsWindowVisible(user.prompt) && !user.cancelled) {
+        user.cancelled = true;
+        press(user.dialog, IDCANCEL);
+    }
+}
+
+class SaveOverExisting : public Win32Widgets, public ::testing::WithParamInterface<bool> {};
+
+// The system asks before an existing file is replaced when the options say
+// so; a No leaves the dialog open, to be cancelled.
+TEST_P(SaveOverExisting, AsksFirstOnlyWhenTold) {
+    const bool prompt = GetParam();
+    const auto file = std::filesystem::temp_directory_path() / "zuno-win32-existing.txt";
+    std::ofstream(file, std::ios::binary) << "old";
+    if (!prompt) {
+        form->Save->Options &= ~ofOverwritePrompt;
+    }
+    DialogSeam::setUnattended(false);
+    savingUser() = SavingUser{wideFromUtf8(file.string())};
+    const UINT_PTR timer = SetTimer(nullptr, 0, 20, actAsSavingUser);
+    const bool saved = form->Save->Execute();
+    KillTimer(nullptr, timer);
+    EXPECT_EQ(saved, !prompt);
+    EXPECT_EQ(savingUser().prompt != nullptr, prompt);
+    SetCurrentDirectoryA(file.parent_path().string().c_str());
+    std::filesystem::remove(file);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, SaveOverExisting, ::testing::Bool());
 
 } // namespace
 } // namespace vcl::win32

@@ -312,6 +312,9 @@ void Win32Driver::selectItem(const std::string& form, const std::string& list, i
         LB_ERR) {
         throw std::invalid_argument("no item " + std::to_string(index) + " in " + list);
     }
+    if (!IsWindowEnabled(window)) {
+        return; // the mouse does not reach it
+    }
     SendMessageW(window, LB_SETTOPINDEX, WPARAM(index), 0);
     SendMessageW(window, LB_GETITEMRECT, WPARAM(index), reinterpret_cast<LPARAM>(&item));
     const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
