@@ -5,6 +5,8 @@
 #include "ui_suite_fixture.h"
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -140,6 +142,43 @@ TEST_F(KeysWindow, ANewKeyIsSavedShownAndOpensFilesMadeForIt) {
     ui->click("Form1", "DecryptBtn");
     EXPECT_TRUE(ui->messages().empty());
     EXPECT_EQ(read("dopis.txt.dec"), "Milý kolego,\r\n");
+}
+
+// An ssh public key pasted as a recipient; its private key file, under a
+// passphrase, opens the file with the typed password only.
+TEST_F(KeysWindow, SshKeysServeAsRecipientAndIdentity) {
+    std::ifstream pub(std::string(ZUNO_SSH_FIXTURES) + "/ed25519-aes256-ctr.pub", std::ios::binary);
+    std::string line;
+    std::getline(pub, line);
+    std::ifstream key(std::string(ZUNO_SSH_FIXTURES) + "/ed25519-aes256-ctr", std::ios::binary);
+    std::ostringstream keyText;
+    keyText << key.rdbuf();
+    ASSERT_TRUE(line.starts_with("ssh-ed25519 "));
+    write("id_ed25519", keyText.str());
+    open();
+    paste(line);
+    ui->answerFileDialog(path("id_ed25519"));
+    ui->click("Form5", "AddIdentityBtn");
+    EXPECT_EQ(ui->items("Form5", "IdentitiesList"), Items{path("id_ed25519")});
+    ui->click("Form5", "CloseBtn");
+    EXPECT_TRUE(ui->messages().empty());
+
+    ui->chooseMenu("ifrovatproklepjemcage1");
+    write("dopis.txt", "Ahoj\r\n");
+    choose("dopis.txt");
+    ui->click("Form1", "EncryptBtn");
+    EXPECT_TRUE(read("dopis.txt.age").starts_with("age-encryption.org/v1\n-> ssh-ed25519 "));
+    choose("dopis.txt.age");
+    passwords("zuno test", "zuno test");
+    ui->click("Form1", "DecryptBtn");
+    EXPECT_TRUE(ui->messages().empty());
+    EXPECT_EQ(read("dopis.txt.dec"), "Ahoj\r\n");
+
+    ui->start();
+    choose("dopis.txt.age");
+    passwords("jine", "jine");
+    ui->click("Form1", "DecryptBtn");
+    expectOnlyMessage("Nesprávné heslo! Přístup odepřen!", " Chyba hesla!");
 }
 
 // A key is never written over another file.
