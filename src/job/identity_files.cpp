@@ -71,10 +71,21 @@ IdentityFileProblem badKey(const age::KeyFileError& error) {
     return {IdentityFileProblem::BadKey, 0, error};
 }
 
-IdentityFileProblem sshIdentity(std::string_view text, const Secret& secret, age::Identities& out) {
+// An old PEM key under a passphrase has its public key beside it, as age
+// reads it.
+IdentityFileProblem sshIdentity(const ByteString& name, std::string_view text, const Secret& secret,
+                                age::Identities& out) {
+    SecretSink publicLine;
+    if (age::needsPublicKeyFile(text)) {
+        readWhole(name + ".pub", publicLine);
+    }
     age::SshKeyProblem problem;
-    auto identity = age::parseSshIdentity(text, std::make_shared<TypedPassphrase>(secret), problem);
+    auto identity = age::parseSshIdentity(text, std::make_shared<TypedPassphrase>(secret), problem,
+                                          publicLine.bytes.view());
     if (!identity) {
+        if (problem.error == age::SshKeyError::NoPublicKey) {
+            problem.name = name + ".pub";
+        }
         return badKey({1, age::KeyError::BadSshKey, problem});
     }
     out.push_back(std::move(identity));
@@ -93,7 +104,7 @@ IdentityFileProblem readIdentityFile(const ByteString& name, const Secret& secre
         return {IdentityFileProblem::PublicSshKey, 0, {}};
     }
     if (age::looksLikeSshKeyFile(text.bytes.view())) {
-        return sshIdentity(text.bytes.view(), secret, out);
+        return sshIdentity(name, text.bytes.view(), secret, out);
     }
     SecretSink opened;
     const SecretSink* keys = &text;

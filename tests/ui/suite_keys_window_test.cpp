@@ -144,22 +144,29 @@ TEST_F(KeysWindow, ANewKeyIsSavedShownAndOpensFilesMadeForIt) {
     EXPECT_EQ(read("dopis.txt.dec"), "Milý kolego,\r\n");
 }
 
+std::string fixture(const std::string& name) {
+    std::ifstream file(std::string(ZUNO_SSH_FIXTURES) + "/" + name, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+class SshKeys : public KeysWindow, public ::testing::WithParamInterface<const char*> {};
+
 // An ssh public key pasted as a recipient; its private key file, under a
-// passphrase, opens the file with the typed password only.
-TEST_F(KeysWindow, SshKeysServeAsRecipientAndIdentity) {
-    std::ifstream pub(std::string(ZUNO_SSH_FIXTURES) + "/ed25519-aes256-ctr.pub", std::ios::binary);
-    std::string line;
-    std::getline(pub, line);
-    std::ifstream key(std::string(ZUNO_SSH_FIXTURES) + "/ed25519-aes256-ctr", std::ios::binary);
-    std::ostringstream keyText;
-    keyText << key.rdbuf();
-    ASSERT_TRUE(line.starts_with("ssh-ed25519 "));
-    write("id_ed25519", keyText.str());
+// passphrase, opens the file with the typed password only. An old PEM key
+// has its public key beside it, as age reads it.
+TEST_P(SshKeys, ServeAsRecipientAndIdentity) {
+    const std::string name = GetParam();
+    const std::string line = fixture(name + ".pub").substr(0, fixture(name + ".pub").find('\n'));
+    ASSERT_TRUE(line.starts_with("ssh-")) << name;
+    write("id_key", fixture(name));
+    write("id_key.pub", line + "\n");
     open();
     paste(line);
-    ui->answerFileDialog(path("id_ed25519"));
+    ui->answerFileDialog(path("id_key"));
     ui->click("Form5", "AddIdentityBtn");
-    EXPECT_EQ(ui->items("Form5", "IdentitiesList"), Items{path("id_ed25519")});
+    EXPECT_EQ(ui->items("Form5", "IdentitiesList"), Items{path("id_key")});
     ui->click("Form5", "CloseBtn");
     EXPECT_TRUE(ui->messages().empty());
 
@@ -167,7 +174,7 @@ TEST_F(KeysWindow, SshKeysServeAsRecipientAndIdentity) {
     write("dopis.txt", "Ahoj\r\n");
     choose("dopis.txt");
     ui->click("Form1", "EncryptBtn");
-    EXPECT_TRUE(read("dopis.txt.age").starts_with("age-encryption.org/v1\n-> ssh-ed25519 "));
+    EXPECT_TRUE(read("dopis.txt.age").starts_with("age-encryption.org/v1\n-> ssh-"));
     choose("dopis.txt.age");
     passwords("zuno test", "zuno test");
     ui->click("Form1", "DecryptBtn");
@@ -180,6 +187,9 @@ TEST_F(KeysWindow, SshKeysServeAsRecipientAndIdentity) {
     ui->click("Form1", "DecryptBtn");
     expectOnlyMessage("Nesprávné heslo! Přístup odepřen!", " Chyba hesla!");
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SshKeys,
+                         ::testing::Values("ed25519-aes256-ctr", "rsa2048-pem-encrypted"));
 
 // A key is never written over another file.
 TEST_F(KeysWindow, ANewKeyReplacesNoFile) {
