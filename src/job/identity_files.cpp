@@ -94,8 +94,10 @@ IdentityFileProblem sshIdentity(const ByteString& name, std::string_view text, c
 
 } // namespace
 
-IdentityFileProblem readIdentityFile(const ByteString& name, const Secret& secret,
+IdentityFileProblem readIdentityFile(const ByteString& name, const Secret* given,
                                      age::Identities& out) {
+    static const Secret kNone;
+    const Secret& secret = given ? *given : kNone;
     SecretSink text;
     if (const int error = readWhole(name, text); error != 0) {
         return {IdentityFileProblem::CannotRead, error, {}};
@@ -109,6 +111,9 @@ IdentityFileProblem readIdentityFile(const ByteString& name, const Secret& secre
     SecretSink opened;
     const SecretSink* keys = &text;
     if (age::looksLikeAge(text.bytes.view())) {
+        if (!given) {
+            return {IdentityFileProblem::Sealed, 0, {}};
+        }
         SecretSource source(text.bytes);
         const age::AgeStatus status = age::decryptAge(source, secret.agePassphrase.view(), opened);
         if (status == age::AgeWrongPassphrase) {

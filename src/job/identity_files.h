@@ -19,6 +19,7 @@ struct IdentityFileProblem {
         PublicSshKey,    // an ssh public key, where its private key belongs
         WrongPassphrase, // sealed for a passphrase that the password is not
         Damaged,         // sealed, and the seal does not open
+        Sealed,          // sealed for a passphrase, and none was given
     };
     Kind kind = None;
     int error = 0;
@@ -26,5 +27,7 @@ struct IdentityFileProblem {
 };
 
 // Appends the file's identities to out; nothing when a problem is told.
-IdentityFileProblem readIdentityFile(const ByteString& name, const Secret& secret,
+// Without a secret a sealed file is not opened (its scrypt would cost a
+// second for nothing): a check of what a file is.
+IdentityFileProblem readIdentityFile(const ByteString& name, const Secret* secret,
                                      age::Identities& out);

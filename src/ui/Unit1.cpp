@@ -227,7 +227,7 @@ JobResult TForm1::desifrujKlici(Job job, const Secret& secret, const JobResult& 
     job.identities = &identities;
     JobResult result = Form4->proved(texts::decryptingCaption, job, [&] {
         for (const String& name : names) {
-            problem = readIdentityFile(ByteString(name.begin(), name.end()), secret, identities);
+            problem = readIdentityFile(ByteString(name.begin(), name.end()), &secret, identities);
             if (problem.kind != IdentityFileProblem::None) {
                 failedName = name;
                 return false;

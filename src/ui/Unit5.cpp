@@ -112,9 +112,8 @@ void TForm5::pridejIdentitu(TObject* /*Sender*/) {
     const String name = OpenKeyDialog->FileName;
     age::Identities identities;
     const IdentityFileProblem problem =
-        readIdentityFile(ByteString(name.begin(), name.end()), Secret{}, identities);
-    if (problem.kind != IdentityFileProblem::None &&
-        problem.kind != IdentityFileProblem::WrongPassphrase) {
+        readIdentityFile(ByteString(name.begin(), name.end()), nullptr, identities);
+    if (problem.kind != IdentityFileProblem::None && problem.kind != IdentityFileProblem::Sealed) {
         chyba(identityFileMessage(name, problem));
         return;
     }

@@ -102,6 +102,7 @@ vcl::String identityFileMessage(const vcl::String& fileName, const IdentityFileP
     case IdentityFileProblem::Damaged:
         return told(czech::kDamaged.utf8(), fileName, {});
     case IdentityFileProblem::None:
+    case IdentityFileProblem::Sealed: // no problem where it is met
         break;
     }
     return {};

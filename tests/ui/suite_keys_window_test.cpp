@@ -99,10 +99,17 @@ TEST_F(KeysWindow, IdentityFilesAreCheckedKeptRemovedAndRemembered) {
         onlyMessage().starts_with("Chybný soukromý klíč!\n" + path("necitelny.txt") + ":1 ("));
     ui->answerFileDialog(path("muj.txt"));
     ui->click("Form5", "AddIdentityBtn");
-    EXPECT_EQ(ui->items("Form5", "IdentitiesList"), Items{path("muj.txt")});
+    // Sealed for a passphrase: taken unopened, the password comes with use.
+    write("zamceny.age", "age-encryption.org/v1\n-> scrypt c2FsdA 10\nx\n--- y\n");
+    ui->answerFileDialog(path("zamceny.age"));
+    ui->click("Form5", "AddIdentityBtn");
+    const Items both{path("muj.txt"), path("zamceny.age")};
+    EXPECT_EQ(ui->items("Form5", "IdentitiesList"), both);
     ui->start();
     open();
-    EXPECT_EQ(ui->items("Form5", "IdentitiesList"), Items{path("muj.txt")});
+    EXPECT_EQ(ui->items("Form5", "IdentitiesList"), both);
+    ui->selectItem("Form5", "IdentitiesList", 1);
+    ui->click("Form5", "RemoveIdentityBtn");
     ui->selectItem("Form5", "IdentitiesList", 0);
     ui->click("Form5", "RemoveIdentityBtn");
     EXPECT_EQ(ui->items("Form5", "IdentitiesList"), Items{});
