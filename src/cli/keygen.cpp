@@ -1,7 +1,7 @@
 #include "cli/keygen.h"
 
 #include "age/key_files.h"
-#include "age/pq_keys.h"
+#include "age/new_key.h"
 #include "cli/console.h"
 #include "cli/exit_codes.h"
 #include "cli/key_sources.h"
@@ -10,8 +10,6 @@
 #include "czech/cause_texts.h"
 #include "files/os_file.h"
 
-#include <cstdio>
-#include <ctime>
 #include <string>
 
 namespace {
@@ -23,43 +21,6 @@ struct KeygenArguments {
     std::string passwordFile;
     std::vector<std::string> files;
 };
-
-// Days since 1970-01-01 of a civil date (proleptic Gregorian).
-long long daysFromCivil(long long y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const long long era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = unsigned(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-// The local time as RFC 3339 gives it, "Z" for UTC, as age-keygen writes it.
-std::string rfc3339Now() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &now);
-#else
-    localtime_r(&now, &local);
-#endif
-    const long long asUtc =
-        daysFromCivil(local.tm_year + 1900LL, unsigned(local.tm_mon + 1), unsigned(local.tm_mday)) *
-            86400 +
-        local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
-    const long long offset = (asUtc - static_cast<long long>(now)) / 60;
-    char text[40];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", local.tm_year + 1900,
-                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-    std::string stamp = text;
-    if (offset == 0) {
-        return stamp + "Z";
-    }
-    const long long minutes = offset < 0 ? -offset : offset;
-    std::snprintf(text, sizeof text, "%c%02lld:%02lld", offset < 0 ? '-' : '+', minutes / 60,
-                  minutes % 60);
-    return stamp + text;
-}
 
 bool usage(std::string_view subject, std::string_view message, int& exitCode) {
     reportError(subject, message);
@@ -112,7 +73,7 @@ bool parse(const std::vector<Argument>& argv, KeygenArguments& args, int& exitCo
 }
 
 // To standard output, or into a new file only its owner can read.
-int writeOut(const std::string& output, const std::string& text) {
+int writeOut(const std::string& output, std::string_view text) {
     if (output.empty() || output == "-") {
         StandardOutput out;
         if (!out.writeAll(reinterpret_cast<const uint8_t*>(text.data()), text.size())) {
@@ -129,21 +90,11 @@ int writeOut(const std::string& output, const std::string& text) {
     return exitOk;
 }
 
-// The key file's text and the public key, for either kind.
-template <typename Identity> std::string keyFile(std::string& recipient) {
-    const Identity identity = Identity::generate();
-    recipient = identity.recipient().text();
-    return age::identityFileText(identity, rfc3339Now());
-}
-
 int generate(const KeygenArguments& args) {
-    std::string recipient;
-    std::string text =
-        args.x25519 ? keyFile<age::X25519Identity>(recipient) : keyFile<age::PqIdentity>(recipient);
-    const int exitCode = writeOut(args.output, text);
-    wipeString(text);
+    const age::NewKey key = age::generateKey(args.x25519);
+    const int exitCode = writeOut(args.output, key.fileText.view());
     if (exitCode == exitOk) {
-        const std::string line = "Public key: " + recipient + "\n";
+        const std::string line = "Public key: " + key.recipient + "\n";
         writeError(line);
     }
     return exitCode;

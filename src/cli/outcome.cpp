@@ -45,6 +45,7 @@ int exitCodeOf(RunStatus status) {
         return exitDamaged;
     case RunStatus::PasswordUnusable:
     case RunStatus::HeaderTooLarge:
+    case RunStatus::NoRecipients:
         return exitUsage;
     }
     return exitCannotOpen;

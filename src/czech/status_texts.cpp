@@ -36,14 +36,14 @@ std::optional<StatusText> statusText(RunStatus status, const FileFailure& failur
         return StatusText{kNotTextUseAge, kNotText, kFileError};
     case RunStatus::PasswordUnusable:
         return StatusText{kPasswordUnusable, kPasswordUnusable, kPasswordCheck};
-    // The windows open passphrase files only: a file made for a key gets
-    // the way to open it; the statuses of identities are zuno-cli's alone.
+    // The window meets a file made for a key only when the user has no
+    // keys of his own yet, and tries his identities on no passphrase file.
     case RunStatus::NotPassphrase:
-        return StatusText{kMadeForKey, kMadeForKeyUseCli, kPasswordError};
+        return StatusText{kMadeForKey, kAddIdentities, kKeyError};
     case RunStatus::NotForKeys:
         return StatusText{kMadeForPassphrase, kWrongPassword, kPasswordError};
     case RunStatus::NoIdentityMatched:
-        return StatusText{kNoIdentityMatched, kWrongPassword, kPasswordError};
+        return StatusText{kNoIdentityMatched, kNoKeyOfYoursOpens, kKeyError};
     case RunStatus::Damaged:
         return fileText(kDamaged);
     case RunStatus::TooCostly:
@@ -52,6 +52,8 @@ std::optional<StatusText> statusText(RunStatus status, const FileFailure& failur
         return StatusText{kNoMemory, kCannotOpen, kFileError};
     case RunStatus::HeaderTooLarge:
         return fileText(kHeaderTooLarge);
+    case RunStatus::NoRecipients:
+        return StatusText{kNoRecipients, kAddRecipients, kKeyError};
     }
     return cannotOpen(failure);
 }

@@ -31,14 +31,22 @@ inline constexpr auto kEmptyPassword = cz(u8"Prázdné heslo nelze použít k š
 inline constexpr auto kFileError = cz(u8" Chyba souboru!");
 inline constexpr auto kPasswordError = cz(u8" Chyba hesla!");
 inline constexpr auto kPasswordCheck = cz(u8"Ověření hesla");
+inline constexpr auto kKeyError = cz(u8" Chyba klíče!");
 
 // What only zuno-cli tells apart.
 inline constexpr auto kNotTextUseAge = cz(kNotText, u8" Použijte --format age.");
 inline constexpr auto kMadeForKey = cz(u8"Soubor je zašifrován pro klíč, ne heslem!");
-inline constexpr auto kMadeForKeyUseCli =
-    cz(u8"Soubor je zašifrován pro klíč. Dešifrujte jej příkazem zuno-cli decrypt -i.");
+inline constexpr auto kNoRecipients = cz(u8"Nejsou zadáni žádní příjemci!");
 inline constexpr auto kMadeForPassphrase = cz(u8"Soubor je zašifrován heslem, ne pro klíč!");
 inline constexpr auto kNoIdentityMatched = cz(u8"Soubor neotevře žádný ze zadaných klíčů!");
+
+// What the window says of keys: where they are added, and its words for a
+// file that none of the user's keys opens.
+inline constexpr auto kAddIdentities =
+    cz(u8"Soubor je zašifrován pro klíč. Přidejte své klíče v nabídce Soubor, Klíče…");
+inline constexpr auto kAddRecipients =
+    cz(u8"Nejsou zadáni žádní příjemci. Přidejte jejich veřejné klíče v nabídce Soubor, Klíče…");
+inline constexpr auto kNoKeyOfYoursOpens = cz(u8"Žádný z vašich klíčů tento soubor neotevře.");
 inline constexpr auto kTooCostly =
     cz(u8"Soubor žádá vyšší pracovní faktor scrypt, než tato verze dovolí!");
 inline constexpr auto kNoMemory = cz(u8"Nedostatek paměti pro odvození klíče!");

@@ -55,6 +55,8 @@ inline constexpr auto menuShowDecrypted = cz(u8"&Zobrazit dešifrovaný text");
 inline constexpr auto menuFormatAge = cz(u8"Šifrovat do formátu &age (silná ochrana)");
 inline constexpr auto menuFormatKry =
     cz(u8"Šifrovat do formátu .kry (&pro starší verze, slabá ochrana)");
+inline constexpr auto menuFormatKeys = cz(u8"Šifrovat pro &klíče příjemců (age)");
+inline constexpr auto menuKeys = cz(u8"&Klíče…");
 inline constexpr auto menuHelp = cz(u8"&Nápověda");
 inline constexpr auto menuAbout = cz(u8"&O programu");
 
@@ -72,10 +74,25 @@ inline constexpr auto decryptingCaption = cz(u8" Probíhá dešifrování");
 inline constexpr auto derivingKey = cz(u8"Odvozuji klíč z hesla…");
 inline constexpr auto cancelBtn = cz(u8"&Zrušit");
 
+// The keys window
+inline constexpr auto form5Caption = cz(u8" Klíče");
+inline constexpr auto recipientsLabel = cz(u8"Příjemci (veřejné klíče, pro které se šifruje):");
+inline constexpr auto addRecipientBtn = cz(u8"Přid&at");
+inline constexpr auto loadRecipientsBtn = cz(u8"&Načíst ze souboru…");
+inline constexpr auto removeRecipientBtn = cz(u8"&Odebrat");
+inline constexpr auto removeIdentityBtn = cz(u8"Od&ebrat");
+inline constexpr auto identitiesLabel = cz(u8"Vaše klíče (soubory, které dešifrují):");
+inline constexpr auto addIdentityBtn = cz(u8"Přidat &soubor…");
+inline constexpr auto newKeyBtn = cz(u8"&Vytvořit nový klíč…");
+inline constexpr auto publicKeyLabel =
+    cz(u8"Veřejný klíč nového klíče (pošlete jej odesílatelům):");
+inline constexpr auto keyFilter = cz(u8"Textové soubory (*.txt)|*.txt|Všechny soubory (*.*)|*.*");
+
 // Messages and their captions; those that zuno-cli shows as well come
 // from czech/status_texts.h.
 inline constexpr auto passwordsDiffer = cz(czech::kPasswordsDiffer);
 inline constexpr auto passwordCheck = cz(czech::kPasswordCheck);
+inline constexpr auto keyError = cz(czech::kKeyError);
 inline constexpr auto passwordUnusable = cz(czech::kPasswordUnusable);
 inline constexpr auto wrongPassword = cz(czech::kWrongPassword);
 inline constexpr auto passwordError = cz(czech::kPasswordError);

@@ -11,19 +11,29 @@ template <class Keys> bool hasKeys(const Keys* keys) {
     return keys != nullptr && !keys->empty();
 }
 
-RunStatus encrypted(const Job& job, InputFile& input, ByteSink& sink, const RunHooks& hooks) {
-    if (hasKeys(job.recipients)) {
-        return runStatusOf(age::encryptAge(*job.recipients, input, sink, job.age, hooks));
-    }
-    if (job.format == WrittenFormat::Age) {
-        return runStatusOf(
-            age::encryptAge(secretOf(job).agePassphrase.view(), input, sink, job.age, hooks));
-    }
+RunStatus encryptedKry(const Job& job, InputFile& input, ByteSink& sink, const RunHooks& hooks) {
     const auto key = kryKeyOf(secretOf(job));
     if (!key) {
         return RunStatus::PasswordUnusable;
     }
     return runStatusOf(encryptKry(key->view(), input, sink, hooks));
+}
+
+// Recipients given make an age file for them, whatever the format says.
+RunStatus encrypted(const Job& job, InputFile& input, ByteSink& sink, const RunHooks& hooks) {
+    if (hasKeys(job.recipients)) {
+        return runStatusOf(age::encryptAge(*job.recipients, input, sink, job.age, hooks));
+    }
+    switch (job.format) {
+    case WrittenFormat::Age:
+        return runStatusOf(
+            age::encryptAge(secretOf(job).agePassphrase.view(), input, sink, job.age, hooks));
+    case WrittenFormat::Keys:
+        return RunStatus::NoRecipients;
+    case WrittenFormat::Kry:
+        break;
+    }
+    return encryptedKry(job, input, sink, hooks);
 }
 
 RunStatus decrypted(const Job& job, InputFile& input, ByteSink& sink, const RunHooks& hooks) {

@@ -84,6 +84,7 @@ RunEnd runEndOf(RunStatus status) {
     case RunStatus::TooCostly:
     case RunStatus::NoMemory:
     case RunStatus::HeaderTooLarge:
+    case RunStatus::NoRecipients:
         break;
     }
     return RunEnd::Drop;

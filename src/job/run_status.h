@@ -26,8 +26,9 @@ enum class RunStatus : uint8_t {
     TooCostly,      // a work factor above what this build accepts
     NoMemory,       // scrypt could not get its memory
     HeaderTooLarge, // so many recipients that the header would pass its bound
+    NoRecipients,   // an encryption for keys, and no key to encrypt for
 };
-inline constexpr RunStatus kLastRunStatus = RunStatus::HeaderTooLarge;
+inline constexpr RunStatus kLastRunStatus = RunStatus::NoRecipients;
 
 // Each engine's enum, mapped once.
 RunStatus runStatusOf(EncryptStatus status);

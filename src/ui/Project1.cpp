@@ -4,6 +4,7 @@
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
+#include "ui/Unit5.h"
 
 using namespace vcl;
 
@@ -49,6 +50,7 @@ int zunoMain() {
         Application->CreateForm(Form2);
         Application->CreateForm(Form3);
         Application->CreateForm(Form4);
+        Application->CreateForm(Form5);
         takeSettings();
         takeFileFromCommandLine();
         Application->Run();

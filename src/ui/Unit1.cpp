@@ -2,11 +2,14 @@
 
 #include "age/age_file.h"
 #include "crypto/secret_bytes.h"
+#include "job/identity_files.h"
 #include "job/job.h"
 #include "kry/kry_format.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
+#include "ui/Unit5.h"
+#include "ui/key_messages.h"
 #include "ui/messages.h"
 #include "ui/texts.h"
 
@@ -142,9 +145,15 @@ bool TForm1::souborVybran() {
 
 void TForm1::sifruj(TObject* /*Sender*/) {
     const HeslaSmazana smazat;
-    if (nastaveni.format == WrittenFormat::Age) {
+    switch (nastaveni.format) {
+    case WrittenFormat::Age:
         sifrujDoAge();
         return;
+    case WrittenFormat::Keys:
+        sifrujProKlice();
+        return;
+    case WrittenFormat::Kry:
+        break;
     }
     if (!overHesla() || !souborVybran()) {
         return;
@@ -170,6 +179,69 @@ void TForm1::sifrujDoAge() {
                       uloha(Direction::Encrypt, age::ageFileName(nazevSouboru), secretOf(heslo))));
 }
 
+// FILE.age for the remembered recipients: no password is asked for, but
+// the fields are checked as always (empty ones pass). A key the settings
+// file holds that no longer reads is named, as is a mix of kinds.
+void TForm1::sifrujProKlice() {
+    if (!overHesla(true) || !souborVybran()) {
+        return;
+    }
+    if (nastaveni.recipients.empty()) {
+        JobResult none;
+        none.status = RunStatus::NoRecipients;
+        ukazVysledek(none);
+        return;
+    }
+    age::Recipients recipients;
+    for (const String& text : nastaveni.recipients) {
+        RecipientCheck check = checkRecipient(text);
+        if (!check.recipient) {
+            chyba(check.message, texts::keyError);
+            return;
+        }
+        recipients.push_back(std::move(check.recipient));
+    }
+    if (const auto mixed = mixedKindsProblem(recipients)) {
+        chyba(*mixed, texts::keyError);
+        return;
+    }
+    const Secret none;
+    Job job = uloha(Direction::Encrypt, age::ageFileName(nazevSouboru), none);
+    job.recipients = &recipients;
+    ukazVysledek(Form4->proved(texts::encryptingCaption, job));
+}
+
+// The identities are read only for a file made for keys, which a run with
+// the password tells at its header; a protected identity file takes the
+// typed password. They are read in the run, as opening a sealed one costs
+// its scrypt.
+JobResult TForm1::desifrujKlici(Job job, const Secret& secret, const JobResult& proHeslo) {
+    if (proHeslo.status != RunStatus::NotPassphrase || nastaveni.identities.empty()) {
+        return proHeslo;
+    }
+    const std::vector<String> names = nastaveni.identities;
+    age::Identities identities;
+    String failedName;
+    IdentityFileProblem problem;
+    job.secret = nullptr;
+    job.identities = &identities;
+    JobResult result = Form4->proved(texts::decryptingCaption, job, [&] {
+        for (const String& name : names) {
+            problem = readIdentityFile(ByteString(name.begin(), name.end()), &secret, identities);
+            if (problem.kind != IdentityFileProblem::None) {
+                failedName = name;
+                return false;
+            }
+        }
+        return true;
+    });
+    if (problem.kind != IdentityFileProblem::None) {
+        chyba(identityFileMessage(failedName, problem), texts::keyError);
+        result.status = RunStatus::Cancelled; // told already
+    }
+    return result;
+}
+
 // The run tells an age file from a .kry by its first bytes; the typed
 // texts are compared as they are, and a password that no .kry key can be
 // made of is refused only once a .kry is met.
@@ -178,9 +250,9 @@ void TForm1::desifruj(TObject* /*Sender*/) {
     if (!overHesla(true) || !souborVybran()) {
         return;
     }
-    ukazVysledek(
-        Form4->proved(texts::decryptingCaption,
-                      uloha(Direction::Decrypt, decryptedFileName(nazevSouboru), secretOf(heslo))));
+    const Secret secret = secretOf(heslo);
+    const Job job = uloha(Direction::Decrypt, decryptedFileName(nazevSouboru), secret);
+    ukazVysledek(desifrujKlici(job, secret, Form4->proved(texts::decryptingCaption, job)));
 }
 
 // Nothing of the text touches the disk; the viewer wipes it when it hides.
@@ -204,7 +276,8 @@ bool TForm1::desifrujDoPameti(TextInMemory& text) {
     const Secret secret = secretOf(heslo);
     Job job = uloha(Direction::Decrypt, {}, secret);
     job.ends.sink = &text;
-    const JobResult result = Form4->proved(texts::decryptingCaption, job);
+    const JobResult result =
+        desifrujKlici(job, secret, Form4->proved(texts::decryptingCaption, job));
     if (text.tooLarge()) {
         chyba(texts::tooLargeToShow, texts::fileError);
         return false;
@@ -214,16 +287,22 @@ bool TForm1::desifrujDoPameti(TextInMemory& text) {
 }
 
 void TForm1::zvolFormat(TObject* Sender) {
-    nastaveni.format =
-        Sender == ifrovatdoformtuagesilnochrana1 ? WrittenFormat::Age : WrittenFormat::Kry;
+    nastaveni.format = Sender == ifrovatdoformtuagesilnochrana1 ? WrittenFormat::Age
+                       : Sender == ifrovatproklepjemcage1       ? WrittenFormat::Keys
+                                                                : WrittenFormat::Kry;
     ukazFormat();
     saveSettings(nastaveni);
 }
 
 void TForm1::ukazFormat() {
-    const bool age = nastaveni.format == WrittenFormat::Age;
-    ifrovatdoformtuagesilnochrana1->Checked = age;
-    ifrovatdoformtukryprostarverzeslabochrana1->Checked = !age;
+    ifrovatdoformtuagesilnochrana1->Checked = nastaveni.format == WrittenFormat::Age;
+    ifrovatdoformtukryprostarverzeslabochrana1->Checked = nastaveni.format == WrittenFormat::Kry;
+    ifrovatproklepjemcage1->Checked = nastaveni.format == WrittenFormat::Keys;
+}
+
+void TForm1::otevriKlice(TObject* /*Sender*/) {
+    Form5->ukazKlice();
+    Form5->Visible = true;
 }
 
 void TForm1::Oprogramu1Click(TObject* /*Sender*/) {

@@ -39,6 +39,8 @@ class TForm1 : public vcl::TForm {
     vcl::TMenuItem* ifrovatdoformtuagesilnochrana1;
     vcl::TMenuItem* ifrovatdoformtukryprostarverzeslabochrana1;
     vcl::TMenuItem* Zobrazitdeifrovantext1;
+    vcl::TMenuItem* ifrovatproklepjemcage1;
+    vcl::TMenuItem* Kle1;
 
     // event handlers
     void otevri(vcl::TObject* Sender);
@@ -49,6 +51,7 @@ class TForm1 : public vcl::TForm {
     void ZobrazObsah(vcl::TObject* Sender);
     void zvolFormat(vcl::TObject* Sender);
     void zobrazDesifrovany(vcl::TObject* Sender);
+    void otevriKlice(vcl::TObject* Sender);
 
     // The format menu's dot where nastaveni.format says.
     void ukazFormat();
@@ -61,6 +64,10 @@ class TForm1 : public vcl::TForm {
     // any letter allowed; for .kry as Windows-1250 bytes.
     bool overHesla(bool proAge = false);
     void sifrujDoAge();
+    void sifrujProKlice();
+    // A file made for keys, after the password run said so: the run again
+    // with the remembered identity files.
+    JobResult desifrujKlici(Job job, const Secret& secret, const JobResult& proHeslo);
     // The chosen file decrypted into text, as "Dešifrování" would decrypt
     // it; false after a message that leaves nothing to show.
     bool desifrujDoPameti(ui::TextInMemory& text);

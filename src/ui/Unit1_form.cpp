@@ -16,7 +16,7 @@ TMenuItem* menuItem(TForm* form, const char* name, TMenuItem* parent, const Stri
     return item;
 }
 
-// One of the two formats of encryption, a radio item of group 1.
+// One of the formats of encryption, a radio item of group 1.
 TMenuItem* formatItem(TForm1* form, const char* name, const String& caption) {
     TMenuItem* item = menuItem(form, name, nullptr, caption);
     item->RadioItem = true;
@@ -138,6 +138,12 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
     Soubor1->Insert(2, N2);
     Soubor1->Insert(3, ifrovatdoformtuagesilnochrana1);
     Soubor1->Insert(4, ifrovatdoformtukryprostarverzeslabochrana1);
+    // And the third format, for the keys that the keys window keeps.
+    ifrovatproklepjemcage1 = formatItem(this, "ifrovatproklepjemcage1", texts::menuFormatKeys);
+    Kle1 = menuItem(this, "Kle1", nullptr, texts::menuKeys);
+    Kle1->OnClick = TNotifyEvent(this, &TForm1::otevriKlice);
+    Soubor1->Insert(5, ifrovatproklepjemcage1);
+    Soubor1->Insert(6, Kle1);
 
     OnDropFiles = [this](TObject* Sender, const std::vector<String>& soubory) {
         pretazeni(Sender, soubory);

@@ -50,8 +50,17 @@ void TForm4::zrus(TObject* /*Sender*/) {
 }
 
 JobResult TForm4::proved(const String& caption, const Job& job) {
+    return proved(caption, job, [] { return true; });
+}
+
+JobResult TForm4::proved(const String& caption, const Job& job,
+                         const std::function<bool()>& before) {
     JobResult result;
-    run(caption, [&](const RunHooks& hooks) { result = runJob(job, hooks); });
+    run(caption, [&](const RunHooks& hooks) {
+        if (before()) {
+            result = runJob(job, hooks);
+        }
+    });
     return result;
 }
 

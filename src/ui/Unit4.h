@@ -24,6 +24,11 @@ class TForm4 : public vcl::TForm {
     // is the caller's own, so the window's globals may change meanwhile.
     // What the run threw is thrown here.
     JobResult proved(const vcl::String& caption, const Job& job);
+    // The same with before done first on the run's thread (reading what
+    // the job needs, such as its keys); the job runs only when it gives
+    // true, and the result is a stopped run's otherwise.
+    JobResult proved(const vcl::String& caption, const Job& job,
+                     const std::function<bool()>& before);
 
     explicit TForm4(vcl::TComponent* Owner);
 

@@ -1,5 +1,6 @@
 // What the program remembers for its user between runs: the format the
-// window encrypts to and the folder of the last chosen file. Kept in
+// window encrypts to, the folder of the last chosen file, the public keys
+// it encrypts for and the user's identity files. Kept in
 // $XDG_CONFIG_HOME/zuno/zuno.ini (~/.config when unset) on Linux and in
 // %APPDATA%\ZUNO\zuno.ini on Windows; a missing or damaged file gives the
 // defaults, a new user's: .kry, no folder.
@@ -8,9 +9,13 @@
 #include "job/written_format.h"
 #include "vcl/sysutils.h"
 
+#include <vector>
+
 struct Settings {
     WrittenFormat format = WrittenFormat::Kry;
     vcl::String lastFolder;
+    std::vector<vcl::String> recipients = {}; // public keys, as the user gave them
+    std::vector<vcl::String> identities = {}; // identity files' full names
 };
 
 // The settings file's name; "" when the system names no place for it.

@@ -116,6 +116,11 @@ int TIniFile::ReadInteger(const String& section, const String& key, int defaultV
     return error == std::errc() && end == last && !entry->value.empty() ? value : defaultValue;
 }
 
+bool TIniFile::EraseSection(const String& section) {
+    std::erase_if(entries_, [&](const Entry& entry) { return entry.section == section; });
+    return save();
+}
+
 bool TIniFile::WriteString(const String& section, const String& key, const String& value) {
     // A line end would split the entry in two when read back.
     String clean = value;

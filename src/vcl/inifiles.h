@@ -24,6 +24,8 @@ class TIniFile {
     // False when the file could not be written; the file is as it was then.
     bool WriteString(const String& section, const String& key, const String& value);
     bool WriteInteger(const String& section, const String& key, int value);
+    // Every key of the section goes; false as for a write.
+    bool EraseSection(const String& section);
 
     const String FileName;
 

@@ -68,6 +68,7 @@ constexpr const char* kWrong = "Nesprávné heslo! Přístup odepřen!";
 constexpr const char* kDamaged = "Soubor je poškozený nebo byl změněn!";
 constexpr const char* kFile = " Chyba souboru!";
 constexpr const char* kPassword = " Chyba hesla!";
+constexpr const char* kKey = " Chyba klíče!";
 
 INSTANTIATE_TEST_SUITE_P(
     Kry, StatusTable,
@@ -97,13 +98,14 @@ INSTANTIATE_TEST_SUITE_P(
                       StatusCase{"age", age::AgeWrongPassphrase, kNone, kWrong, kWrong, kPassword},
                       StatusCase{"age", age::AgeNotPassphrase, kNone,
                                  "Soubor je zašifrován pro klíč, ne heslem!",
-                                 "Soubor je zašifrován pro klíč. Dešifrujte jej příkazem "
-                                 "zuno-cli decrypt -i.",
-                                 kPassword},
+                                 "Soubor je zašifrován pro klíč. Přidejte své klíče v nabídce "
+                                 "Soubor, Klíče…",
+                                 kKey},
                       StatusCase{"age", age::AgeNotForKeys, kNone,
                                  "Soubor je zašifrován heslem, ne pro klíč!", kWrong, kPassword},
                       StatusCase{"age", age::AgeNoIdentityMatched, kNone,
-                                 "Soubor neotevře žádný ze zadaných klíčů!", kWrong, kPassword},
+                                 "Soubor neotevře žádný ze zadaných klíčů!",
+                                 "Žádný z vašich klíčů tento soubor neotevře.", kKey},
                       StatusCase{"age", age::AgeWriteFailed, kOutput, kWrite, kWrite, kFile},
                       StatusCase{"age", age::AgeDamaged, kNone, kDamaged, kDamaged, kFile},
                       StatusCase{"age", age::AgeNoMemory, kNone,
@@ -115,6 +117,17 @@ INSTANTIATE_TEST_SUITE_P(
                                  "Příliš mnoho příjemců: hlavička souboru by přesáhla 64 MiB!",
                                  "Příliš mnoho příjemců: hlavička souboru by přesáhla 64 MiB!",
                                  kFile}));
+
+// No engine says it: the window's encryption for keys with none to use.
+TEST(StatusTable, NoRecipientsSaysWhereToAddThem) {
+    const auto text = czech::statusText(RunStatus::NoRecipients);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(text->line.utf8, "Nejsou zadáni žádní příjemci!");
+    EXPECT_EQ(
+        text->box.utf8,
+        "Nejsou zadáni žádní příjemci. Přidejte jejich veřejné klíče v nabídce Soubor, Klíče…");
+    EXPECT_EQ(text->caption.utf8, kKey);
+}
 
 // The two forms are one text: the Windows-1250 bytes read back as the UTF-8.
 TEST(CzechText, HoldsBothForms) {

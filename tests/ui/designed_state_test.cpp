@@ -170,13 +170,15 @@ const Row kDesigned[] = {
      "Image1 Bevel1 Bevel2 Label1 FileLabel Label3 Bevel3 PasswordLabel ConfirmLabel EncryptBtn "
      "DecryptBtn OpenFileBtn PasswordEdit ConfirmEdit CloseButton Button1 OpenFileDialog "
      "MainMenu1 Soubor1 Otevt1 N1 Konec1 Npovda1 Oprogramu1 N2 ifrovatdoformtuagesilnochrana1 "
-     "ifrovatdoformtukryprostarverzeslabochrana1 Zobrazitdeifrovantext1"},
+     "ifrovatdoformtukryprostarverzeslabochrana1 Zobrazitdeifrovantext1 ifrovatproklepjemcage1 "
+     "Kle1"},
     {"Form1", "Menu",
      "MainMenu1:Soubor1[&Soubor](Otevt1[&Otevřít]#16463;"
      "Zobrazitdeifrovantext1[&Zobrazit dešifrovaný text]#16452;N2[-];"
      "ifrovatdoformtuagesilnochrana1[Šifrovat do formátu &age (silná ochrana)];"
      "ifrovatdoformtukryprostarverzeslabochrana1[Šifrovat do formátu .kry (&pro starší verze, "
-     "slabá ochrana)];N1[-];Konec1[&Konec]#32883;);"
+     "slabá ochrana)];ifrovatproklepjemcage1[Šifrovat pro &klíče příjemců (age)];"
+     "Kle1[&Klíče…];N1[-];Konec1[&Konec]#32883;);"
      "Npovda1[&Nápověda](Oprogramu1[&O programu];);"},
     {"Form1.Image1", "Kind", "image"},
     {"Form1.Image1", "Bounds", "21,16 125x132"},
@@ -265,6 +267,17 @@ const Row kDesigned[] = {
     {"Form3.Button1", "Bounds", "136,320 81x25"},
     {"Form3.Button1", "Caption", "Zavřít"},
     {"Form3.Button1", "TabOrder", "0"},
+
+    {"Form5", "Caption", " Klíče"},
+    {"Form5", "Client", "433x368"},
+    {"Form5", "Border", "3/1"},
+    {"Form5", "Visible", "no"},
+    {"Form5", "Menu", "none"},
+    {"Form5", "Components",
+     "RecipientsLabel RecipientsList RecipientEdit AddRecipientBtn RemoveRecipientBtn "
+     "LoadRecipientsBtn IdentitiesLabel IdentitiesList AddIdentityBtn RemoveIdentityBtn NewKeyBtn "
+     "PublicKeyLabel PublicKeyEdit CloseBtn OpenKeyDialog SaveKeyDialog"},
+    {"Form5.SaveKeyDialog", "Filter", "Textové soubory (*.txt)|*.txt|Všechny soubory (*.*)|*.*#1"},
 };
 
 TEST(DesignedState, EveryPropertyAsDesigned) {

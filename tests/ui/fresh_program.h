@@ -6,6 +6,7 @@
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
+#include "ui/Unit5.h"
 #include "vcl/dialog_seam.h"
 
 inline void resetProgram() {
@@ -15,6 +16,7 @@ inline void resetProgram() {
     Form2 = nullptr;
     Form3 = nullptr;
     Form4 = nullptr;
+    Form5 = nullptr;
     aktualniSoubor.clear();
     heslo.clear();
     potvrzeni.clear();

@@ -36,6 +36,20 @@ TEST_F(SettingsFile, FormatAndFolderSurvive) {
     EXPECT_EQ(loadSettings().format, WrittenFormat::Kry);
 }
 
+TEST_F(SettingsFile, KeysSurviveAndShrink) {
+    saveSettings({WrittenFormat::Keys, "", {"age1a", "ssh-ed25519 AAAA b@c"}, {"/k/a.txt"}});
+    Settings read = loadSettings();
+    EXPECT_EQ(read.format, WrittenFormat::Keys);
+    EXPECT_EQ(read.recipients, (std::vector<vcl::String>{"age1a", "ssh-ed25519 AAAA b@c"}));
+    EXPECT_EQ(read.identities, std::vector<vcl::String>{"/k/a.txt"});
+    saveSettings({WrittenFormat::Age, "", {"age1z"}, {}});
+    read = loadSettings();
+    EXPECT_EQ(read.recipients, std::vector<vcl::String>{"age1z"});
+    EXPECT_TRUE(read.identities.empty());
+    EXPECT_EQ(readFile(dir / "cfg/zuno/zuno.ini"),
+              "[ZUNO]\nFormat=age\nLastFolder=\n\n[Recipients]\n1=age1z\n");
+}
+
 TEST_F(SettingsFile, AnUnknownFormatIsKry) {
     for (const char* value : {"AGE", "age ", "1", ""}) {
         std::filesystem::create_directories(dir / "cfg/zuno");

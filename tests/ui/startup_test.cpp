@@ -6,6 +6,7 @@
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
+#include "ui/Unit5.h"
 #include "vcl/recording_backend.h"
 
 #include <gtest/gtest.h>
@@ -40,8 +41,14 @@ TEST_F(StartUp, CreatesTheFormsFirstIsMainThenRunsLoop) {
     EXPECT_FALSE(Form2->Visible.get());
     EXPECT_FALSE(Form3->Visible.get());
     EXPECT_FALSE(Form4->Visible.get());
-    const std::vector<std::string> expected = {"realise Form1", "realise Form2",   "realise Form3",
-                                               "realise Form4", "changed Form1 2", "run"};
+    EXPECT_FALSE(Form5->Visible.get());
+    const std::vector<std::string> expected = {"realise Form1",
+                                               "realise Form2",
+                                               "realise Form3",
+                                               "realise Form4",
+                                               "realise Form5",
+                                               "changed Form1 2",
+                                               "run"};
     EXPECT_EQ(backend.log, expected);
 }
 

@@ -49,8 +49,8 @@ TEST_F(UiSuite, AgeFileWithAnotherPasswordIsRefused) {
     EXPECT_EQ(read("a.dec"), "older");
 }
 
-// The window opens passphrase files only, and says where a key's file opens.
-TEST_F(UiSuite, AgeFileForAKeyPointsToTheCommandLine) {
+// With no keys of his own yet, the user is told where to add them.
+TEST_F(UiSuite, AgeFileForAKeySaysWhereToAddKeys) {
     StringSink sink;
     age::Recipients recipients;
     recipients.push_back(
@@ -61,8 +61,8 @@ TEST_F(UiSuite, AgeFileForAKeyPointsToTheCommandLine) {
     choose("a.age");
     passwords("kůň", "kůň");
     ui->click("Form1", "DecryptBtn");
-    expectOnlyMessage("Soubor je zašifrován pro klíč. Dešifrujte jej příkazem zuno-cli decrypt -i.",
-                      " Chyba hesla!");
+    expectOnlyMessage("Soubor je zašifrován pro klíč. Přidejte své klíče v nabídce Soubor, Klíče…",
+                      " Chyba klíče!");
     EXPECT_FALSE(exists("a.dec"));
 }
 

@@ -4,7 +4,7 @@
 //
 // Every text going in or out is in display form (UTF-8), as the user sees
 // and types it; designed Windows-1250 texts are compared as displayUtf8().
-// Forms are named "Form1", "Form2", "Form3"; controls and menu items by
+// Forms are named "Form1" to "Form5"; controls and menu items by
 // their component names.
 #pragma once
 

@@ -32,6 +32,20 @@ TEST(IniFile, WrittenValuesReadBackInANewObject) {
     EXPECT_EQ(dir.entries(), std::set<std::string>{"nova"});
 }
 
+// A list kept as keys 1, 2, ... shrinks by erasing its section first.
+TEST(IniFile, ErasedSectionLeavesTheOthers) {
+    TempDir dir;
+    const std::string name = dir / "zuno.ini";
+    TIniFile file(name);
+    file.WriteString("L", "1", "a");
+    file.WriteString("Z", "K", "v");
+    file.WriteString("L", "2", "b");
+    EXPECT_TRUE(file.EraseSection("L"));
+    EXPECT_TRUE(file.WriteString("L", "1", "c"));
+    EXPECT_EQ(readFile(name), "[Z]\nK=v\n\n[L]\n1=c\n");
+    EXPECT_EQ(TIniFile(name).ReadString("L", "2", "x"), "x");
+}
+
 TEST(IniFile, ValuesKeepTheirBlanks) {
     TempDir dir;
     writeFile(dir / "a.ini", "[S]\r\n  Slozka = /tmp/konci mezerou \r\n");

@@ -62,25 +62,29 @@ TEST_F(QtRealised, MenuBarHasTheDesignedTreeAndShortcuts) {
     EXPECT_EQ(bar[0]->text(), QStringLiteral("&Soubor"));
     EXPECT_EQ(bar[1]->text(), QStringLiteral("&Nápověda"));
     const QList<QAction*> file = bar[0]->menu()->actions();
-    ASSERT_EQ(file.size(), 7);
+    ASSERT_EQ(file.size(), 9);
     EXPECT_EQ(file[0], ui->action("Otevt1"));
     EXPECT_EQ(file[1], ui->action("Zobrazitdeifrovantext1"));
     EXPECT_EQ(file[1]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
     EXPECT_TRUE(file[2]->isSeparator());
     EXPECT_EQ(file[3], ui->action("ifrovatdoformtuagesilnochrana1"));
     EXPECT_EQ(file[4], ui->action("ifrovatdoformtukryprostarverzeslabochrana1"));
-    EXPECT_TRUE(file[5]->isSeparator());
-    EXPECT_EQ(file[6], ui->action("Konec1"));
+    EXPECT_EQ(file[5], ui->action("ifrovatproklepjemcage1"));
+    EXPECT_EQ(file[6], ui->action("Kle1"));
+    EXPECT_FALSE(file[6]->isCheckable());
+    EXPECT_TRUE(file[7]->isSeparator());
+    EXPECT_EQ(file[8], ui->action("Konec1"));
     // The formats as radio items (an exclusive group draws the dot), a new
     // user's .kry checked.
-    for (QAction* format : {file[3], file[4]}) {
+    for (QAction* format : {file[3], file[4], file[5]}) {
         EXPECT_TRUE(format->isCheckable());
         ASSERT_NE(format->actionGroup(), nullptr);
         EXPECT_TRUE(format->actionGroup()->isExclusive());
+        EXPECT_EQ(format->actionGroup(), file[3]->actionGroup());
     }
-    EXPECT_EQ(file[3]->actionGroup(), file[4]->actionGroup());
     EXPECT_FALSE(file[3]->isChecked());
     EXPECT_TRUE(file[4]->isChecked());
+    EXPECT_FALSE(file[5]->isChecked());
     EXPECT_EQ(ui->action("Otevt1")->text(), QStringLiteral("&Otevřít"));
     EXPECT_EQ(ui->action("Otevt1")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
     EXPECT_EQ(ui->action("Konec1")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));

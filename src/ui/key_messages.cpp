@@ -1,0 +1,111 @@
+#include "ui/key_messages.h"
+
+#include "age/key_parser.h"
+#include "czech/cli_texts.h"
+#include "czech/key_texts.h"
+#include "files/os_file.h"
+
+#include <string>
+
+namespace ui {
+
+namespace {
+
+// The message, then on its own line what it is about and why.
+vcl::String told(std::string_view message, const std::string& subject, std::string_view reason) {
+    std::string text(message);
+    text.append("\n").append(subject);
+    if (!reason.empty()) {
+        text.append(" (").append(reason).append(")");
+    }
+    return text;
+}
+
+std::string reasonOf(const age::KeyFileError& error, bool identity) {
+    return error.reason == age::KeyError::BadSshKey
+               ? czech::sshReasonOf(error.ssh)
+               : std::string(czech::keyReasonOf(error.reason, identity));
+}
+
+vcl::String keyFileMessage(const std::string& name, const age::KeyFileError& error, bool identity) {
+    if (error.reason == age::KeyError::NoKey) {
+        return told(msg::kNoKeyInFile, name, {});
+    }
+    return told(identity ? msg::kBadIdentity : msg::kBadRecipient,
+                name + ":" + std::to_string(error.line), reasonOf(error, identity));
+}
+
+// The whole of a small file; empty when it cannot be read.
+std::optional<std::string> readAll(const vcl::String& fileName) {
+    InputFile file;
+    if (!file.open(ByteString(fileName.begin(), fileName.end()))) {
+        return std::nullopt;
+    }
+    std::string text;
+    uint8_t buffer[4096];
+    for (ptrdiff_t got; (got = file.readSome(buffer, sizeof buffer)) != 0;) {
+        if (got < 0) {
+            return std::nullopt;
+        }
+        text.append(reinterpret_cast<const char*>(buffer), size_t(got));
+    }
+    return text;
+}
+
+} // namespace
+
+RecipientCheck checkRecipient(const vcl::String& text) {
+    age::KeyError error = age::KeyError::None;
+    age::SshKeyProblem ssh;
+    RecipientCheck check;
+    check.recipient = age::parseRecipient(text, &error, &ssh);
+    if (!check.recipient) {
+        check.message = told(msg::kBadRecipient, text, reasonOf({0, error, ssh}, false));
+    }
+    return check;
+}
+
+RecipientsFileCheck checkRecipientsFile(const vcl::String& fileName) {
+    RecipientsFileCheck check;
+    const std::optional<std::string> text = readAll(fileName);
+    if (!text) {
+        check.message = told(msg::kCannotOpen, fileName, {});
+        return check;
+    }
+    age::RecipientsFile file = age::parseRecipientsFile(*text);
+    if (file.error.reason != age::KeyError::None) {
+        check.message = keyFileMessage(fileName, file.error, false);
+        return check;
+    }
+    check.recipients = std::move(file.recipients);
+    return check;
+}
+
+std::optional<vcl::String> mixedKindsProblem(const age::Recipients& recipients) {
+    const auto mixed = age::mixedKinds(recipients);
+    if (!mixed) {
+        return std::nullopt;
+    }
+    return czech::mixedKindsMessage(mixed->postQuantum, mixed->classic);
+}
+
+vcl::String identityFileMessage(const vcl::String& fileName, const IdentityFileProblem& problem) {
+    switch (problem.kind) {
+    case IdentityFileProblem::CannotRead:
+        return told(msg::kCannotOpen, fileName, {});
+    case IdentityFileProblem::BadKey:
+        return keyFileMessage(fileName, problem.key, true);
+    case IdentityFileProblem::PublicSshKey:
+        return told(msg::kBadIdentity, fileName, msg::kPublicSshKeyGiven);
+    case IdentityFileProblem::WrongPassphrase:
+        return told(czech::kWrongPassword.utf8(), fileName, {});
+    case IdentityFileProblem::Damaged:
+        return told(czech::kDamaged.utf8(), fileName, {});
+    case IdentityFileProblem::None:
+    case IdentityFileProblem::Sealed: // no problem where it is met
+        break;
+    }
+    return {};
+}
+
+} // namespace ui
