@@ -36,10 +36,10 @@ class SecretSource : public ByteSource {
 };
 
 // The whole file; the system's reason when it cannot be read.
-int readWhole(const ByteString& name, SecretSink& text) {
+FileCause readWhole(const ByteString& name, SecretSink& text) {
     InputFile file;
     if (!file.open(name)) {
-        return file.error() != 0 ? file.error() : -1;
+        return file.error() ? file.error() : FileCause::system(FileCall::Open, 0);
     }
     uint8_t buffer[4096];
     ptrdiff_t got = 1;
@@ -50,7 +50,10 @@ int readWhole(const ByteString& name, SecretSink& text) {
         }
     }
     wipeBytes(buffer, sizeof buffer);
-    return got < 0 ? (file.error() != 0 ? file.error() : -1) : 0;
+    if (got < 0) {
+        return file.error() ? file.error() : FileCause::system(FileCall::Read, 0);
+    }
+    return {};
 }
 
 // The typed password, given when a stanza is for the protected key.
@@ -68,7 +71,7 @@ class TypedPassphrase : public age::SshPassphrase {
 };
 
 IdentityFileProblem badKey(const age::KeyFileError& error) {
-    return {IdentityFileProblem::BadKey, 0, error};
+    return {IdentityFileProblem::BadKey, {}, error};
 }
 
 // An old PEM key under a passphrase has its public key beside it, as age
@@ -99,11 +102,11 @@ IdentityFileProblem readIdentityFile(const ByteString& name, const Secret* given
     static const Secret kNone;
     const Secret& secret = given ? *given : kNone;
     SecretSink text;
-    if (const int error = readWhole(name, text); error != 0) {
-        return {IdentityFileProblem::CannotRead, error, {}};
+    if (const FileCause cause = readWhole(name, text)) {
+        return {IdentityFileProblem::CannotRead, cause, {}};
     }
     if (age::looksLikeSshKey(text.bytes.view())) {
-        return {IdentityFileProblem::PublicSshKey, 0, {}};
+        return {IdentityFileProblem::PublicSshKey, {}, {}};
     }
     if (age::looksLikeSshKeyFile(text.bytes.view())) {
         return sshIdentity(name, text.bytes.view(), secret, out);
@@ -112,15 +115,15 @@ IdentityFileProblem readIdentityFile(const ByteString& name, const Secret* given
     const SecretSink* keys = &text;
     if (age::looksLikeAge(text.bytes.view())) {
         if (!given) {
-            return {IdentityFileProblem::Sealed, 0, {}};
+            return {IdentityFileProblem::Sealed, {}, {}};
         }
         SecretSource source(text.bytes);
         const age::AgeStatus status = age::decryptAge(source, secret.agePassphrase.view(), opened);
         if (status == age::AgeWrongPassphrase) {
-            return {IdentityFileProblem::WrongPassphrase, 0, {}};
+            return {IdentityFileProblem::WrongPassphrase, {}, {}};
         }
         if (status != age::AgeOk) {
-            return {IdentityFileProblem::Damaged, 0, {}};
+            return {IdentityFileProblem::Damaged, {}, {}};
         }
         keys = &opened;
     }

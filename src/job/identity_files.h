@@ -7,6 +7,7 @@
 #include "age/key_files.h"
 #include "age/recipient.h"
 #include "crypto/byte_string.h"
+#include "files/file_failure.h"
 #include "job/secret.h"
 
 #include <cstdint>
@@ -14,7 +15,7 @@
 struct IdentityFileProblem {
     enum Kind : uint8_t {
         None,
-        CannotRead,      // the system's reason in error
+        CannotRead,      // the system's reason in cause
         BadKey,          // key says which line and why (NoKey: none in it)
         PublicSshKey,    // an ssh public key, where its private key belongs
         WrongPassphrase, // sealed for a passphrase that the password is not
@@ -22,7 +23,7 @@ struct IdentityFileProblem {
         Sealed,          // sealed for a passphrase, and none was given
     };
     Kind kind = None;
-    int error = 0;
+    FileCause cause;
     age::KeyFileError key;
 };
 

@@ -1,6 +1,7 @@
 #include "ui/key_messages.h"
 
 #include "age/key_parser.h"
+#include "czech/cause_texts.h"
 #include "czech/cli_texts.h"
 #include "czech/key_texts.h"
 #include "files/os_file.h"
@@ -92,7 +93,8 @@ std::optional<vcl::String> mixedKindsProblem(const age::Recipients& recipients) 
 vcl::String identityFileMessage(const vcl::String& fileName, const IdentityFileProblem& problem) {
     switch (problem.kind) {
     case IdentityFileProblem::CannotRead:
-        return told(msg::kCannotOpen, fileName, {});
+        return told(msg::kCannotOpen, fileName,
+                    czech::causeOf({FileFailure::Input, problem.cause}));
     case IdentityFileProblem::BadKey:
         return keyFileMessage(fileName, problem.key, true);
     case IdentityFileProblem::PublicSshKey:
