@@ -20,8 +20,8 @@ Settings loadSettings() {
     }
     const TIniFile file(fileName);
     // Anything but the two known names keeps the default.
-    if (file.ReadString(kSection, kFormatKey, kKry) == kAge) {
-        settings.format = WrittenFormat::Age;
+    if (file.ReadString(kSection, kFormatKey, kAge) == kKry) {
+        settings.format = WrittenFormat::Kry;
     }
     settings.lastFolder = file.ReadString(kSection, kFolderKey, "");
     return settings;

@@ -2,14 +2,14 @@
 // window encrypts to and the folder of the last chosen file. Kept in
 // $XDG_CONFIG_HOME/zuno/zuno.ini (~/.config when unset) on Linux and in
 // %APPDATA%\ZUNO\zuno.ini on Windows; a missing or damaged file gives the
-// defaults, a new user's: .kry, no folder.
+// defaults, a new user's: age, no folder.
 #pragma once
 
 #include "job/written_format.h"
 #include "vcl/sysutils.h"
 
 struct Settings {
-    WrittenFormat format = WrittenFormat::Kry;
+    WrittenFormat format = WrittenFormat::Age;
     vcl::String lastFolder;
 };
 

@@ -20,8 +20,8 @@ const std::string kPlain = std::string("Dopis\r\n\0\x1A binární\n", 20) + std:
 const std::string kPassword = "Žluťoučký kůň 密码";
 
 TEST_F(UiSuite, FormatIsARadioPairThatARestartRemembers) {
-    EXPECT_TRUE(ui->checked(kKry)); // a new user's
-    EXPECT_FALSE(ui->checked(kAge));
+    EXPECT_TRUE(ui->checked(kAge)); // a new user's
+    EXPECT_FALSE(ui->checked(kKry));
     for (const std::string& chosen : {kAge, kKry, kAge}) {
         ui->chooseMenu(chosen);
         ui->chooseMenu(chosen); // choosing it again keeps it
@@ -82,6 +82,7 @@ TEST_F(UiSuite, AgeRefusesAnEmptyPasswordAndADifferentConfirmation) {
 
 // The refusal stays for .kry, and its message points to the menu.
 TEST_F(UiSuite, KryChosenRefusesWhatAgeTakes) {
+    chooseKry();
     write("dopis.txt", kPlain);
     choose("dopis.txt");
     passwords(kPassword, kPassword);

@@ -28,8 +28,9 @@ std::string text(uint64_t size) {
 
 class LongRun : public UiSuite {
   protected:
-    // A file of 8 MiB chosen and the passwords typed.
+    // A file of 8 MiB chosen, .kry chosen and the passwords typed.
     void prepare(const std::string& name) {
+        chooseKry();
         write(name, text(8 * kMiB));
         choose(name);
         passwords("heslo", "heslo");

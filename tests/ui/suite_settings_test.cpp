@@ -57,7 +57,7 @@ TEST_F(UiSuite, DamagedSettingsGiveTheDefaults) {
         ui->cancelFileDialog();
         ui->click("Form1", "OpenFileBtn");
         EXPECT_EQ(ui->lastDialogInitialFolder(), "");
-        EXPECT_TRUE(ui->checked("ifrovatdoformtukryprostarverzeslabochrana1"));
+        EXPECT_TRUE(ui->checked("ifrovatdoformtuagesilnochrana1"));
         EXPECT_TRUE(ui->messages().empty());
     }
     write("b.txt", "abc");
@@ -70,6 +70,7 @@ TEST_F(UiSuite, DamagedSettingsGiveTheDefaults) {
 
 // A settings folder that cannot be made costs the user nothing.
 TEST_F(UiSuite, UnwritableSettingsAreSilent) {
+    chooseKry();
     write("config", "a file where the folder should be");
     write("c.txt", "abc");
     choose("c.txt");

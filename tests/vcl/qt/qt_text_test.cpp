@@ -72,15 +72,15 @@ TEST_F(QtRealised, MenuBarHasTheDesignedTreeAndShortcuts) {
     EXPECT_TRUE(file[5]->isSeparator());
     EXPECT_EQ(file[6], ui->action("Konec1"));
     // The formats as radio items (an exclusive group draws the dot), a new
-    // user's .kry checked.
+    // user's age checked.
     for (QAction* format : {file[3], file[4]}) {
         EXPECT_TRUE(format->isCheckable());
         ASSERT_NE(format->actionGroup(), nullptr);
         EXPECT_TRUE(format->actionGroup()->isExclusive());
     }
     EXPECT_EQ(file[3]->actionGroup(), file[4]->actionGroup());
-    EXPECT_FALSE(file[3]->isChecked());
-    EXPECT_TRUE(file[4]->isChecked());
+    EXPECT_TRUE(file[3]->isChecked());
+    EXPECT_FALSE(file[4]->isChecked());
     EXPECT_EQ(ui->action("Otevt1")->text(), QStringLiteral("&Otevřít"));
     EXPECT_EQ(ui->action("Otevt1")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
     EXPECT_EQ(ui->action("Konec1")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));

@@ -101,14 +101,14 @@ TEST_F(Win32Windows, MenuShowsAccessKeysAndShortcutsAfterATab) {
     EXPECT_EQ(menuString(file, 4), "Šifrovat do formátu .kry (&pro starší verze, slabá ochrana)");
     EXPECT_TRUE(GetMenuState(file, 5, MF_BYPOSITION) & MF_SEPARATOR);
     EXPECT_EQ(menuString(file, 6), "&Konec\tAlt+F4");
-    // The formats as radio items, a new user's .kry checked.
+    // The formats as radio items, a new user's age checked.
     for (UINT position : {3u, 4u}) {
         MENUITEMINFOW info = {};
         info.cbSize = sizeof info;
         info.fMask = MIIM_FTYPE | MIIM_STATE;
         ASSERT_TRUE(GetMenuItemInfoW(file, position, TRUE, &info));
         EXPECT_TRUE(info.fType & MFT_RADIOCHECK) << position;
-        EXPECT_EQ((info.fState & MFS_CHECKED) != 0, position == 4) << position;
+        EXPECT_EQ((info.fState & MFS_CHECKED) != 0, position == 3) << position;
     }
     EXPECT_EQ(menuString(GetSubMenu(bar, 1), 0), "&O programu");
 }
