@@ -224,6 +224,17 @@ void TForm1::ukazFormat() {
     const bool age = nastaveni.format == WrittenFormat::Age;
     ifrovatdoformtuagesilnochrana1->Checked = age;
     ifrovatdoformtukryprostarverzeslabochrana1->Checked = !age;
+    FormatLabel->Caption = formatIndicator(nastaveni.format);
+}
+
+String formatIndicator(WrittenFormat format) {
+    switch (format) {
+    case WrittenFormat::Age:
+        return texts::formatAgeIndicator;
+    case WrittenFormat::Kry:
+        return texts::formatKryIndicator;
+    }
+    return {};
 }
 
 void TForm1::Oprogramu1Click(TObject* /*Sender*/) {

@@ -39,6 +39,7 @@ class TForm1 : public vcl::TForm {
     vcl::TMenuItem* ifrovatdoformtuagesilnochrana1;
     vcl::TMenuItem* ifrovatdoformtukryprostarverzeslabochrana1;
     vcl::TMenuItem* Zobrazitdeifrovantext1;
+    vcl::TLabel* FormatLabel;
 
     // event handlers
     void otevri(vcl::TObject* Sender);
@@ -50,7 +51,8 @@ class TForm1 : public vcl::TForm {
     void zvolFormat(vcl::TObject* Sender);
     void zobrazDesifrovany(vcl::TObject* Sender);
 
-    // The format menu's dot where nastaveni.format says.
+    // The format menu's dot and FormatLabel's words where nastaveni.format
+    // says.
     void ukazFormat();
     // Files dropped onto the window: the first is taken as a name confirmed
     // in the open dialog (a folder never arrives here).
@@ -78,6 +80,9 @@ class TForm1 : public vcl::TForm {
 };
 
 extern TForm1* Form1;
+
+// FormatLabel's words for a format.
+vcl::String formatIndicator(WrittenFormat format);
 
 extern vcl::String aktualniSoubor;
 extern vcl::String heslo;

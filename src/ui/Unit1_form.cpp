@@ -138,6 +138,11 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
     Soubor1->Insert(2, N2);
     Soubor1->Insert(3, ifrovatdoformtuagesilnochrana1);
     Soubor1->Insert(4, ifrovatdoformtukryprostarverzeslabochrana1);
+    // The format encryption writes, in the file group between its title
+    // and "Aktuální soubor:", so that no choice passes unseen.
+    FormatLabel = label(this, "FormatLabel", formatIndicator(WrittenFormat::Age));
+    FormatLabel->SetBounds(200, 28, 237, 13);
+    FormatLabel->AutoSize = false;
 
     OnDropFiles = [this](TObject* Sender, const std::vector<String>& soubory) {
         pretazeni(Sender, soubory);

@@ -15,6 +15,8 @@ std::vector<vcl::String> all() {
             openFileBtn,
             closeButton,
             contentsButton,
+            formatAgeIndicator,
+            formatKryIndicator,
             filter,
             menuFile,
             menuOpen,

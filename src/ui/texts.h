@@ -23,6 +23,8 @@ inline constexpr auto decryptHint =
 inline constexpr auto openFileBtn = cz(u8"&Procházet ...");
 inline constexpr auto closeButton = cz(u8"&Konec");
 inline constexpr auto contentsButton = cz(u8"Obsah souboru");
+inline constexpr auto formatAgeIndicator = cz(u8"Formát: age (silná ochrana)");
+inline constexpr auto formatKryIndicator = cz(u8"Formát: .kry (slabá ochrana, pro starší verze)");
 inline constexpr auto filter =
     cz(u8"Textové soubory (*.txt)|*.txt|Zašifrované soubory (*.kry)|*.kry|"
        u8"Dešifrované soubory (*.dec)|*.dec|Všechny soubory (*.*)|*.*");
