@@ -25,9 +25,11 @@ inline constexpr auto closeButton = cz(u8"&Konec");
 inline constexpr auto contentsButton = cz(u8"Obsah souboru");
 inline constexpr auto formatAgeIndicator = cz(u8"Formát: age (silná ochrana)");
 inline constexpr auto formatKryIndicator = cz(u8"Formát: .kry (slabá ochrana, pro starší verze)");
+// The designed four keep their places (and indices); age's come after.
 inline constexpr auto filter =
     cz(u8"Textové soubory (*.txt)|*.txt|Zašifrované soubory (*.kry)|*.kry|"
-       u8"Dešifrované soubory (*.dec)|*.dec|Všechny soubory (*.*)|*.*");
+       u8"Dešifrované soubory (*.dec)|*.dec|Všechny soubory (*.*)|*.*|"
+       u8"Soubory age (*.age)|*.age|Zašifrované soubory (*.kry; *.age)|*.kry;*.age");
 
 // Main menu
 inline constexpr auto menuFile = cz(u8"&Soubor");

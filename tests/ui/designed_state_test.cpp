@@ -235,7 +235,8 @@ const Row kDesigned[] = {
     {"Form1.Button1", "TabOrder", "6"},
     {"Form1.OpenFileDialog", "Filter",
      "Textové soubory (*.txt)|*.txt|Zašifrované soubory (*.kry)|*.kry|Dešifrované soubory "
-     "(*.dec)|*.dec|Všechny soubory (*.*)|*.*#1"},
+     "(*.dec)|*.dec|Všechny soubory (*.*)|*.*|Soubory age (*.age)|*.age|Zašifrované soubory "
+     "(*.kry; *.age)|*.kry;*.age#1"},
     // ofHideReadOnly | ofEnableSizing; no name, folder, extension or title.
     {"Form1.OpenFileDialog", "Options", "8388612||||"},
 

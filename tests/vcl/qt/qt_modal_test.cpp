@@ -81,7 +81,9 @@ TEST_F(QtModal, FileDialogOpensAnyNameWithTheDesignedFilters) {
     EXPECT_EQ(shownFilters, QStringList({QStringLiteral("Textové soubory (*.txt)"),
                                          QStringLiteral("Zašifrované soubory (*.kry)"),
                                          QStringLiteral("Dešifrované soubory (*.dec)"),
-                                         QStringLiteral("Všechny soubory (*.*)")}));
+                                         QStringLiteral("Všechny soubory (*.*)"),
+                                         QStringLiteral("Soubory age (*.age)"),
+                                         QStringLiteral("Zašifrované soubory (*.kry; *.age)")}));
     EXPECT_EQ(selected, 1);
 }
 

@@ -656,16 +656,20 @@ TEST_F(Win32Windows, AltWithTheAccessKeyPressesTheButton) {
 
 // An answer with a filter index picks that file type in the real dialog,
 // which gives both back to the layer.
+// .kry's filter, and the last one: .kry and age files both.
 TEST_F(Win32Windows, TheRealFileDialogTakesTheAnswersFilterIndex) {
-    const auto file = std::filesystem::temp_directory_path() / "zuno-win32-typed.kry";
-    std::ofstream(file, std::ios::binary) << "x";
-    DialogSeam::answerNextFileDialog(file.string(), 2);
-    ui.click("Form1", "OpenFileBtn");
-    EXPECT_EQ(Form1->OpenFileDialog->FilterIndex, 2);
-    EXPECT_EQ(Form1->OpenFileDialog->FileName, file.string());
-    EXPECT_EQ(DialogSeam::pendingFileDialogAnswers(), 0u);
-    SetCurrentDirectoryA(file.parent_path().string().c_str()); // the dialog went there
-    std::filesystem::remove(file);
+    for (const auto& [name, index] :
+         {std::pair{"zuno-win32-typed.kry", 2}, {"zuno-win32-typed.age", 6}}) {
+        const auto file = std::filesystem::temp_directory_path() / name;
+        std::ofstream(file, std::ios::binary) << "x";
+        DialogSeam::answerNextFileDialog(file.string(), index);
+        ui.click("Form1", "OpenFileBtn");
+        EXPECT_EQ(Form1->OpenFileDialog->FilterIndex, index);
+        EXPECT_EQ(Form1->OpenFileDialog->FileName, file.string());
+        EXPECT_EQ(DialogSeam::pendingFileDialogAnswers(), 0u);
+        SetCurrentDirectoryA(file.parent_path().string().c_str()); // the dialog went there
+        std::filesystem::remove(file);
+    }
 }
 
 // What a real box showed, read here while it is up: with the seam
