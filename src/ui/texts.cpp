@@ -36,6 +36,7 @@ std::vector<vcl::String> all() {
             encryptingCaption,
             decryptingCaption,
             derivingKey,
+            timeLeft,
             cancelBtn,
             passwordsDiffer,
             passwordCheck,

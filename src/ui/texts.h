@@ -55,6 +55,7 @@ inline constexpr auto form3Caption = cz(u8" O programu");
 inline constexpr auto encryptingCaption = cz(u8" Probíhá šifrování");
 inline constexpr auto decryptingCaption = cz(u8" Probíhá dešifrování");
 inline constexpr auto derivingKey = cz(u8"Odvozuji klíč z hesla…");
+inline constexpr auto timeLeft = cz(u8", zbývá ");
 inline constexpr auto cancelBtn = cz(u8"&Zrušit");
 
 // Messages and their captions; those that zuno-cli shows as well come
