@@ -35,8 +35,11 @@ inline constexpr auto kPasswordCheck = cz(u8"Ověření hesla");
 // What only zuno-cli tells apart.
 inline constexpr auto kNotTextUseAge = cz(kNotText, u8" Použijte --format age.");
 inline constexpr auto kMadeForKey = cz(u8"Soubor je zašifrován pro klíč, ne heslem!");
+// The command on a line of its own, which no box is too narrow for: a box
+// wraps a long line after any hyphen, within the command too.
 inline constexpr auto kMadeForKeyUseCli =
-    cz(u8"Soubor je zašifrován pro klíč. Dešifrujte jej příkazem zuno-cli decrypt -i.");
+    cz(u8"Soubor je zašifrován pro klíč. Dešifrujte jej příkazem:\n"
+       u8"zuno-cli decrypt -i SOUBOR-KLÍČŮ SOUBOR");
 inline constexpr auto kMadeForPassphrase = cz(u8"Soubor je zašifrován heslem, ne pro klíč!");
 inline constexpr auto kNoIdentityMatched = cz(u8"Soubor neotevře žádný ze zadaných klíčů!");
 inline constexpr auto kTooCostly =

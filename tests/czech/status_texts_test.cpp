@@ -97,8 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StatusCase{"age", age::AgeWrongPassphrase, kNone, kWrong, kWrong, kPassword},
                       StatusCase{"age", age::AgeNotPassphrase, kNone,
                                  "Soubor je zašifrován pro klíč, ne heslem!",
-                                 "Soubor je zašifrován pro klíč. Dešifrujte jej příkazem "
-                                 "zuno-cli decrypt -i.",
+                                 "Soubor je zašifrován pro klíč. Dešifrujte jej příkazem:\n"
+                                 "zuno-cli decrypt -i SOUBOR-KLÍČŮ SOUBOR",
                                  kPassword},
                       StatusCase{"age", age::AgeNotForKeys, kNone,
                                  "Soubor je zašifrován heslem, ne pro klíč!", kWrong, kPassword},

@@ -61,7 +61,8 @@ TEST_F(UiSuite, AgeFileForAKeyPointsToTheCommandLine) {
     choose("a.age");
     passwords("kůň", "kůň");
     ui->click("Form1", "DecryptBtn");
-    expectOnlyMessage("Soubor je zašifrován pro klíč. Dešifrujte jej příkazem zuno-cli decrypt -i.",
+    expectOnlyMessage("Soubor je zašifrován pro klíč. Dešifrujte jej příkazem:\n"
+                      "zuno-cli decrypt -i SOUBOR-KLÍČŮ SOUBOR",
                       " Chyba hesla!");
     EXPECT_FALSE(exists("a.dec"));
 }
