@@ -58,7 +58,7 @@ TMenuItem* underlining(const TMenuItem& menu, char letter) {
         const std::string& caption = child->Caption.get();
         const size_t amp = caption.find('&');
         if (amp != std::string::npos && amp + 1 < caption.size() &&
-            std::tolower(caption[amp + 1]) == letter) {
+            std::tolower(static_cast<unsigned char>(caption[amp + 1])) == letter) {
             return child;
         }
     }
