@@ -75,7 +75,7 @@ checkDesktop() {
   expect "$f" "first line" "$(head -n 1 "$f")" "[Desktop Entry]"
   for key in Type=Application Name=ZUNO 'GenericName[cs]=Šifrování souborů' \
     'Exec=zuno %f' Icon=zuno 'Categories=Utility;Security;' \
-    'MimeType=application/x-zuno-kry;'; do
+    'MimeType=application/x-zuno-kry;application/x-age-encrypted;'; do
     grep -qxF "$key" "$f" || fail "$f: no line '$key'"
   done
   grep -q '^Comment=' "$f" || fail "$f: no English Comment"

@@ -105,7 +105,7 @@ about() { # scale output
     -gravity North -fill '#1E2B38' -font "$sans" -pointsize "$(x 17)" \
     -annotate "+0+$(x 124)" 'Program pro šifrování souborů' \
     -fill '#2B3A4A' -pointsize "$(x 13)" \
-    -annotate "+0+$(x 156)" 'AES-128 · heslo · soubory .kry' \
+    -annotate "+0+$(x 156)" 'age (silná ochrana) · .kry (pro starší verze)' \
     -fill '#5A6B7D' -pointsize "$(x 12)" \
     -annotate "+0+$(x 180)" 'Zašifruje soubor heslem, dešifruje jej zpět.' \
     -fill '#123B6B' -font "$bold" -pointsize "$(x 15)" \

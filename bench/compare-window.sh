@@ -36,10 +36,10 @@ block_size=$(stat -c %s "$scratch/block")
 for ((i = 0; i < size_mib * 1048576 / block_size; i++)); do cat "$scratch/block"; done >"$plain"
 rm "$scratch/block"
 printf 'heslo\n' >"$scratch/password"
-"$cli" encrypt --password-file "$scratch/password" -o "$scratch/reference.kry" "$plain"
+"$cli" encrypt --format kry --password-file "$scratch/password" -o "$scratch/reference.kry" "$plain"
 
 # The window writes its rule's name; zuno-cli is given another.
-bench_add cli "$plain" "$cli" encrypt --password-file "$scratch/password" -o "$scratch/cli.kry" "$plain"
+bench_add cli "$plain" "$cli" encrypt --format kry --password-file "$scratch/password" -o "$scratch/cli.kry" "$plain"
 bench_add_reported window "$plain" "$window" "$plain" heslo
 bench_before_round() {
     rm -f "$plain.kry" "$scratch/cli.kry"

@@ -52,7 +52,7 @@ for ((i = 0; i < size_mib; i++)); do cat "$scratch/block"; done >"$plain"
 rm "$scratch/block"
 printf 'heslo\n' >"$scratch/password"
 key=$(printf 'heslo' | md5sum | cut -c1-32)
-"$cli" encrypt --password-file "$scratch/password" -o "$scratch/text.kry" "$plain"
+"$cli" encrypt --format kry --password-file "$scratch/password" -o "$scratch/text.kry" "$plain"
 
 # gpg in a home of its own; its agent goes at the end.
 export GNUPGHOME="$scratch/gnupg"
@@ -63,7 +63,7 @@ gpg_c_sync() {
         --symmetric --cipher-algo AES --compress-algo none -o "$2" "$1" && sync "$2"
 }
 
-bench_add encrypt "$plain" zuno encrypt --password-file "$scratch/password" "$plain"
+bench_add encrypt "$plain" zuno encrypt --format kry --password-file "$scratch/password" "$plain"
 bench_add decrypt "$scratch/text.kry" zuno decrypt --password-file "$scratch/password" \
     -o "$scratch/text.dec" "$scratch/text.kry"
 bench_add cp_sync "$plain" sh -c 'cp "$1" "$2" && sync "$2"' _ "$plain" "$scratch/copy"

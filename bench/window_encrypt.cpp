@@ -1,8 +1,9 @@
 // The window's encryption of one file, timed: the program starts on real
 // Qt widgets (offscreen unless QT_QPA_PLATFORM says otherwise) with FILE
-// chosen, the password typed twice, and "Šifrování" clicked. Prints the
-// seconds from the click until the handler has returned, the output
-// written; exit 1 when the window showed a message instead.
+// chosen, .kry chosen in Soubor, the password typed twice, and "Šifrování"
+// clicked. Prints the seconds from the click until the handler has
+// returned, the output written; exit 1 when the window showed a message
+// instead.
 //
 //   zuno_window_encrypt FILE PASSWORD
 #include "support/private_settings.h"
@@ -35,6 +36,8 @@ int main(int argc, char** argv) {
     DialogSeam::setUnattended(true);
     setCommandLine({"zuno", argv[1]});
     zunoMain();
+    // The .kry that zuno-cli writes beside it, chosen as a user would.
+    Form1->ifrovatdoformtukryprostarverzeslabochrana1->Click();
     Form1->PasswordEdit->Text.store(argv[2]);
     Form1->ConfirmEdit->Text.store(argv[2]);
     QApplication::processEvents();

@@ -31,13 +31,14 @@ function(zuno_add_test name)
   endif()
 endfunction()
 
-# zuno_rerun_test(name AS other PREFIX dir [LAUNCH args...] [ENV ...])
+# zuno_rerun_test(name AS other PREFIX dir [LAUNCH args...] [ARGS args...] [ENV ...])
 # The test's program once more under Wine, in a prefix of its own (another
-# code page, another dpi), under its label and timeout.
+# code page, another dpi), under its label and timeout; ARGS go to the
+# program (a --gtest_filter).
 function(zuno_rerun_test name)
-  cmake_parse_arguments(R "" "AS;PREFIX" "LAUNCH;ENV" ${ARGN})
+  cmake_parse_arguments(R "" "AS;PREFIX" "LAUNCH;ARGS;ENV" ${ARGN})
   add_test(NAME ${R_AS} COMMAND ${ZUNO_TEST_LAUNCHER} --prefix ${R_PREFIX} ${R_LAUNCH}
-    $<TARGET_FILE:${name}>)
+    $<TARGET_FILE:${name}> ${R_ARGS})
   get_test_property(${name} LABELS labels)
   set_tests_properties(${R_AS} PROPERTIES LABELS "${labels}" TIMEOUT ${ZUNO_TEST_TIMEOUT}
     ENVIRONMENT "${R_ENV}")

@@ -2,7 +2,7 @@
 
 namespace {
 const char* const kUsage = "Použití: zuno [SOUBOR]\n"
-                           "Šifruje a dešifruje soubor heslem (formáty .kry a age).\n"
+                           "Šifruje a dešifruje soubor heslem (formát age či starý .kry).\n"
                            "\n"
                            "  SOUBOR      soubor vybraný po spuštění, jako z dialogu\n"
                            "  --help      vypíše tuto nápovědu a skončí\n"

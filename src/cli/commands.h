@@ -16,7 +16,7 @@ enum class Command { Encrypt, Decrypt, Upgrade };
 inline constexpr const char* kStandardStream = "-";
 
 struct RunOptions {
-    WrittenFormat format = WrittenFormat::Kry; // what encrypt writes
+    WrittenFormat format = WrittenFormat::Age; // what encrypt writes
     age::AgeOptions age;
     bool remove = false; // upgrade: drop each .kry once its age file verifies
     std::string output;  // -o: the one file's output instead of the rule's; "-" for stdout

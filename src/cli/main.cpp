@@ -1,5 +1,6 @@
-// zuno-cli: encrypts files into .kry files (the desktop program's format
-// and key) or age files, decrypts either, and moves .kry files into age.
+// zuno-cli: encrypts files into age files or, when asked, .kry files (the
+// desktop program's old format and key), decrypts either, and moves .kry
+// files into age.
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
@@ -21,7 +22,7 @@
 namespace {
 
 constexpr std::string_view kUsage = R"(Použití (usage):
-  zuno-cli encrypt [--format kry|age] [--work-factor N] [--armor]
+  zuno-cli encrypt [--format age|kry] [--work-factor N] [--armor]
                    [--password-file SOUBOR] [-o VÝSTUP] [-q] SOUBOR...
   zuno-cli encrypt (-r KLÍČ | -R SOUBOR-KLÍČŮ)... [--armor] [-o VÝSTUP] [-q]
                    SOUBOR...
@@ -33,8 +34,11 @@ constexpr std::string_view kUsage = R"(Použití (usage):
   zuno-cli keygen -y [--password-file SOUBOR] [-o VÝSTUP] [SOUBOR]
   zuno-cli --help | --version
 
-  encrypt   zašifruje každý SOUBOR do SOUBOR.kry, s --format age do SOUBOR.age
-            (encrypts each FILE into FILE.kry, or FILE.age with --format age)
+  encrypt   zašifruje každý SOUBOR heslem do SOUBOR.age (formát age, scrypt
+            2^18); --format kry zapíše SOUBOR.kry pro starší verze, který
+            chrání málo: klíčem je otisk hesla v jeho hlavičce (encrypts each
+            FILE with a passphrase into FILE.age; --format kry writes the old
+            FILE.kry, whose header is its own key)
             --work-factor N   scrypt 2^N, 10 až 22 (32bitová verze do 20), výchozí 18
                               (10 to 22, the 32-bit build up to 20; default 18)
             --armor           age jako text PEM (age as PEM text)

@@ -42,9 +42,14 @@ inline constexpr auto decryptHint =
 inline constexpr auto openFileBtn = cz(u8"&Procházet ...");
 inline constexpr auto closeButton = cz(u8"&Konec");
 inline constexpr auto contentsButton = cz(u8"Obsah souboru");
+inline constexpr auto formatAgeIndicator = cz(u8"Formát: age (silná ochrana)");
+inline constexpr auto formatKryIndicator = cz(u8"Formát: .kry (slabá ochrana, pro starší verze)");
+inline constexpr auto formatKeysIndicator = cz(u8"Formát: age pro klíče příjemců (silná ochrana)");
+// The designed four keep their places (and indices); age's come after.
 inline constexpr auto filter =
     cz(u8"Textové soubory (*.txt)|*.txt|Zašifrované soubory (*.kry)|*.kry|"
-       u8"Dešifrované soubory (*.dec)|*.dec|Všechny soubory (*.*)|*.*");
+       u8"Dešifrované soubory (*.dec)|*.dec|Všechny soubory (*.*)|*.*|"
+       u8"Soubory age (*.age)|*.age|Zašifrované soubory (*.kry; *.age)|*.kry;*.age");
 
 // Main menu
 inline constexpr auto menuFile = cz(u8"&Soubor");
@@ -72,6 +77,7 @@ inline constexpr auto form3Caption = cz(u8" O programu");
 inline constexpr auto encryptingCaption = cz(u8" Probíhá šifrování");
 inline constexpr auto decryptingCaption = cz(u8" Probíhá dešifrování");
 inline constexpr auto derivingKey = cz(u8"Odvozuji klíč z hesla…");
+inline constexpr auto timeLeft = cz(u8", zbývá ");
 inline constexpr auto cancelBtn = cz(u8"&Zrušit");
 
 // The keys window

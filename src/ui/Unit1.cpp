@@ -298,6 +298,19 @@ void TForm1::ukazFormat() {
     ifrovatdoformtuagesilnochrana1->Checked = nastaveni.format == WrittenFormat::Age;
     ifrovatdoformtukryprostarverzeslabochrana1->Checked = nastaveni.format == WrittenFormat::Kry;
     ifrovatproklepjemcage1->Checked = nastaveni.format == WrittenFormat::Keys;
+    FormatLabel->Caption = formatIndicator(nastaveni.format);
+}
+
+String formatIndicator(WrittenFormat format) {
+    switch (format) {
+    case WrittenFormat::Age:
+        return texts::formatAgeIndicator;
+    case WrittenFormat::Kry:
+        return texts::formatKryIndicator;
+    case WrittenFormat::Keys:
+        return texts::formatKeysIndicator;
+    }
+    return {};
 }
 
 void TForm1::otevriKlice(TObject* /*Sender*/) {

@@ -41,6 +41,7 @@ class TForm1 : public vcl::TForm {
     vcl::TMenuItem* Zobrazitdeifrovantext1;
     vcl::TMenuItem* ifrovatproklepjemcage1;
     vcl::TMenuItem* Kle1;
+    vcl::TLabel* FormatLabel;
 
     // event handlers
     void otevri(vcl::TObject* Sender);
@@ -53,7 +54,8 @@ class TForm1 : public vcl::TForm {
     void zobrazDesifrovany(vcl::TObject* Sender);
     void otevriKlice(vcl::TObject* Sender);
 
-    // The format menu's dot where nastaveni.format says.
+    // The format menu's dot and FormatLabel's words where nastaveni.format
+    // says.
     void ukazFormat();
     // Files dropped onto the window: the first is taken as a name confirmed
     // in the open dialog (a folder never arrives here).
@@ -85,6 +87,9 @@ class TForm1 : public vcl::TForm {
 };
 
 extern TForm1* Form1;
+
+// FormatLabel's words for a format.
+vcl::String formatIndicator(WrittenFormat format);
 
 extern vcl::String aktualniSoubor;
 extern vcl::String heslo;

@@ -144,6 +144,11 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
     Kle1->OnClick = TNotifyEvent(this, &TForm1::otevriKlice);
     Soubor1->Insert(5, ifrovatproklepjemcage1);
     Soubor1->Insert(6, Kle1);
+    // The format encryption writes, in the file group between its title
+    // and "Aktuální soubor:", so that no choice passes unseen.
+    FormatLabel = label(this, "FormatLabel", formatIndicator(WrittenFormat::Age));
+    FormatLabel->SetBounds(200, 28, 237, 13);
+    FormatLabel->AutoSize = false;
 
     OnDropFiles = [this](TObject* Sender, const std::vector<String>& soubory) {
         pretazeni(Sender, soubory);

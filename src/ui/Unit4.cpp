@@ -1,6 +1,7 @@
 #include "ui/Unit4.h"
 
 #include "ui/Unit1.h"
+#include "ui/progress_text.h"
 #include "ui/texts.h"
 #include "vcl/background.h"
 
@@ -69,6 +70,7 @@ void TForm4::run(const String& caption, const std::function<void(const RunHooks&
     derivingKey_ = false;
     done_ = 0;
     total_ = 0;
+    measuredFrom_ = clock();
     Caption = caption;
     FileLabel->Caption = withoutFolder(aktualniSoubor);
     PhaseLabel->Caption = "";
@@ -89,9 +91,17 @@ void TForm4::told(const RunProgress& progress) {
     done_ = progress.done;
 }
 
+// The key's derivation is no part of the rate: the bytes start after it.
 void TForm4::ukazPrubeh() {
     const uint64_t total = total_;
     const uint64_t done = std::min<uint64_t>(done_, total);
     ProgressBar1->Position = total == 0 ? 0 : static_cast<int>(done * 100 / total);
-    PhaseLabel->Caption = derivingKey_ ? String(texts::derivingKey) : String();
+    const auto now = clock();
+    if (derivingKey_) {
+        measuredFrom_ = now;
+        PhaseLabel->Caption = texts::derivingKey;
+        return;
+    }
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - measuredFrom_);
+    PhaseLabel->Caption = progressText(done, total, elapsed, done);
 }

@@ -8,6 +8,7 @@
 #include "vcl/vcl.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 
@@ -30,6 +31,9 @@ class TForm4 : public vcl::TForm {
     JobResult proved(const vcl::String& caption, const Job& job,
                      const std::function<bool()>& before);
 
+    // The time the estimate of the time left reads; a test may set its own.
+    std::function<std::chrono::steady_clock::time_point()> clock = std::chrono::steady_clock::now;
+
     explicit TForm4(vcl::TComponent* Owner);
 
   private:
@@ -41,6 +45,9 @@ class TForm4 : public vcl::TForm {
     std::atomic<bool> derivingKey_{false};
     std::atomic<uint64_t> done_{0};
     std::atomic<uint64_t> total_{0};
+    // Where the rate is measured from: the run's start, or the last tick
+    // that saw the key still being derived.
+    std::chrono::steady_clock::time_point measuredFrom_;
 };
 
 extern TForm4* Form4;

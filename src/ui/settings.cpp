@@ -56,9 +56,9 @@ Settings loadSettings() {
     }
     const TIniFile file(fileName);
     // Anything but the known names keeps the default.
-    const String format = file.ReadString(kSection, kFormatKey, kKry);
-    if (format == kAge) {
-        settings.format = WrittenFormat::Age;
+    const String format = file.ReadString(kSection, kFormatKey, kAge);
+    if (format == kKry) {
+        settings.format = WrittenFormat::Kry;
     } else if (format == kKeys) {
         settings.format = WrittenFormat::Keys;
     }

@@ -3,7 +3,7 @@
 // it encrypts for and the user's identity files. Kept in
 // $XDG_CONFIG_HOME/zuno/zuno.ini (~/.config when unset) on Linux and in
 // %APPDATA%\ZUNO\zuno.ini on Windows; a missing or damaged file gives the
-// defaults, a new user's: .kry, no folder.
+// defaults, a new user's: age, no folder.
 #pragma once
 
 #include "job/written_format.h"
@@ -12,7 +12,7 @@
 #include <vector>
 
 struct Settings {
-    WrittenFormat format = WrittenFormat::Kry;
+    WrittenFormat format = WrittenFormat::Age;
     vcl::String lastFolder;
     std::vector<vcl::String> recipients = {}; // public keys, as the user gave them
     std::vector<vcl::String> identities = {}; // identity files' full names

@@ -181,10 +181,38 @@ TEST_F(CliAge, AFileForAKeyFromTheAgeToolIsTold) {
     EXPECT_NE(run.err.find("pro klíč, ne heslem"), std::string::npos) << run.err;
 }
 
+// With no format named, encrypt writes age for the passphrase at the
+// default work factor, as the age tool reads it; only --format kry writes
+// the old file, whose header is its key.
+TEST_F(CliAge, EncryptWritesAgeUnlessKryIsNamed) {
+    dir.write("dopis.txt", "Dopis\r\n");
+    const CliRun made = zuno({"encrypt", dir.path("dopis.txt")});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    EXPECT_FALSE(dir.exists("dopis.txt.kry"));
+    const std::string strong = dir.read("dopis.txt.age");
+    EXPECT_TRUE(strong.starts_with("age-encryption.org/v1\n-> scrypt ")) << strong;
+    EXPECT_NE(strong.find(" 18\n"), std::string::npos);
+    const TerminalRun opened =
+        age({"-d", "-o", dir.path("by-age"), dir.path("dopis.txt.age")}, false);
+    ASSERT_EQ(opened.exitCode, 0) << opened.screen;
+    EXPECT_EQ(dir.read("by-age"), "Dopis\r\n");
+
+    const CliRun armored =
+        zuno({"encrypt", "--armor", "-o", dir.path("a.txt"), dir.path("dopis.txt")});
+    ASSERT_EQ(armored.exitCode, 0) << armored.err;
+    EXPECT_TRUE(dir.read("a.txt").starts_with("-----BEGIN AGE ENCRYPTED FILE-----\n"));
+
+    const CliRun weak = zuno({"encrypt", "--format", "kry", dir.path("dopis.txt")});
+    ASSERT_EQ(weak.exitCode, 0) << weak.err;
+    EXPECT_EQ(dir.read("dopis.txt.kry").size(), 32u); // the header, one block
+    ASSERT_EQ(zuno({"decrypt", "-o", dir.path("zpet"), dir.path("dopis.txt.kry")}).exitCode, 0);
+    EXPECT_EQ(dir.read("zpet"), "Dopis\r\n" + std::string(10, ' '));
+}
+
 TEST_F(CliAge, UpgradeWritesWhatDecryptWouldAndRemovesOnlyWhenAsked) {
     const std::string text = "Dopis\r\nse dvěma řádky\n" + std::string(200'000, 'x');
     dir.write("dopis.txt", text);
-    ASSERT_EQ(zuno({"encrypt", dir.path("dopis.txt")}).exitCode, 0);
+    ASSERT_EQ(zuno({"encrypt", "--format", "kry", dir.path("dopis.txt")}).exitCode, 0);
     ASSERT_EQ(zuno({"decrypt", dir.path("dopis.txt.kry")}).exitCode, 0);
     const std::string decrypted = dir.read("dopis.txt.dec");
 
@@ -205,7 +233,7 @@ TEST_F(CliAge, UpgradeWritesWhatDecryptWouldAndRemovesOnlyWhenAsked) {
 
 TEST_F(CliAge, UpgradeRefusesAWrongPasswordAndKeepsEverything) {
     dir.write("dopis", "text");
-    ASSERT_EQ(zuno({"encrypt", dir.path("dopis")}).exitCode, 0);
+    ASSERT_EQ(zuno({"encrypt", "--format", "kry", dir.path("dopis")}).exitCode, 0);
     ASSERT_EQ(zuno({"upgrade", dir.path("dopis.kry")}).exitCode, 0);
     EXPECT_TRUE(dir.exists("dopis.age")); // dopis.kry -> dopis.age
     const std::string before = dir.read("dopis.age");
@@ -223,7 +251,7 @@ TEST_F(CliAge, UpgradeRefusesAWrongPasswordAndKeepsEverything) {
 // Telling the formats apart must not eat the start of a pipe.
 TEST_F(CliAge, KryFromAPipeStillDecrypts) {
     dir.write("t.txt", "tajne\r\n");
-    ASSERT_EQ(zuno({"encrypt", dir.path("t.txt")}).exitCode, 0);
+    ASSERT_EQ(zuno({"encrypt", "--format", "kry", dir.path("t.txt")}).exitCode, 0);
     const std::string fifo = dir.path("roura");
     ASSERT_TRUE(commandWorks("mkfifo " + fifo));
     ASSERT_TRUE(commandWorks("cat " + dir.path("t.txt.kry") + " > " + fifo + " & " +
@@ -248,7 +276,7 @@ TEST_P(AgeFileFailure, SaysWhichFileAndWhy) {
     const FileCase& c = GetParam();
     dir.write("t.txt", "text");
     dir.write("dopis", "text");
-    ASSERT_EQ(zuno({"encrypt", dir.path("dopis")}).exitCode, 0);
+    ASSERT_EQ(zuno({"encrypt", "--format", "kry", dir.path("dopis")}).exitCode, 0);
     ASSERT_EQ(
         zuno({"encrypt", "--format", "age", "--work-factor", "10", dir.path("t.txt")}).exitCode, 0);
     if (!c.folder.empty()) {
@@ -346,8 +374,8 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"WorkFactorTooLow", {"encrypt", "--format", "age", "--work-factor", "9"}},
         UsageCase{"WorkFactorTooHigh", {"encrypt", "--format", "age", "--work-factor", "23"}},
         UsageCase{"WorkFactorNotANumber", {"encrypt", "--format", "age", "--work-factor", "1x"}},
-        UsageCase{"ArmorForKry", {"encrypt", "--armor"}},
-        UsageCase{"WorkFactorForKry", {"encrypt", "--work-factor", "12"}},
+        UsageCase{"ArmorForKry", {"encrypt", "--format", "kry", "--armor"}},
+        UsageCase{"WorkFactorForKry", {"encrypt", "--format", "kry", "--work-factor", "12"}},
         UsageCase{"FormatForDecrypt", {"decrypt", "--format", "age"}},
         UsageCase{"RemoveForEncrypt", {"encrypt", "--remove"}}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -26,7 +26,8 @@ class CliInputs : public testing::TestWithParam<InputsCase> {
     void SetUp() override {
         dir.write("dopis.txt", "Milý Karle,\r\n");
         const CliRun made =
-            dir.run({"encrypt", "--password-file", "-", dir.path("dopis.txt")}, "heslo\n");
+            dir.run({"encrypt", "--format", "kry", "--password-file", "-", dir.path("dopis.txt")},
+                    "heslo\n");
         ASSERT_EQ(made.exitCode, 0) << made.err;
         std::filesystem::remove(dir.path("dopis.txt"));
         std::filesystem::create_directory(dir.path("slozka"));
@@ -68,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                    1,
                    {"@chybi.age" + kMissing}},
         InputsCase{"EncryptAsksNothingForAFolder",
-                   {"encrypt", "@slozka"},
+                   {"encrypt", "--format", "kry", "@slozka"},
                    "",
                    1,
                    {"@slozka: Soubor nelze otevřít! (je to složka)"}},

@@ -65,9 +65,10 @@ TEST_F(CliKeys, RecipientsFileAndSeveralIdentityFilesArmoredThroughPipes) {
 
 TEST_F(CliKeys, UpgradeForAKeyChecksThePasswordAndRemovesOnlyAVerifiedFile) {
     dir.write("dopis.txt", "Dopis\r\n");
-    ASSERT_EQ(
-        dir.run({"encrypt", "--password-file", dir.path("heslo"), dir.path("dopis.txt")}).exitCode,
-        0);
+    ASSERT_EQ(dir.run({"encrypt", "--format", "kry", "--password-file", dir.path("heslo"),
+                       dir.path("dopis.txt")})
+                  .exitCode,
+              0);
     const std::string decrypted = dir.run({"decrypt", "--password-file", dir.path("heslo"), "-o",
                                            "-", dir.path("dopis.txt.kry")})
                                       .rawOut;
@@ -95,7 +96,9 @@ TEST_F(CliKeys, FilesForAPasswordAndForAKeyAreToldApart) {
                        "10", "-o", dir.path("p.age"), dir.path("t.txt")})
                   .exitCode,
               0);
-    ASSERT_EQ(dir.run({"encrypt", password[0], password[1], dir.path("t.txt")}).exitCode, 0);
+    ASSERT_EQ(dir.run({"encrypt", "--format", "kry", password[0], password[1], dir.path("t.txt")})
+                  .exitCode,
+              0);
     ASSERT_EQ(
         dir.run({"encrypt", "-r", alice, "-o", dir.path("k.age"), dir.path("t.txt")}).exitCode, 0);
     for (const char* file : {"p.age", "t.txt.kry"}) {

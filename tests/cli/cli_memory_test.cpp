@@ -155,7 +155,10 @@ TEST_P(PasswordInMemory, IsGoneWhenTheRunEnds) {
     dir.write("heslo", kPassword + "\n");
     dir.write("dopis.txt", "Tajný dopis\r\n");
     const std::vector<std::string> password = {"--password-file", dir.path("heslo")};
-    ASSERT_EQ(dir.run({"encrypt", password[0], password[1], dir.path("dopis.txt")}).exitCode, 0);
+    ASSERT_EQ(
+        dir.run({"encrypt", "--format", "kry", password[0], password[1], dir.path("dopis.txt")})
+            .exitCode,
+        0);
     ASSERT_EQ(dir.run({"encrypt", "--format", "age", "--work-factor", "10", "-o",
                        dir.path("dopis.age"), password[0], password[1], dir.path("dopis.txt")})
                   .exitCode,
@@ -174,7 +177,8 @@ TEST_P(PasswordInMemory, IsGoneWhenTheRunEnds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, PasswordInMemory,
-    testing::Values(RunCase{"EncryptKry", {"encrypt", "-o", "@nove.kry", "@dopis.txt"}},
+    testing::Values(RunCase{"EncryptKry",
+                            {"encrypt", "--format", "kry", "-o", "@nove.kry", "@dopis.txt"}},
                     RunCase{"EncryptAge",
                             {"encrypt", "--format", "age", "--work-factor", "10", "-o", "@nove.age",
                              "@dopis.txt"}},
@@ -212,7 +216,7 @@ TEST(PasswordInMemory, TypedIsGoneWhenTheRunEnds) {
     ScratchFolder dir;
     dir.write("dopis.txt", "Tajný dopis\r\n");
     const Scanned encrypt =
-        runAndSearch({"encrypt", dir.path("dopis.txt")},
+        runAndSearch({"encrypt", "--format", "kry", dir.path("dopis.txt")},
                      {{"Heslo: ", kPassword}, {"Potvrzení hesla: ", kPassword}});
     ASSERT_TRUE(encrypt.held) << "the exit was not caught";
     EXPECT_EQ(encrypt.exitCode, 0);

@@ -51,7 +51,7 @@ TEST_P(NewOutputMode, IsTheInputsLessTheUmask) {
         dir.run({"encrypt", "--format", "age", "--work-factor", "10", password[0], password[1],
                  dir.path("dopis.txt")});
     } else if (c.input != "dopis.txt") {
-        dir.run({"encrypt", password[0], password[1], dir.path("dopis.txt")});
+        dir.run({"encrypt", "--format", "kry", password[0], password[1], dir.path("dopis.txt")});
     }
     ASSERT_TRUE(dir.exists(c.input));
     ASSERT_EQ(chmod(dir.path(c.input).c_str(), c.inputMode), 0);
@@ -70,10 +70,34 @@ TEST_P(NewOutputMode, IsTheInputsLessTheUmask) {
 INSTANTIATE_TEST_SUITE_P(
     Table, NewOutputMode,
     testing::Values(
-        ModeCase{"EncryptPrivate", {"encrypt"}, "dopis.txt", 0600, 022, "dopis.txt.kry", 0600},
-        ModeCase{"EncryptGroup", {"encrypt"}, "dopis.txt", 0640, 022, "dopis.txt.kry", 0640},
-        ModeCase{"EncryptUmaskCuts", {"encrypt"}, "dopis.txt", 0644, 077, "dopis.txt.kry", 0600},
-        ModeCase{"EncryptKeepsExecute", {"encrypt"}, "dopis.txt", 0750, 022, "dopis.txt.kry", 0750},
+        ModeCase{"EncryptPrivate",
+                 {"encrypt", "--format", "kry"},
+                 "dopis.txt",
+                 0600,
+                 022,
+                 "dopis.txt.kry",
+                 0600},
+        ModeCase{"EncryptGroup",
+                 {"encrypt", "--format", "kry"},
+                 "dopis.txt",
+                 0640,
+                 022,
+                 "dopis.txt.kry",
+                 0640},
+        ModeCase{"EncryptUmaskCuts",
+                 {"encrypt", "--format", "kry"},
+                 "dopis.txt",
+                 0644,
+                 077,
+                 "dopis.txt.kry",
+                 0600},
+        ModeCase{"EncryptKeepsExecute",
+                 {"encrypt", "--format", "kry"},
+                 "dopis.txt",
+                 0750,
+                 022,
+                 "dopis.txt.kry",
+                 0750},
         ModeCase{"EncryptAge",
                  {"encrypt", "--format", "age", "--work-factor", "10"},
                  "dopis.txt",
@@ -85,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCase{"DecryptAge", {"decrypt"}, "dopis.txt.age", 0640, 022, "dopis.txt.dec", 0640},
         ModeCase{"Upgrade", {"upgrade"}, "dopis.txt.kry", 0600, 022, "dopis.txt.age", 0600},
         ModeCase{"OutputOption",
-                 {"encrypt", "-o", "@jinam.kry"},
+                 {"encrypt", "--format", "kry", "-o", "@jinam.kry"},
                  "dopis.txt",
                  0600,
                  022,
@@ -120,7 +144,8 @@ TEST_P(ReplacedOutputMode, IsItsOwnOnlyWhereNoWider) {
     ASSERT_EQ(chmod(dir.path("dopis.txt").c_str(), c.inputMode), 0);
     ASSERT_EQ(chmod(dir.path("dopis.txt.kry").c_str(), c.outputMode), 0);
     const Umask mask(c.mask);
-    const CliRun run = dir.run({"encrypt", "--password-file", "-", dir.path("dopis.txt")}, "x\n");
+    const CliRun run = dir.run(
+        {"encrypt", "--format", "kry", "--password-file", "-", dir.path("dopis.txt")}, "x\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(dir.read("dopis.txt.kry").size(), 32u);
     EXPECT_EQ(modeOf(dir.path("dopis.txt.kry")), c.expected)

@@ -24,7 +24,7 @@ class CliNames : public testing::Test {
     void SetUp() override {
         dir.write("heslo", "heslo\n");
         dir.write("dopis.txt", kText);
-        const CliRun made = zuno({"encrypt", dir.path("dopis.txt")});
+        const CliRun made = zuno({"encrypt", "--format", "kry", dir.path("dopis.txt")});
         ASSERT_EQ(made.exitCode, 0) << made.err;
     }
 
@@ -69,7 +69,7 @@ TEST_F(CliNames, ASecondInputForAWrittenOutputIsRefused) {
     fs::create_directory(dir.path("prace.d"));
     dir.write("prace.d/a1", dir.read("dopis.txt.kry"));
     dir.write("jiny.txt", "jiny text");
-    ASSERT_EQ(zuno({"encrypt", dir.path("jiny.txt")}).exitCode, 0);
+    ASSERT_EQ(zuno({"encrypt", "--format", "kry", dir.path("jiny.txt")}).exitCode, 0);
     dir.write("prace.d/b1", dir.read("jiny.txt.kry"));
 
     const CliRun run = zuno({"decrypt", "prace.d/a1", "prace.d/b1", "dopis.txt.kry"}, ".");
@@ -105,8 +105,12 @@ TEST_P(WrittenTwice, OnlyTheFirstIsWritten) {
 INSTANTIATE_TEST_SUITE_P(
     Table, WrittenTwice,
     testing::Values(
-        TwiceCase{"SameNameTwice", {"encrypt", "dopis.txt", "./dopis.txt"}, "dopis.txt.kry"},
-        TwiceCase{"FullAndRelative", {"encrypt", "@dopis.txt", "dopis.txt"}, "dopis.txt.kry"},
+        TwiceCase{"SameNameTwice",
+                  {"encrypt", "--format", "kry", "dopis.txt", "./dopis.txt"},
+                  "dopis.txt.kry"},
+        TwiceCase{"FullAndRelative",
+                  {"encrypt", "--format", "kry", "@dopis.txt", "dopis.txt"},
+                  "dopis.txt.kry"},
         TwiceCase{"AgeTwice",
                   {"encrypt", "--format", "age", "--work-factor", "10", "dopis.txt", "@dopis.txt"},
                   "dopis.txt.age"},
@@ -155,19 +159,20 @@ TEST_P(OutputOption, WritesTheNamedFileOnly) {
 INSTANTIATE_TEST_SUITE_P(
     Table, OutputOption,
     testing::Values(OutputCase{"EncryptShort",
-                               {"encrypt", "-o", "@jinam.kry", "@dopis.txt"},
+                               {"encrypt", "--format", "kry", "-o", "@jinam.kry", "@dopis.txt"},
                                "jinam.kry",
                                "dopis.txt.kry"},
                     OutputCase{"EncryptAttached",
-                               {"encrypt", "-o@jinam.kry", "@dopis.txt"},
+                               {"encrypt", "--format", "kry", "-o@jinam.kry", "@dopis.txt"},
                                "jinam.kry",
                                "dopis.txt.kry"},
-                    OutputCase{"EncryptLong",
-                               {"encrypt", "--output", "@jinam.kry", "@dopis.txt"},
-                               "jinam.kry",
-                               "dopis.txt.kry"},
+                    OutputCase{
+                        "EncryptLong",
+                        {"encrypt", "--format", "kry", "--output", "@jinam.kry", "@dopis.txt"},
+                        "jinam.kry",
+                        "dopis.txt.kry"},
                     OutputCase{"EncryptLongEquals",
-                               {"encrypt", "--output=@jinam.kry", "@dopis.txt"},
+                               {"encrypt", "--format", "kry", "--output=@jinam.kry", "@dopis.txt"},
                                "jinam.kry",
                                "dopis.txt.kry"},
                     OutputCase{"EncryptAge",
@@ -194,8 +199,8 @@ TEST_F(CliNames, OutputOptionFollowsTheCurrentFolder) {
 
 TEST_F(CliNames, OutputOptionWithSeveralFilesIsWrongUsage) {
     const size_t before = dir.count();
-    const CliRun run =
-        zuno({"encrypt", "-o", dir.path("x.kry"), dir.path("dopis.txt"), dir.path("heslo")});
+    const CliRun run = zuno({"encrypt", "--format", "kry", "-o", dir.path("x.kry"),
+                             dir.path("dopis.txt"), dir.path("heslo")});
     EXPECT_EQ(run.exitCode, 64);
     EXPECT_EQ(run.err,
               "zuno-cli: Volba -o patří jen k jednomu souboru! Nápověda: zuno-cli --help\n");
@@ -226,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, StreamUsage,
     testing::Values(
         UsageCase{"PasswordAndFileFromStdin",
-                  {"encrypt", "--password-file", "-", "-"},
+                  {"encrypt", "--format", "kry", "--password-file", "-", "-"},
                   "Standardní vstup nemůže nést heslo i soubor! Nápověda: zuno-cli --help"},
         UsageCase{"RemoveFromStdin",
                   {"upgrade", "--remove", "--password-file", "@dopis.kry", "-"},
@@ -237,17 +242,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "Volba --remove potřebuje soubor .kry i soubor .age na disku! Nápověda: "
                   "zuno-cli --help"},
         UsageCase{"OutputWithoutName",
-                  {"encrypt", "--password-file", "-", "@dopis.kry", "-o"},
+                  {"encrypt", "--format", "kry", "--password-file", "-", "@dopis.kry", "-o"},
                   "-o: Chybí jméno výstupního souboru! Nápověda: zuno-cli --help"},
         UsageCase{"OutputEmpty",
-                  {"encrypt", "--password-file", "-", "--output=", "@dopis.kry"},
+                  {"encrypt", "--format", "kry", "--password-file", "-", "--output=", "@dopis.kry"},
                   "--output=: Chybí jméno výstupního souboru! Nápověda: zuno-cli --help"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // "-" reads standard input and writes standard output; no file appears.
 TEST_F(CliNames, StandardInputToStandardOutputRoundTrips) {
     const size_t before = dir.count();
-    const CliRun sealed = zuno({"encrypt", "-"}, "", kText);
+    const CliRun sealed = zuno({"encrypt", "--format", "kry", "-"}, "", kText);
     ASSERT_EQ(sealed.exitCode, 0) << sealed.err;
     EXPECT_TRUE(sealed.rawOut == dir.read("dopis.txt.kry"));
     const CliRun opened = zuno({"decrypt", "-"}, "", sealed.rawOut);
@@ -274,7 +279,8 @@ TEST_F(CliNames, AgeThroughStandardStreamsIsToldByItsFirstBytes) {
 }
 
 TEST_F(CliNames, StandardStreamsMeetFilesThroughOutputOption) {
-    const CliRun toFile = zuno({"encrypt", "-o", dir.path("z-roury.kry"), "-"}, "", kText);
+    const CliRun toFile =
+        zuno({"encrypt", "--format", "kry", "-o", dir.path("z-roury.kry"), "-"}, "", kText);
     ASSERT_EQ(toFile.exitCode, 0) << toFile.err;
     EXPECT_TRUE(dir.read("z-roury.kry") == dir.read("dopis.txt.kry"));
     EXPECT_EQ(toFile.rawOut, "");
@@ -292,7 +298,7 @@ TEST_F(CliNames, StandardStreamsMeetFilesThroughOutputOption) {
 
 // The second "-" would write standard output again.
 TEST_F(CliNames, StandardOutputIsWrittenOnce) {
-    const CliRun run = zuno({"encrypt", "-", "-"}, "", kText);
+    const CliRun run = zuno({"encrypt", "--format", "kry", "-", "-"}, "", kText);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "zuno-cli: -: " + kWrittenBefore + " (standardní výstup)\n");
     EXPECT_TRUE(run.rawOut == dir.read("dopis.txt.kry"));

@@ -56,29 +56,47 @@ TEST_P(RefusedPassword, ExitsWith64AndWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Table, RefusedPassword,
     testing::Values(
-        RefusedCase{"EmptyLine", {"encrypt"}, "\n", kEmpty},
-        RefusedCase{"EmptyCrLf", {"encrypt"}, "\r\ndalsi\n", kEmpty},
-        RefusedCase{"EmptyFile", {"encrypt"}, "", kEmpty},
-        RefusedCase{"OnlyABom", {"encrypt"}, "\xEF\xBB\xBF\n", kEmpty},
+        RefusedCase{"EmptyLine", {"encrypt", "--format", "kry"}, "\n", kEmpty},
+        RefusedCase{"EmptyCrLf", {"encrypt", "--format", "kry"}, "\r\ndalsi\n", kEmpty},
+        RefusedCase{"EmptyFile", {"encrypt", "--format", "kry"}, "", kEmpty},
+        RefusedCase{"OnlyABom", {"encrypt", "--format", "kry"}, "\xEF\xBB\xBF\n", kEmpty},
         RefusedCase{"EmptyForAge", {"encrypt", "--format", "age"}, "\n", kEmpty},
         RefusedCase{"EmptyForUpgrade", {"upgrade"}, "\n", kEmpty},
-        RefusedCase{"OneByteTooLong", {"encrypt"}, std::string(4097, 'a') + "\n", kTooLong},
-        RefusedCase{"TooLongWithoutLineEnd", {"encrypt"}, std::string(4097, 'a'), kTooLong},
-        RefusedCase{"TooLongCrLf", {"encrypt"}, std::string(4097, 'a') + "\r\n", kTooLong},
-        RefusedCase{"FarTooLong", {"encrypt"}, std::string(1 << 20, 'a'), kTooLong},
-        RefusedCase{"TooLongToDecrypt", {"decrypt"}, std::string(4097, 'a') + "\n", kTooLong},
+        RefusedCase{"OneByteTooLong",
+                    {"encrypt", "--format", "kry"},
+                    std::string(4097, 'a') + "\n",
+                    kTooLong},
+        RefusedCase{"TooLongWithoutLineEnd",
+                    {"encrypt", "--format", "kry"},
+                    std::string(4097, 'a'),
+                    kTooLong},
+        RefusedCase{"TooLongCrLf",
+                    {"encrypt", "--format", "kry"},
+                    std::string(4097, 'a') + "\r\n",
+                    kTooLong},
         RefusedCase{
-            "TooLongAfterABom", {"encrypt"}, "\xEF\xBB\xBF" + std::string(4097, 'a'), kTooLong},
+            "FarTooLong", {"encrypt", "--format", "kry"}, std::string(1 << 20, 'a'), kTooLong},
+        RefusedCase{"TooLongToDecrypt", {"decrypt"}, std::string(4097, 'a') + "\n", kTooLong},
+        RefusedCase{"TooLongAfterABom",
+                    {"encrypt", "--format", "kry"},
+                    "\xEF\xBB\xBF" + std::string(4097, 'a'),
+                    kTooLong},
         // Only the first BOM is one; a second is a character (U+FEFF) of
         // the password, which Windows-1250 lacks.
-        RefusedCase{"SecondBomStays", {"encrypt"}, "\xEF\xBB\xBF\xEF\xBB\xBFheslo\n", kUnusable},
+        RefusedCase{"SecondBomStays",
+                    {"encrypt", "--format", "kry"},
+                    "\xEF\xBB\xBF\xEF\xBB\xBFheslo\n",
+                    kUnusable},
         // Neither UTF-8 nor Windows-1250: these bytes have no letter there,
         // so each would read as U+FFFD and open the others' age files.
-        RefusedCase{"Undefined81", {"encrypt"}, "heslo\x81\n", kNotUtf8},
+        RefusedCase{"Undefined81", {"encrypt", "--format", "kry"}, "heslo\x81\n", kNotUtf8},
         RefusedCase{"Undefined83", {"encrypt", "--format", "age"}, "\x83heslo\n", kNotUtf8},
         RefusedCase{"Undefined88", {"decrypt"}, "he\x88slo\n", kNotUtf8},
         RefusedCase{"Undefined90", {"upgrade"}, "heslo\x90", kNotUtf8},
-        RefusedCase{"Undefined98AmongCzech", {"encrypt"}, "\x9Elu\x9Dou\xE8k\x98\n", kNotUtf8}),
+        RefusedCase{"Undefined98AmongCzech",
+                    {"encrypt", "--format", "kry"},
+                    "\x9Elu\x9Dou\xE8k\x98\n",
+                    kNotUtf8}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct TakenCase {
@@ -94,8 +112,8 @@ TEST_P(TakenPassword, GivesTheKeyOfItsLine) {
     ScratchFolder dir;
     dir.write("dopis.txt", "text");
     dir.write("heslo", c.passwordFile);
-    const CliRun run =
-        dir.run({"encrypt", "--password-file", dir.path("heslo"), dir.path("dopis.txt")});
+    const CliRun run = dir.run({"encrypt", "--format", "kry", "--password-file", dir.path("heslo"),
+                                dir.path("dopis.txt")});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(dir.read("dopis.txt.kry").substr(0, 16) == digestOf(c.password));
 }
@@ -132,7 +150,8 @@ TEST(EmptyPassword, StillDecryptsAnOldFile) {
 TEST(LongPassword, IsRefusedWithoutReadingFurther) {
     ScratchFolder dir;
     dir.write("dopis.txt", "text");
-    const CliRun run = dir.run({"encrypt", "--password-file", "/dev/zero", dir.path("dopis.txt")});
+    const CliRun run = dir.run(
+        {"encrypt", "--format", "kry", "--password-file", "/dev/zero", dir.path("dopis.txt")});
     EXPECT_EQ(run.exitCode, 64);
     EXPECT_EQ(run.err, "zuno-cli: " + kTooLong + "\n");
 }

@@ -97,9 +97,10 @@ TEST_F(CliPqKeys, IdentityFilesMixedAndUnderAPassphrase) {
 
 TEST_F(CliPqKeys, UpgradeToAPostQuantumKey) {
     dir.write("dopis.txt", "Dopis\r\n");
-    ASSERT_EQ(
-        dir.run({"encrypt", "--password-file", dir.path("heslo"), dir.path("dopis.txt")}).exitCode,
-        0);
+    ASSERT_EQ(dir.run({"encrypt", "--format", "kry", "--password-file", dir.path("heslo"),
+                       dir.path("dopis.txt")})
+                  .exitCode,
+              0);
     // What the .kry holds, its last block's padding included.
     const std::string decrypted = dir.run({"decrypt", "--password-file", dir.path("heslo"), "-o",
                                            "-", dir.path("dopis.txt.kry")})

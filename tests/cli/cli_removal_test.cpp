@@ -45,6 +45,7 @@ class RemoveAfterUpgrade : public ::testing::TestWithParam<SwapCase> {
         secret.agePassphrase = agePassphraseOf("heslo");
         options.age.workFactor = 10;
         options.quiet = true;
+        options.format = WrittenFormat::Kry; // the file that upgrade moves
         ASSERT_EQ(runCommand(Command::Encrypt, options, secret, {dir / "in/m"}), 0);
         fs::remove(dir / "in/m");
         kry = readFile(dir / "in/m.kry");

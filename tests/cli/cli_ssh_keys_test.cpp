@@ -197,9 +197,10 @@ TEST_F(SshKeys, ProtectedPemKeyWithItsPublicKeyBeside) {
 TEST_F(SshKeys, UpgradeTakesSshKeys) {
     dir.write("heslo", "heslo\n");
     dir.write("dopis.txt", "Dopis");
-    ASSERT_EQ(
-        dir.run({"encrypt", "--password-file", dir.path("heslo"), dir.path("dopis.txt")}).exitCode,
-        0);
+    ASSERT_EQ(dir.run({"encrypt", "--format", "kry", "--password-file", dir.path("heslo"),
+                       dir.path("dopis.txt")})
+                  .exitCode,
+              0);
     const CliRun moved =
         dir.run({"upgrade", "-r", publicLine("rsa2048"), "-R", key("ed25519") + ".pub",
                  "--password-file", dir.path("heslo"), dir.path("dopis.txt.kry")});

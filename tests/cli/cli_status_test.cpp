@@ -44,7 +44,8 @@ class CliStatus : public testing::TestWithParam<StatusCase> {
     void SetUp() override {
         dir.write("good.txt", "Dobrý den,\r\nposílám heslo.\r\n");
         const CliRun made =
-            dir.run({"encrypt", "--password-file", "-", dir.path("good.txt")}, "heslo\n");
+            dir.run({"encrypt", "--format", "kry", "--password-file", "-", dir.path("good.txt")},
+                    "heslo\n");
         ASSERT_EQ(made.exitCode, 0) << made.err;
         const std::string kry = dir.read("good.txt.kry");
         ASSERT_EQ(kry.size(), 16u + 32u);
@@ -105,7 +106,7 @@ TEST_P(CliStatus, ExitCodeAndMessages) {
     }
 }
 
-const std::vector<std::string> kEnc = {"encrypt", "--password-file", "-"};
+const std::vector<std::string> kEnc = {"encrypt", "--format", "kry", "--password-file", "-"};
 const std::vector<std::string> kDec = {"decrypt", "--password-file", "-"};
 
 std::vector<std::string> with(std::vector<std::string> head, std::vector<std::string> tail) {
@@ -179,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"@chybi.txt", kMissing}},
                    {"good.txt.kry"}},
         StatusCase{"PasswordFileMissing",
-                   {"encrypt", "--password-file", "@chybi.heslo", "@good.txt"},
+                   {"encrypt", "--format", "kry", "--password-file", "@chybi.heslo", "@good.txt"},
                    "",
                    1,
                    {{"@chybi.heslo", kMissing}}},
@@ -189,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
                    64,
                    {{"", "Heslo obsahuje znaky, které nelze použít!"}}},
         StatusCase{"NoTerminalNoPasswordFile",
-                   {"encrypt", "@good.txt"},
+                   {"encrypt", "--format", "kry", "@good.txt"},
                    "heslo\n",
                    64,
                    {{"", "Heslo nelze zadat: chybí terminál, použijte --password-file!"}}},
@@ -262,9 +263,10 @@ TEST(CliRefusal, ExitsWithSixKeepsTheOlderOutputAndRunsTheRest) {
     };
     const auto before = entries();
 
-    const CliRun run = dir.run({"encrypt", "--password-file", "-", dir.path("obrazek.png"),
-                                dir.path("utf16.txt"), dir.path("dopis.txt")},
-                               "heslo\n");
+    const CliRun run =
+        dir.run({"encrypt", "--format", "kry", "--password-file", "-", dir.path("obrazek.png"),
+                 dir.path("utf16.txt"), dir.path("dopis.txt")},
+                "heslo\n");
 
     const std::string line =
         ": Soubor není textový, formát .kry by jej poškodil! Použijte --format age.\n";
@@ -303,7 +305,7 @@ class FileSizeLimit {
 
 struct WriteFailureCase {
     const char* name;
-    std::string command;
+    std::vector<std::string> command;
     std::string large, largeOutput; // meets the limit
     std::string small, smallOutput; // goes through after it
 };
@@ -315,8 +317,9 @@ TEST_P(CliWriteFailure, ExitsWithFourKeepsNothingAndRunsTheRest) {
     ScratchFolder dir;
     dir.write("velky.txt", std::string(200000, 'v'));
     dir.write("maly.txt", "malý");
-    const std::vector<std::string> encryptBoth = {"encrypt", "--password-file", "-",
-                                                  dir.path("velky.txt"), dir.path("maly.txt")};
+    const std::vector<std::string> encryptBoth = {
+        "encrypt",           "--format", "kry", "--password-file", "-", dir.path("velky.txt"),
+        dir.path("maly.txt")};
     ASSERT_EQ(dir.run(encryptBoth, "heslo\n").exitCode, 0);
     std::filesystem::remove(dir.path(c.largeOutput));
     std::filesystem::remove(dir.path(c.smallOutput));
@@ -329,8 +332,9 @@ TEST_P(CliWriteFailure, ExitsWithFourKeepsNothingAndRunsTheRest) {
     CliRun run;
     {
         const FileSizeLimit limit(100000);
-        run = dir.run({c.command, "--password-file", "-", dir.path(c.large), dir.path(c.small)},
-                      "heslo\n");
+        std::vector<std::string> args = c.command;
+        args.insert(args.end(), {"--password-file", "-", dir.path(c.large), dir.path(c.small)});
+        run = dir.run(args, "heslo\n");
     }
     EXPECT_EQ(run.exitCode, 4);
     EXPECT_EQ(run.err, "zuno-cli: " + dir.path(c.large) + ": Soubor se nepodařilo zapsat! (" +
@@ -340,13 +344,20 @@ TEST_P(CliWriteFailure, ExitsWithFourKeepsNothingAndRunsTheRest) {
     EXPECT_EQ(entries(), before + 1); // no temporary file left behind
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, CliWriteFailure,
-    testing::Values(WriteFailureCase{"Encrypt", "encrypt", "velky.txt", "velky.txt.kry", "maly.txt",
-                                     "maly.txt.kry"},
-                    WriteFailureCase{"Decrypt", "decrypt", "velky.txt.kry", "velky.txt.dec",
-                                     "maly.txt.kry", "maly.txt.dec"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, CliWriteFailure,
+                         testing::Values(WriteFailureCase{"Encrypt",
+                                                          {"encrypt", "--format", "kry"},
+                                                          "velky.txt",
+                                                          "velky.txt.kry",
+                                                          "maly.txt",
+                                                          "maly.txt.kry"},
+                                         WriteFailureCase{"Decrypt",
+                                                          {"decrypt"},
+                                                          "velky.txt.kry",
+                                                          "velky.txt.dec",
+                                                          "maly.txt.kry",
+                                                          "maly.txt.dec"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 // Causes the system gives that only POSIX shows this way.
 TEST(CliCauses, NameTheSystemsReason) {
     ScratchFolder dir;
@@ -359,13 +370,14 @@ TEST(CliCauses, NameTheSystemsReason) {
         return dir.run(all).err;
     };
     // Reading /proc/self/mem from its start fails with EIO.
-    EXPECT_EQ(line({"encrypt", dir.path("pamet")}),
+    EXPECT_EQ(line({"encrypt", "--format", "kry", dir.path("pamet")}),
               "zuno-cli: " + dir.path("pamet") +
                   ": Soubor nelze otevřít! (chyba vstupu/výstupu zařízení)\n");
-    EXPECT_EQ(line({"encrypt", "-o", "/dev/null", dir.path("good.txt")}),
+    EXPECT_EQ(line({"encrypt", "--format", "kry", "-o", "/dev/null", dir.path("good.txt")}),
               "zuno-cli: " + dir.path("good.txt") +
                   ": Výstupní soubor nelze vytvořit! (/dev/null: není to obyčejný soubor)\n");
-    EXPECT_EQ(line({"encrypt", "-o", dir.path("good.txt/x.kry"), dir.path("good.txt")}),
+    EXPECT_EQ(line({"encrypt", "--format", "kry", "-o", dir.path("good.txt/x.kry"),
+                    dir.path("good.txt")}),
               "zuno-cli: " + dir.path("good.txt") + ": Výstupní soubor nelze vytvořit! (" +
                   dir.path("good.txt/x.kry") + ": část cesty není složka)\n");
     EXPECT_EQ(line({"decrypt", dir.path("good.txt/x.kry")}),

@@ -35,8 +35,9 @@ TEST_P(CliTerminal, EncryptAsksTwice) {
     const TypedCase& c = GetParam();
     ScratchFolder dir;
     dir.write("t.txt", "tajne\r\n");
-    const TerminalRun run = runOnTerminal(ZUNO_CLI_BINARY, {"encrypt", dir.path("t.txt")},
-                                          {{"Heslo: ", c.first}, {"Potvrzení hesla: ", c.second}});
+    const TerminalRun run =
+        runOnTerminal(ZUNO_CLI_BINARY, {"encrypt", "--format", "kry", dir.path("t.txt")},
+                      {{"Heslo: ", c.first}, {"Potvrzení hesla: ", c.second}});
 
     EXPECT_EQ(run.exitCode, c.exitCode) << run.screen;
     EXPECT_EQ(dir.exists("t.txt.kry"), c.written);
@@ -56,7 +57,9 @@ INSTANTIATE_TEST_SUITE_P(Table, CliTerminal,
 TEST(CliTerminalDecrypt, AsksOnceAndUsesTheTypedPassword) {
     ScratchFolder dir;
     dir.write("t.txt", "tajne\r\n");
-    ASSERT_EQ(dir.run({"encrypt", "--password-file", "-", dir.path("t.txt")}, "kůň123\n").exitCode,
+    ASSERT_EQ(dir.run({"encrypt", "--format", "kry", "--password-file", "-", dir.path("t.txt")},
+                      "kůň123\n")
+                  .exitCode,
               0);
     const TerminalRun run =
         runOnTerminal(ZUNO_CLI_BINARY, {"decrypt", dir.path("t.txt.kry")}, {{"Heslo: ", "kůň123"}});
@@ -72,15 +75,16 @@ TEST(CliTerminalPrompt, ReadsTheTerminalWhateverStandardInputIs) {
     dir.write("t.txt", "tajne\r\n");
     const std::string binary = ZUNO_CLI_BINARY;
     const TerminalRun viaXargs = runOnTerminal(
-        "sh", {"-c", "echo '" + dir.path("t.txt") + "' | xargs '" + binary + "' encrypt"},
+        "sh",
+        {"-c", "echo '" + dir.path("t.txt") + "' | xargs '" + binary + "' encrypt --format kry"},
         {{"Heslo: ", "abc"}, {"Potvrzení hesla: ", "abc"}});
     EXPECT_EQ(viaXargs.exitCode, 0) << viaXargs.screen;
     EXPECT_TRUE(dir.read("t.txt.kry").substr(0, 16) == headerOf("abc"));
 
     const TerminalRun viaPipe =
         runOnTerminal("sh",
-                      {"-c", "cat '" + dir.path("t.txt") + "' | '" + binary + "' encrypt - > '" +
-                                 dir.path("roura.kry") + "'"},
+                      {"-c", "cat '" + dir.path("t.txt") + "' | '" + binary +
+                                 "' encrypt --format kry - > '" + dir.path("roura.kry") + "'"},
                       {{"Heslo: ", "xyz"}, {"Potvrzení hesla: ", "xyz"}});
     EXPECT_EQ(viaPipe.exitCode, 0) << viaPipe.screen;
     EXPECT_TRUE(dir.read("roura.kry").substr(0, 16) == headerOf("xyz"));
@@ -91,8 +95,8 @@ TEST(CliTerminalPrompt, ReadsTheTerminalWhateverStandardInputIs) {
 TEST(CliTerminalPrompt, EmptyPasswordIsRefusedBeforeItsConfirmation) {
     ScratchFolder dir;
     dir.write("t.txt", "tajne");
-    const TerminalRun run =
-        runOnTerminal(ZUNO_CLI_BINARY, {"encrypt", dir.path("t.txt")}, {{"Heslo: ", ""}});
+    const TerminalRun run = runOnTerminal(
+        ZUNO_CLI_BINARY, {"encrypt", "--format", "kry", dir.path("t.txt")}, {{"Heslo: ", ""}});
     EXPECT_EQ(run.exitCode, 64) << run.screen;
     EXPECT_NE(run.screen.find("Prázdné heslo nelze použít k šifrování!"), std::string::npos)
         << run.screen;
@@ -122,7 +126,7 @@ TEST_P(TypedLine, IsTakenWholeOrRefused) {
         dialogue.emplace_back("Potvrzení hesla: ", c.typed);
     }
     const TerminalRun run =
-        runOnTerminal(ZUNO_CLI_BINARY, {"encrypt", dir.path("t.txt")}, dialogue);
+        runOnTerminal(ZUNO_CLI_BINARY, {"encrypt", "--format", "kry", dir.path("t.txt")}, dialogue);
     if (c.key.empty()) {
         EXPECT_EQ(run.exitCode, 64) << run.screen.substr(0, 200);
         EXPECT_NE(run.screen.find("Heslo je delší než 4095 bajtů!"), std::string::npos);
@@ -150,7 +154,8 @@ TEST(CliTerminalPrompt, InterruptGivesTheEchoBack) {
     ScratchFolder dir;
     dir.write("t.txt", "tajne");
     const TerminalRun run =
-        runOnTerminal(ZUNO_CLI_BINARY, {"encrypt", dir.path("t.txt")}, {{"Heslo: ", "ab\x03"}});
+        runOnTerminal(ZUNO_CLI_BINARY, {"encrypt", "--format", "kry", dir.path("t.txt")},
+                      {{"Heslo: ", "ab\x03"}});
     EXPECT_EQ(run.signal, SIGINT) << run.screen;
     EXPECT_TRUE(run.echoAfter);
     EXPECT_FALSE(dir.exists("t.txt.kry"));
@@ -165,18 +170,20 @@ TEST(CliTerminalProgress, LargeRunDrawsAndClearsItsLine) {
     dir.write("maly.txt", "a");
     dir.write("heslo", "kůň123\n");
 
-    const TerminalRun large =
-        runOnTerminal(ZUNO_CLI_BINARY,
-                      {"encrypt", "--password-file", dir.path("heslo"), dir.path("velky.txt")}, {});
+    const TerminalRun large = runOnTerminal(
+        ZUNO_CLI_BINARY,
+        {"encrypt", "--format", "kry", "--password-file", dir.path("heslo"), dir.path("velky.txt")},
+        {});
     EXPECT_EQ(large.exitCode, 0) << large.screen;
     EXPECT_EQ(large.screen.rfind('\r', 0), 0u) << large.screen;
     EXPECT_NE(large.screen.find(" %  "), std::string::npos) << large.screen;
     EXPECT_NE(large.screen.find(" MB/s"), std::string::npos) << large.screen;
     EXPECT_TRUE(large.screen.ends_with("\r\x1b[K")) << large.screen;
 
-    const TerminalRun small =
-        runOnTerminal(ZUNO_CLI_BINARY,
-                      {"encrypt", "--password-file", dir.path("heslo"), dir.path("maly.txt")}, {});
+    const TerminalRun small = runOnTerminal(
+        ZUNO_CLI_BINARY,
+        {"encrypt", "--format", "kry", "--password-file", dir.path("heslo"), dir.path("maly.txt")},
+        {});
     EXPECT_EQ(small.exitCode, 0) << small.screen;
     EXPECT_EQ(small.screen, "");
 }
@@ -191,15 +198,18 @@ TEST(CliTerminalProgress, QuietOrDumbTerminalDrawsNothing) {
     const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
         {"TERM=xterm", {"-q"}}, {"TERM=xterm", {"--quiet"}}, {"TERM=dumb", {}}};
     for (const auto& [term, options] : cases) {
-        std::vector<std::string> args = {term, binary, "encrypt"};
+        std::vector<std::string> args = {term, binary, "encrypt", "--format", "kry"};
         args.insert(args.end(), options.begin(), options.end());
         args.insert(args.end(), {"--password-file", dir.path("heslo"), dir.path("velky.txt")});
         const TerminalRun run = runOnTerminal("env", args, {});
         EXPECT_EQ(run.exitCode, 0) << run.screen;
         EXPECT_EQ(run.screen, "") << term;
     }
-    const TerminalRun failing = runOnTerminal(
-        binary, {"encrypt", "-q", "--password-file", dir.path("heslo"), dir.path("chybi")}, {});
+    const TerminalRun failing =
+        runOnTerminal(binary,
+                      {"encrypt", "--format", "kry", "-q", "--password-file", dir.path("heslo"),
+                       dir.path("chybi")},
+                      {});
     EXPECT_EQ(failing.exitCode, 1);
     EXPECT_NE(failing.screen.find("Soubor nelze otevřít! (soubor neexistuje)"), std::string::npos)
         << failing.screen;
@@ -211,8 +221,10 @@ TEST(CliTerminalOutput, BinaryCiphertextIsNotPouredOntoIt) {
     ScratchFolder dir;
     dir.write("t.txt", "tajne\r\n");
     dir.write("heslo", "kůň123\n");
-    ASSERT_EQ(
-        dir.run({"encrypt", "--password-file", dir.path("heslo"), dir.path("t.txt")}).exitCode, 0);
+    ASSERT_EQ(dir.run({"encrypt", "--format", "kry", "--password-file", dir.path("heslo"),
+                       dir.path("t.txt")})
+                  .exitCode,
+              0);
     struct Case {
         std::vector<std::string> args;
         int exitCode;
@@ -220,7 +232,7 @@ TEST(CliTerminalOutput, BinaryCiphertextIsNotPouredOntoIt) {
     };
     const std::string kRefused = "Zašifrovaný soubor nelze vypsat na terminál!";
     const std::vector<Case> cases = {
-        {{"encrypt", "-o", "-"}, 64, kRefused.c_str()},
+        {{"encrypt", "--format", "kry", "-o", "-"}, 64, kRefused.c_str()},
         {{"encrypt", "--format", "age", "-o", "-"}, 64, kRefused.c_str()},
         {{"encrypt", "--format", "age", "--armor", "-o", "-"}, 0, "-----BEGIN AGE ENCRYPTED FILE"},
         {{"decrypt", "-o", "-"}, 0, "tajne"},

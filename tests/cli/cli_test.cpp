@@ -54,7 +54,8 @@ class CliFiles : public testing::Test {
     ScratchFolder dir;
 
     CliRun encrypt(const std::string& name, const std::string& passwordLine = "heslo\n") {
-        return dir.run({"encrypt", "--password-file", "-", dir.path(name)}, passwordLine);
+        return dir.run({"encrypt", "--format", "kry", "--password-file", "-", dir.path(name)},
+                       passwordLine);
     }
     CliRun decrypt(const std::string& name, const std::string& passwordLine = "heslo\n") {
         return dir.run({"decrypt", "--password-file", "-", dir.path(name)}, passwordLine);
@@ -114,7 +115,8 @@ TEST_P(CliPassword, KeyIsMd5OfCp1250FirstLine) {
     dir.write("t.txt", "abc");
     dir.write("heslo.txt", c.input);
     const std::string source = c.fromStdin ? "-" : dir.path("heslo.txt");
-    const CliRun run = dir.run({"encrypt", "--password-file", source, dir.path("t.txt")}, c.input);
+    const CliRun run = dir.run(
+        {"encrypt", "--format", "kry", "--password-file", source, dir.path("t.txt")}, c.input);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(hex(dir.read("t.txt.kry").substr(0, 16)), c.headerMd5);
 }

@@ -87,7 +87,7 @@ struct Command {
 
 const Command kCommands[] = {
     {"Decrypt", {"decrypt"}, "shared/secret.age", "shared/secret.dec"},
-    {"Encrypt", {"encrypt"}, "shared/secret.txt", "shared/secret.txt.kry"},
+    {"Encrypt", {"encrypt", "--format", "kry"}, "shared/secret.txt", "shared/secret.txt.kry"},
     {"EncryptAge",
      {"encrypt", "--format", "age", "--work-factor", "10"},
      "shared/secret.txt",
@@ -144,7 +144,8 @@ class PlantedOutput : public testing::Test {
                                  : input.ends_with(".kry") ? "own/secret.txt.kry"
                                                            : "own/secret.txt";
         if (made != "own/secret.txt") {
-            std::vector<std::string> args = {"encrypt", "--password-file", scratch / "own/heslo"};
+            std::vector<std::string> args = {"encrypt", "--format", "kry", "--password-file",
+                                             scratch / "own/heslo"};
             if (input.ends_with(".age")) {
                 args.insert(args.end(), {"--format", "age", "--work-factor", "10"});
             }

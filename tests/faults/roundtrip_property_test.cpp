@@ -3,8 +3,8 @@
 // filled with spaces to whole blocks, and LF -> CR LF. A file with a zero
 // byte in its text, or text after its 0x1A, is refused and leaves the
 // older output. The files are seeded, so a failure names its case.
-#include "kry/text_mode.h"
 #include "engine_runs.h"
+#include "kry/text_mode.h"
 
 #include <random>
 

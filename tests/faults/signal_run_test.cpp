@@ -30,7 +30,7 @@ struct CliKind {
 };
 
 const CliKind kKinds[] = {
-    {"EncryptKry", {"encrypt"}, "dopis.txt", "dopis.txt.kry", false},
+    {"EncryptKry", {"encrypt", "--format", "kry"}, "dopis.txt", "dopis.txt.kry", false},
     {"DecryptKry", {"decrypt"}, "dopis.kry", "dopis.dec", false},
     {"EncryptAge",
      {"encrypt", "--format", "age", "--work-factor", "10"},
@@ -169,7 +169,8 @@ TEST(SignalledRun, AHangUpIgnoredFromTheStartStaysIgnored) {
     const ByteString text = sampleText(kFedSize);
     writeFile(output, kOlderOutput);
     FifoFeeder feeder(input);
-    const pid_t child = startCli({"encrypt", "--password-file", scratch / "heslo", input}, true);
+    const pid_t child =
+        startCli({"encrypt", "--format", "kry", "--password-file", scratch / "heslo", input}, true);
     ASSERT_GT(child, 0);
     EXPECT_TRUE(feeder.connect());
     EXPECT_TRUE(feeder.feed(text.substr(0, text.size() - 4096)));

@@ -171,7 +171,7 @@ const Row kDesigned[] = {
      "DecryptBtn OpenFileBtn PasswordEdit ConfirmEdit CloseButton Button1 OpenFileDialog "
      "MainMenu1 Soubor1 Otevt1 N1 Konec1 Npovda1 Oprogramu1 N2 ifrovatdoformtuagesilnochrana1 "
      "ifrovatdoformtukryprostarverzeslabochrana1 Zobrazitdeifrovantext1 ifrovatproklepjemcage1 "
-     "Kle1"},
+     "Kle1 FormatLabel"},
     {"Form1", "Menu",
      "MainMenu1:Soubor1[&Soubor](Otevt1[&Otevřít]#16463;"
      "Zobrazitdeifrovantext1[&Zobrazit dešifrovaný text]#16452;N2[-];"
@@ -199,6 +199,10 @@ const Row kDesigned[] = {
     {"Form1.Label3", "Bounds", "200,8 223x20"},
     {"Form1.Label3", "Caption", "Program pro šifrování souborů"},
     {"Form1.Label3", "Font", "MS Sans Serif,-16,-2147483640,1,0"},
+    {"Form1.FormatLabel", "Bounds", "200,28 237x13"},
+    {"Form1.FormatLabel", "Caption", "Formát: age (silná ochrana)"},
+    {"Form1.FormatLabel", "Font", "MS Sans Serif,-11,-2147483640,1,0"},
+    {"Form1.FormatLabel", "Label", "wrap no autosize no"},
     {"Form1.PasswordLabel", "Bounds", "200,168 30x13"},
     {"Form1.PasswordLabel", "Caption", "Heslo:"},
     {"Form1.ConfirmLabel", "Bounds", "200,208 76x13"},
@@ -233,7 +237,8 @@ const Row kDesigned[] = {
     {"Form1.Button1", "TabOrder", "6"},
     {"Form1.OpenFileDialog", "Filter",
      "Textové soubory (*.txt)|*.txt|Zašifrované soubory (*.kry)|*.kry|Dešifrované soubory "
-     "(*.dec)|*.dec|Všechny soubory (*.*)|*.*#1"},
+     "(*.dec)|*.dec|Všechny soubory (*.*)|*.*|Soubory age (*.age)|*.age|Zašifrované soubory "
+     "(*.kry; *.age)|*.kry;*.age#1"},
     // ofHideReadOnly | ofEnableSizing; no name, folder, extension or title.
     {"Form1.OpenFileDialog", "Options", "8388612||||"},
 

@@ -64,8 +64,9 @@ class DecryptedViewMemory : public UiSuite, public ::testing::WithParamInterface
                       "--work-factor", "10", "--password-file", passwordFile.c_str(), plain.c_str(),
                       static_cast<char*>(nullptr));
             } else {
-                execl(ZUNO_CLI_BINARY, ZUNO_CLI_BINARY, "encrypt", "-q", "--password-file",
-                      passwordFile.c_str(), plain.c_str(), static_cast<char*>(nullptr));
+                execl(ZUNO_CLI_BINARY, ZUNO_CLI_BINARY, "encrypt", "--format", "kry", "-q",
+                      "--password-file", passwordFile.c_str(), plain.c_str(),
+                      static_cast<char*>(nullptr));
             }
             _exit(127);
         }

@@ -9,6 +9,7 @@
 #include "ui_driver.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <stdexcept>
 
@@ -49,6 +50,19 @@ TControl* nextTabStop(const TForm& shown, TControl& control) {
         return &control;
     }
     return std::next(at) == stops.end() ? stops.front() : *std::next(at);
+}
+
+// The child of a menu whose caption underlines letter ("&Soubor": s).
+TMenuItem* underlining(const TMenuItem& menu, char letter) {
+    for (TMenuItem* child : menu.items()) {
+        const std::string& caption = child->Caption.get();
+        const size_t amp = caption.find('&');
+        if (amp != std::string::npos && amp + 1 < caption.size() &&
+            std::tolower(static_cast<unsigned char>(caption[amp + 1])) == letter) {
+            return child;
+        }
+    }
+    throw std::invalid_argument(std::string("no menu item underlines ") + letter);
 }
 
 // Esc clicks the form's cancel button, as the backends realise it.
@@ -92,6 +106,17 @@ class ModelDriver : public UiDriver {
     void pressShortCut(uint16_t shortCut) override {
         TForm* main = form("Form1");
         Application->deliver([main, shortCut] { main->IsShortCut(shortCut); });
+    }
+
+    // The underlined letters as the backends' menus match them.
+    void chooseMenuByKeys(const std::string& letters) override {
+        TMenuItem* item = form("Form1")->Menu->Items;
+        for (const char letter : letters) {
+            item = underlining(*item, letter);
+        }
+        if (item->Enabled) {
+            Application->deliver([item] { item->Click(); });
+        }
     }
 
     void closeBox(const std::string& formName) override {

@@ -24,10 +24,12 @@ TEST_F(SettingsFile, FollowsTheBaseDirectoryRules) {
     EXPECT_EQ(settingsFileName(), dir / "home/.config/zuno/zuno.ini");
     unsetenv("HOME");
     EXPECT_EQ(settingsFileName(), "");
-    EXPECT_EQ(loadSettings().format, WrittenFormat::Kry);
+    EXPECT_EQ(loadSettings().format, WrittenFormat::Age);
 }
 
 TEST_F(SettingsFile, FormatAndFolderSurvive) {
+    EXPECT_EQ(loadSettings().format, WrittenFormat::Age); // a new user's
+    saveSettings({WrittenFormat::Kry, "/home/jana"});
     EXPECT_EQ(loadSettings().format, WrittenFormat::Kry);
     saveSettings({WrittenFormat::Age, "/home/jana/Dopisy"});
     EXPECT_EQ(loadSettings().format, WrittenFormat::Age);
@@ -50,11 +52,12 @@ TEST_F(SettingsFile, KeysSurviveAndShrink) {
               "[ZUNO]\nFormat=age\nLastFolder=\n\n[Recipients]\n1=age1z\n");
 }
 
-TEST_F(SettingsFile, AnUnknownFormatIsKry) {
-    for (const char* value : {"AGE", "age ", "1", ""}) {
+// Only the exact names of the other formats choose them.
+TEST_F(SettingsFile, AnUnknownFormatIsAge) {
+    for (const char* value : {"KRY", "kry ", "KEYS", "0", ""}) {
         std::filesystem::create_directories(dir / "cfg/zuno");
         writeFile(dir / "cfg/zuno/zuno.ini", std::string("[ZUNO]\nFormat=") + value + "\n");
-        EXPECT_EQ(loadSettings().format, WrittenFormat::Kry) << value;
+        EXPECT_EQ(loadSettings().format, WrittenFormat::Age) << value;
     }
 }
 #endif

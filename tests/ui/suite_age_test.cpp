@@ -94,6 +94,7 @@ TEST_F(UiSuite, DamagedAgeIntroIsToldAsDamage) {
 // The run reads the format from the open file, whatever its name says.
 TEST_F(UiSuite, EachFileDecryptsByItsBytesNotItsName) {
     ui->start();
+    chooseKry();
     write("t.txt", "Ahoj\n");
     choose("t.txt");
     passwords("kůň", "kůň");

@@ -32,6 +32,7 @@ struct Given {
 class CommandLineFile : public UiSuite, public ::testing::WithParamInterface<Given> {};
 
 TEST_P(CommandLineFile, IsChosenAsFromTheDialog) {
+    chooseKry();
     const Given& given = GetParam();
     write(given.chosen, "obsah\n");
     std::vector<std::string> arguments = given.arguments;

@@ -16,6 +16,7 @@ constexpr const char* kMismatch = "Hesla se neshodují! Zadejte je znovu!";
 constexpr const char* kPasswordCheck = "Ověření hesla";
 
 TEST_F(UiSuite, RoundTripWritesKryWithDigestHeaderAndDecryptsBack) {
+    chooseKry();
     write("dopis.txt", "Ahoj\r\nsvete\n");
     choose("dopis.txt");
     passwords("abc", "abc");
@@ -31,6 +32,7 @@ TEST_F(UiSuite, RoundTripWritesKryWithDigestHeaderAndDecryptsBack) {
 }
 
 TEST_F(UiSuite, EmptyPasswordsAreEqualAndKeyIsDigestOfNothing) {
+    chooseKry();
     write("a.txt", "x");
     choose("a.txt");
     ui->click("Form1", "EncryptBtn");
@@ -47,6 +49,7 @@ struct Mismatch {
 class PasswordMismatch : public UiSuite, public ::testing::WithParamInterface<Mismatch> {};
 
 TEST_P(PasswordMismatch, IsRefusedBeforeAnyFileIsWritten) {
+    chooseKry();
     write("a.txt", "text");
     choose("a.txt");
     passwords(GetParam().password, GetParam().confirmation);
@@ -64,6 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, PasswordMismatch,
 
 // The password accepted before stays in memory but is not used.
 TEST_F(UiSuite, MismatchAfterAnAcceptedPasswordStopsTheCommand) {
+    chooseKry();
     write("a.txt", "text");
     choose("a.txt");
     passwords("abc", "abc");
@@ -85,6 +89,7 @@ TEST_F(UiSuite, DecryptAlsoWantsTheConfirmation) {
 }
 
 TEST_F(UiSuite, WrongPasswordIsToldAndNothingIsWritten) {
+    chooseKry();
     write("a.txt", "tajne");
     choose("a.txt");
     passwords("abc", "abc");
@@ -97,6 +102,7 @@ TEST_F(UiSuite, WrongPasswordIsToldAndNothingIsWritten) {
 }
 
 TEST_F(UiSuite, IncompleteFileIsToldAndWholeBlocksKept) {
+    chooseKry();
     write("a.txt", "0123456789abcdef");
     choose("a.txt");
     passwords("abc", "abc");
@@ -111,6 +117,7 @@ TEST_F(UiSuite, IncompleteFileIsToldAndWholeBlocksKept) {
 // A zero byte (UTF-16 here) or text after a 0x1A (the PNG signature) would
 // not come back from decryption.
 TEST_F(UiSuite, FileThatIsNotTextIsRefusedAndTheOldKryKept) {
+    chooseKry();
     using namespace std::string_literals;
     for (const std::string& file : {"\xFF\xFE"
                                     "A\0h\0o\0j\0"s,
@@ -138,6 +145,7 @@ TEST_F(UiSuite, CommandsWithoutAChosenFileSaySo) {
 }
 
 TEST_F(UiSuite, MissingFileCannotBeOpened) {
+    chooseKry();
     for (const char* command : {"EncryptBtn", "DecryptBtn"}) {
         ui->start();
         choose("neni-tu.txt");
@@ -179,6 +187,7 @@ class StringSink : public ByteSink {
 // an output that cannot be created, one that would be the input among
 // them, says so. Nothing is written.
 TEST_P(FileMessages, TellTheInputFromTheOutput) {
+    chooseKry();
     const FileMessage& c = GetParam();
     write("a.txt", "text");
     choose("a.txt");
@@ -258,6 +267,7 @@ INSTANTIATE_TEST_SUITE_P(Links, FileMessages,
 // The copies the commands make of the password are wiped once each ends,
 // whichever way; the edit fields keep what was typed.
 TEST_F(UiSuite, PasswordCopiesAreGoneOnceACommandEnds) {
+    chooseKry();
     write("a.txt", "x");
     for (const auto& [file, button] :
          {std::pair{"a.txt", "EncryptBtn"}, {"a.txt.kry", "DecryptBtn"}}) {
@@ -279,6 +289,7 @@ TEST_F(UiSuite, PasswordCopiesAreGoneOnceACommandEnds) {
 
 // The same key on every system, whatever its code page.
 TEST_F(UiSuite, CzechPasswordGivesTheKeyOfItsWindows1250Bytes) {
+    chooseKry();
     write("a.txt", "x");
     choose("a.txt");
     passwords("čeština", "čeština");
@@ -288,6 +299,7 @@ TEST_F(UiSuite, CzechPasswordGivesTheKeyOfItsWindows1250Bytes) {
 }
 
 TEST_F(UiSuite, PasswordThatWindows1250CannotHoldIsRefused) {
+    chooseKry();
     write("a.txt", "x");
     choose("a.txt");
     passwords("heslo密码", "heslo密码");
@@ -297,6 +309,7 @@ TEST_F(UiSuite, PasswordThatWindows1250CannotHoldIsRefused) {
 }
 
 TEST_F(UiSuite, MismatchIsToldAloneEvenWithUnusableLetters) {
+    chooseKry();
     write("a.txt", "x");
     choose("a.txt");
     passwords("heslo日本", "heslo");

@@ -39,6 +39,7 @@ class DecryptedView : public UiSuite {
             return "a.age";
         }
         write("a", kText);
+        chooseKry();
         choose("a");
         passwords("heslo", "heslo");
         ui->click("Form1", "EncryptBtn");

@@ -6,6 +6,7 @@
 namespace {
 
 TEST_F(UiSuite, DroppedFileIsTakenAsAConfirmedName) {
+    chooseKry();
     write("a.txt", "obsah");
     write("b.txt", "jiny");
     choose("b.txt");

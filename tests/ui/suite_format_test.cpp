@@ -13,6 +13,11 @@ namespace {
 
 const std::string kAge = "ifrovatdoformtuagesilnochrana1";
 const std::string kKry = "ifrovatdoformtukryprostarverzeslabochrana1";
+const std::string kKeys = "ifrovatproklepjemcage1";
+// What the main window says of each beside the file.
+const std::string kAgeShown = "Formát: age (silná ochrana)";
+const std::string kKryShown = "Formát: .kry (slabá ochrana, pro starší verze)";
+const std::string kKeysShown = "Formát: age pro klíče příjemců (silná ochrana)";
 
 // Any bytes go into age: a zero byte and a 0x1A that .kry refuses.
 const std::string kPlain = std::string("Dopis\r\n\0\x1A binární\n", 20) + std::string(70'000, 'z');
@@ -20,17 +25,41 @@ const std::string kPlain = std::string("Dopis\r\n\0\x1A binární\n", 20) + std:
 const std::string kPassword = "Žluťoučký kůň 密码";
 
 TEST_F(UiSuite, FormatIsARadioPairThatARestartRemembers) {
-    EXPECT_TRUE(ui->checked(kKry)); // a new user's
-    EXPECT_FALSE(ui->checked(kAge));
-    for (const std::string& chosen : {kAge, kKry, kAge}) {
+    EXPECT_TRUE(ui->checked(kAge)); // a new user's
+    EXPECT_FALSE(ui->checked(kKry));
+    EXPECT_EQ(ui->caption("Form1", "FormatLabel"), kAgeShown);
+    const auto onlyOneChecked = [&] {
+        return int(ui->checked(kAge)) + int(ui->checked(kKry)) + int(ui->checked(kKeys)) == 1;
+    };
+    for (const std::string& chosen : {kAge, kKry, kKeys, kAge}) {
+        const std::string& shown = chosen == kAge   ? kAgeShown
+                                   : chosen == kKry ? kKryShown
+                                                    : kKeysShown;
         ui->chooseMenu(chosen);
         ui->chooseMenu(chosen); // choosing it again keeps it
         EXPECT_TRUE(ui->checked(chosen));
-        EXPECT_NE(ui->checked(kAge), ui->checked(kKry));
+        EXPECT_TRUE(onlyOneChecked());
+        EXPECT_EQ(ui->caption("Form1", "FormatLabel"), shown);
         ui->start();
         EXPECT_TRUE(ui->checked(chosen)) << chosen;
-        EXPECT_NE(ui->checked(kAge), ui->checked(kKry));
+        EXPECT_TRUE(onlyOneChecked());
+        EXPECT_EQ(ui->caption("Form1", "FormatLabel"), shown);
     }
+}
+
+// Keys typed into the menu bar choose as a click does, and the window says
+// so: no format changes unseen.
+TEST_F(UiSuite, FormatChosenFromTheKeyboardShowsBesideTheFile) {
+    ui->chooseMenuByKeys("sp");
+    EXPECT_TRUE(ui->checked(kKry));
+    EXPECT_EQ(ui->caption("Form1", "FormatLabel"), kKryShown);
+    ui->start();
+    EXPECT_EQ(ui->caption("Form1", "FormatLabel"), kKryShown);
+    ui->chooseMenuByKeys("sa");
+    EXPECT_TRUE(ui->checked(kAge));
+    EXPECT_EQ(ui->caption("Form1", "FormatLabel"), kAgeShown);
+    EXPECT_EQ(ui->text("Form1", "PasswordEdit"), ""); // no letter went into the field
+    EXPECT_TRUE(ui->messages().empty());
 }
 
 TEST_F(UiSuite, AgeChosenWritesAnAgeFileThatOpensElsewhereToo) {
@@ -82,6 +111,7 @@ TEST_F(UiSuite, AgeRefusesAnEmptyPasswordAndADifferentConfirmation) {
 
 // The refusal stays for .kry, and its message points to the menu.
 TEST_F(UiSuite, KryChosenRefusesWhatAgeTakes) {
+    chooseKry();
     write("dopis.txt", kPlain);
     choose("dopis.txt");
     passwords(kPassword, kPassword);

@@ -2,9 +2,11 @@
 // window shows how far it has got, and the run can be stopped. The runs
 // are held at a known point of their input, so nothing here races a timer.
 #include "held_reads.h"
+#include "ui/Unit4.h"
 #include "ui_suite_fixture.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <ostream>
@@ -28,8 +30,9 @@ std::string text(uint64_t size) {
 
 class LongRun : public UiSuite {
   protected:
-    // A file of 8 MiB chosen and the passwords typed.
+    // A file of 8 MiB chosen, .kry chosen and the passwords typed.
     void prepare(const std::string& name) {
+        chooseKry();
         write(name, text(8 * kMiB));
         choose(name);
         passwords("heslo", "heslo");
@@ -126,6 +129,37 @@ INSTANTIATE_TEST_SUITE_P(Commands, LongCommand,
                                            Command{"Decrypt", "DecryptBtn",
                                                    " Probíhá dešifrování"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Under the bar the share done, as the bar shows it, and once the run has
+// gone on for a while the time left: on a clock of the test's own.
+TEST_F(LongRun, ProgressWindowTellsTheShareAndThenTheTimeLeft) {
+    prepare("dopis.txt");
+    auto now = std::chrono::steady_clock::now();
+    Form4->clock = [&now] { return now; };
+    HeldReads held(6 * kMiB);
+    std::string early, later;
+    int shown = -1;
+    ui->duringNextRun([&] {
+        shown = ui->position("Form4", "ProgressBar1");
+        early = ui->caption("Form4", "PhaseLabel");
+        now += std::chrono::seconds(10);
+        ui->duringNextRun([&] {
+            later = ui->caption("Form4", "PhaseLabel");
+            held.release();
+        });
+    });
+    ui->click("Form1", "EncryptBtn");
+    ASSERT_GT(shown, 0);
+    EXPECT_EQ(early, std::to_string(shown) + " %");
+    // The rest at the rate of the share done in 10 s, which lies between
+    // shown and shown + 1 per cent.
+    const std::string prefix = std::to_string(shown) + " %, zbývá 0:";
+    ASSERT_TRUE(later.starts_with(prefix)) << later;
+    const int left = std::stoi(later.substr(prefix.size()));
+    EXPECT_GE(left, (99 - shown) * 10 / (shown + 1)) << later;
+    EXPECT_LE(left, (100 - shown) * 10 / shown + 1) << later;
+    EXPECT_TRUE(ui->messages().empty());
+}
 
 struct Stop {
     const char* name;

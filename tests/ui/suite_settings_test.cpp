@@ -57,7 +57,8 @@ TEST_F(UiSuite, DamagedSettingsGiveTheDefaults) {
         ui->cancelFileDialog();
         ui->click("Form1", "OpenFileBtn");
         EXPECT_EQ(ui->lastDialogInitialFolder(), "");
-        EXPECT_TRUE(ui->checked("ifrovatdoformtukryprostarverzeslabochrana1"));
+        EXPECT_TRUE(ui->checked("ifrovatdoformtuagesilnochrana1"));
+        EXPECT_EQ(ui->caption("Form1", "FormatLabel"), "Formát: age (silná ochrana)");
         EXPECT_TRUE(ui->messages().empty());
     }
     write("b.txt", "abc");
@@ -71,12 +72,18 @@ TEST_F(UiSuite, DamagedSettingsGiveTheDefaults) {
 // A settings folder that cannot be made costs the user nothing.
 TEST_F(UiSuite, UnwritableSettingsAreSilent) {
     write("config", "a file where the folder should be");
+    ASSERT_TRUE(std::filesystem::is_regular_file(path("config")));
+    chooseKry();
     write("c.txt", "abc");
     choose("c.txt");
     passwords("heslo", "heslo");
     ui->click("Form1", "EncryptBtn");
     EXPECT_TRUE(exists("c.txt.kry"));
     EXPECT_TRUE(ui->messages().empty());
+    // Nothing kept the weak choice: the next start is a new user's again.
+    ui->start();
+    EXPECT_TRUE(ui->checked("ifrovatdoformtuagesilnochrana1"));
+    EXPECT_EQ(ui->caption("Form1", "FormatLabel"), "Formát: age (silná ochrana)");
 }
 
 } // namespace

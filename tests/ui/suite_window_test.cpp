@@ -28,6 +28,7 @@ TEST_F(UiSuite, CancelBeforeAnyChoiceLeavesEverythingEmpty) {
 }
 
 TEST_F(UiSuite, CancelAfterAChoiceKeepsTheEarlierName) {
+    chooseKry();
     write("a.txt", "abc");
     choose("a.txt");
     ui->cancelFileDialog();
@@ -62,6 +63,7 @@ TEST_F(UiSuite, CtrlOAndTheMenuChooseAFileToo) {
 class PathName : public UiSuite, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(PathName, IsShownAndEncryptsAndDecrypts) {
+    chooseKry();
     const std::string name = GetParam();
     write(name, "abc");
     choose(name);

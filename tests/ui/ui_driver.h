@@ -34,6 +34,10 @@ class UiDriver {
     virtual void click(const std::string& form, const std::string& control) = 0;
     virtual void chooseMenu(const std::string& item) = 0;
     virtual void pressShortCut(uint16_t shortCut) = 0; // on the main window
+    // With the focus in PasswordEdit, Alt with the first letter opens the
+    // main menu it underlines and each further letter takes the item it
+    // underlines there, as typed (ASCII letters, lower case).
+    virtual void chooseMenuByKeys(const std::string& letters) = 0;
     virtual void closeBox(const std::string& form) = 0;
     // Files dragged onto the main window and dropped there (full names),
     // as the system's file manager hands them over.

@@ -80,6 +80,10 @@ void UiSuite::passwords(const std::string& password, const std::string& confirma
     ui->type("ConfirmEdit", confirmation);
 }
 
+void UiSuite::chooseKry() {
+    ui->chooseMenu("ifrovatdoformtukryprostarverzeslabochrana1");
+}
+
 void UiSuite::expectOnlyMessage(const std::string& text, const std::string& caption) {
     const auto shown = ui->messages();
     ASSERT_EQ(shown.size(), 1u);

@@ -31,6 +31,8 @@ class UiSuite : public ::testing::Test {
     // Chooses a file of the temporary folder with "&Procházet ...".
     void choose(const std::string& name);
     void passwords(const std::string& password, const std::string& confirmation);
+    // The legacy format from the Soubor menu; the program remembers it.
+    void chooseKry();
     // Exactly one box since start(), owned by the main window with the
     // error icon.
     void expectOnlyMessage(const std::string& text, const std::string& caption);

@@ -58,7 +58,7 @@ if(readme STREQUAL bare OR bare MATCHES "(^| )0a ")
 endif()
 # The user's guide, in Czech, not the developer README of this tree.
 file(READ ${WORK}/unpacked/${top}/README.txt guide)
-if(NOT guide MATCHES "zuno-cli encrypt --format age" OR NOT guide MATCHES "Který formát zvolit"
+if(NOT guide MATCHES "zuno-cli encrypt --format kry" OR NOT guide MATCHES "Který formát zvolit"
    OR guide MATCHES "scripts/")
   message(FATAL_ERROR "README.txt is not the Windows user's guide")
 endif()

@@ -75,7 +75,7 @@ std::vector<std::string> namesIn(const fs::path& folder) {
 
 struct WildcardCase {
     const char* name;
-    const char* files; // after encrypt --password-file heslo
+    const char* files; // after encrypt --format kry --password-file heslo
     int exitCode;
     std::vector<std::string> made;   // .kry files, sorted
     std::vector<std::string> failed; // names in the messages, in their order
@@ -102,7 +102,8 @@ TEST_P(Wildcards, ExpandAsCmdUsersExpect) {
         dir.write(name, "text\r\n");
     }
     fs::create_directory(dir.path() / "e.txt");
-    const WideRun run = runCli(std::string("encrypt --password-file heslo ") + c.files, dir.path());
+    const WideRun run =
+        runCli(std::string("encrypt --format kry --password-file heslo ") + c.files, dir.path());
     EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
     std::vector<std::string> made;
     for (const std::string& name : namesIn(dir.path())) {
@@ -160,7 +161,7 @@ TEST(CliNames, EncryptAndDecryptInAnyScriptAndAtAnyLength) {
         CloseHandle(file);
 
         const WideRun encrypted =
-            runCli("encrypt --password-file heslo \"" + name + "\"", dir.path());
+            runCli("encrypt --format kry --password-file heslo \"" + name + "\"", dir.path());
         ASSERT_EQ(encrypted.exitCode, 0) << encrypted.err;
         const WideRun decrypted =
             runCli("decrypt --password-file heslo \"" + name + ".kry\"", dir.path());

@@ -155,8 +155,8 @@ TEST_F(Console, TheProgressLineLeavesNothingBehind) {
     std::ofstream(folder / "heslo") << "kůň\n";
     std::ofstream(folder / "velky.txt", std::ios::binary) << std::string((65 << 20) + 1, 'a');
     const std::string name = (folder / "velky.txt").string();
-    EXPECT_EQ(runInConsole("encrypt --password-file \"" + (folder / "heslo").string() + "\" \"" +
-                           name + "\""),
+    EXPECT_EQ(runInConsole("encrypt --format kry --password-file \"" + (folder / "heslo").string() +
+                           "\" \"" + name + "\""),
               0u);
     for (SHORT y = 0; y < 3; ++y) {
         EXPECT_EQ(row(y), L"") << "row " << y;

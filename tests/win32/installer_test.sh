@@ -6,8 +6,9 @@
 # the uninstaller touches while zuno-cli.exe runs; this one over it, its
 # files, shortcut, registry keys, App Paths and PATH (zuno-cli found from
 # cmd), zuno.exe started through the .kry and .age associations and the
-# Explorer verbs with the file chosen (and Dešifrování focused), a per-user
-# install refused beside it, an install over it, and a silent uninstall
+# Explorer verbs with the file chosen (Dešifrování focused; age the format
+# that "Zašifrovat v ZUNO" leads to), a per-user install refused beside
+# it, an install over it, and a silent uninstall
 # that leaves the registry and the disk as they were; then a fresh install
 # for the current user alone (/CURRENTUSER) and its uninstall, and once
 # more, replaced by an install for all users.
@@ -115,6 +116,16 @@ opensFocused() { # verb file class focusText
   out=${out//$'\r'/}
   grep -qF "$2" <<<"$out" || fail "opening $2 (verb $1): the window does not show the file: $out"
   grep -qxF "focus: $4" <<<"$out" || fail "opening $2 (verb $1): '$4' is not focused: $out"
+}
+
+# As opensWith; a new user's window encrypts to age, and says so.
+opensStrong() { # verb file class
+  local out
+  out=$(w --gui "$probe" "$1" "$2" "$3") || { fail "opening $2 (verb $1) started no window"; return; }
+  out=${out//$'\r'/}
+  grep -qF "$2" <<<"$out" || fail "opening $2 (verb $1): the window does not show the file: $out"
+  grep -qxF "Formát: age (silná ochrana)" <<<"$out" ||
+    fail "opening $2 (verb $1): the window does not encrypt to age: $out"
 }
 
 # A command line as cmd takes it, unquoted: uninstall.exe reads its
@@ -248,7 +259,7 @@ installedAs all HKEY_LOCAL_MACHINE "$allFolder" "$allMenu"
 step "all: opened through the shell"
 opensWith - 'C:\zuno-test\dopis.txt.kry'
 opensWith - 'C:\zuno-test\dopis.txt.age'
-opensWith ZUNO.encrypt 'C:\zuno-test\dopis.txt' '*'
+opensStrong ZUNO.encrypt 'C:\zuno-test\dopis.txt' '*'
 opensFocused ZUNO.decrypt 'C:\zuno-test\dopis.txt.kry' ZUNO.kry '&Dešifrování'
 settle
 

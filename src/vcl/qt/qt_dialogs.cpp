@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
 
 #include <algorithm>
@@ -86,17 +87,35 @@ void answerFromSeam(QFileDialog& box, const QStringList& filters) {
 // souboru!" read "Chyb… uboru!"): the box is made as wide as its caption
 // in a bold face, with room for the title bar's icon and buttons.
 constexpr int kTitleBarAllowance = 150;
+// Beside the text: the icon, its spacing and the box's margins.
+constexpr int kIconAllowance = 110;
+
+// A row of the box's grid at least width wide.
+void widen(QMessageBox& box, int width) {
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
+}
 
 void fitCaption(QMessageBox& box, const QString& caption) {
-    auto* grid = qobject_cast<QGridLayout*>(box.layout());
-    if (!grid) {
-        return;
-    }
     QFont titleFont = box.font();
     titleFont.setBold(true);
-    const int width = QFontMetrics(titleFont).horizontalAdvance(caption) + kTitleBarAllowance;
-    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
-                  grid->rowCount(), 0, 1, grid->columnCount());
+    widen(box, QFontMetrics(titleFont).horizontalAdvance(caption) + kTitleBarAllowance);
+}
+
+// Qt keeps a box narrow on a small or scaled screen and wraps its lines
+// anywhere after a hyphen, a command's among them: the box is as wide as
+// its longest line, as far as the screen has room.
+void fitLines(QMessageBox& box, const QString& text) {
+    const QFontMetrics metrics(box.font());
+    int widest = 0;
+    for (const QString& line : text.split('\n')) {
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    }
+    const QScreen* screen = box.screen();
+    const int room = screen ? screen->availableGeometry().width() * 9 / 10 : widest;
+    widen(box, std::min(widest + kIconAllowance, room));
 }
 } // namespace
 
@@ -106,6 +125,7 @@ void runMessageBox(QWidget* parent, const String& text, const String& caption, u
     QMessageBox box(iconOf(flags), toQt(caption), toQt(text), QMessageBox::Ok, parent);
     box.setWindowModality(modality);
     fitCaption(box, box.windowTitle());
+    fitLines(box, box.text());
     QTimer::singleShot(0, &box, [&box] {
         DialogSeam::noteOnScreen(box.text().toStdString(), box.windowTitle().toStdString());
         if (DialogSeam::unattended()) {

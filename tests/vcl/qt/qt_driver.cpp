@@ -193,6 +193,23 @@ void QtDriver::pressShortCut(uint16_t shortCut) {
     QTest::keyClick(main, key.key(), key.keyboardModifiers());
 }
 
+// Qt's menu bar takes Alt with the letter; the open menu takes the next.
+void QtDriver::chooseMenuByKeys(const std::string& letters) {
+    QMainWindow* main = window("Form1");
+    activate(main);
+    QWidget* edit = widget("Form1", "PasswordEdit");
+    edit->setFocus();
+    const auto keyOf = [](char letter) { return Qt::Key(Qt::Key_A + (letter - 'a')); };
+    QTest::keyClick(edit, keyOf(letters.at(0)), Qt::AltModifier);
+    for (const char letter : letters.substr(1)) {
+        if (!QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; })) {
+            throw std::runtime_error("no menu opened for " + letters);
+        }
+        QTest::keyClick(QApplication::activePopupWidget(), keyOf(letter));
+    }
+    (void)QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; });
+}
+
 void QtDriver::closeBox(const std::string& form) {
     window(form)->close();
 }

@@ -7,9 +7,12 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
+#include "support/every_message.h"
 #include "ui/Unit1.h"
+#include "vcl/qt/qt_text.h"
 
 #include <filesystem>
 #include <fstream>
@@ -81,7 +84,9 @@ TEST_F(QtModal, FileDialogOpensAnyNameWithTheDesignedFilters) {
     EXPECT_EQ(shownFilters, QStringList({QStringLiteral("Textové soubory (*.txt)"),
                                          QStringLiteral("Zašifrované soubory (*.kry)"),
                                          QStringLiteral("Dešifrované soubory (*.dec)"),
-                                         QStringLiteral("Všechny soubory (*.*)")}));
+                                         QStringLiteral("Všechny soubory (*.*)"),
+                                         QStringLiteral("Soubory age (*.age)"),
+                                         QStringLiteral("Zašifrované soubory (*.kry; *.age)")}));
     EXPECT_EQ(selected, 1);
 }
 
@@ -207,6 +212,34 @@ TEST_F(QtModal, MessageBoxIsWideEnoughForItsCaption) {
     QFont bold = QApplication::font();
     bold.setBold(true);
     EXPECT_GT(width, QFontMetrics(bold).horizontalAdvance(caption) + 100);
+}
+
+// Every box the windows show holds its text whole, on the screen, and a
+// line of its own (a command) unbroken; run at 96 and at 144 dpi.
+TEST_F(QtModal, EveryMessageFitsItsBox) {
+    const QRect screen = QApplication::primaryScreen()->availableGeometry();
+    for (const ui::Message& message : everyMessage()) {
+        const QString text = vcl::qt::toQt(message.text);
+        SCOPED_TRACE(text.toStdString());
+        const OnNextModal user([&](QWidget& shown) {
+            QMessageBox& box = messageBox(shown);
+            const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->text(), text);
+            EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+            EXPECT_TRUE(box.rect().contains(label->geometry()));
+            EXPECT_LE(box.frameGeometry().width(), screen.width());
+            const QFontMetrics metrics(label->font());
+            const QStringList lines = text.split('\n');
+            for (qsizetype i = 1; i < lines.size(); ++i) {
+                EXPECT_LE(metrics.horizontalAdvance(lines[i]), label->contentsRect().width());
+            }
+            QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton);
+        });
+        vcl::Application->deliver(
+            [&message] { vcl::MessageBox(Form1, message.text, message.caption, 0x10); });
+        ASSERT_TRUE(user.acted());
+    }
 }
 
 // Unattended, the backend closes the box once it has noted what it showed.

@@ -75,15 +75,15 @@ TEST_F(QtRealised, MenuBarHasTheDesignedTreeAndShortcuts) {
     EXPECT_TRUE(file[7]->isSeparator());
     EXPECT_EQ(file[8], ui->action("Konec1"));
     // The formats as radio items (an exclusive group draws the dot), a new
-    // user's .kry checked.
+    // user's age checked.
     for (QAction* format : {file[3], file[4], file[5]}) {
         EXPECT_TRUE(format->isCheckable());
         ASSERT_NE(format->actionGroup(), nullptr);
         EXPECT_TRUE(format->actionGroup()->isExclusive());
         EXPECT_EQ(format->actionGroup(), file[3]->actionGroup());
     }
-    EXPECT_FALSE(file[3]->isChecked());
-    EXPECT_TRUE(file[4]->isChecked());
+    EXPECT_TRUE(file[3]->isChecked());
+    EXPECT_FALSE(file[4]->isChecked());
     EXPECT_FALSE(file[5]->isChecked());
     EXPECT_EQ(ui->action("Otevt1")->text(), QStringLiteral("&Otevřít"));
     EXPECT_EQ(ui->action("Otevt1")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));

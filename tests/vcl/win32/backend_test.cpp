@@ -4,6 +4,7 @@
 // label's size, what the cursor says while files are dragged over.
 #include "win32_driver.h"
 
+#include "support/every_message.h"
 #include "ui/Unit1.h"
 #include "ui/held_reads.h"
 #include "vcl/dialog_seam.h"
@@ -101,14 +102,14 @@ TEST_F(Win32Windows, MenuShowsAccessKeysAndShortcutsAfterATab) {
     EXPECT_EQ(menuString(file, 4), "Šifrovat do formátu .kry (&pro starší verze, slabá ochrana)");
     EXPECT_TRUE(GetMenuState(file, 5, MF_BYPOSITION) & MF_SEPARATOR);
     EXPECT_EQ(menuString(file, 6), "&Konec\tAlt+F4");
-    // The formats as radio items, a new user's .kry checked.
+    // The formats as radio items, a new user's age checked.
     for (UINT position : {3u, 4u}) {
         MENUITEMINFOW info = {};
         info.cbSize = sizeof info;
         info.fMask = MIIM_FTYPE | MIIM_STATE;
         ASSERT_TRUE(GetMenuItemInfoW(file, position, TRUE, &info));
         EXPECT_TRUE(info.fType & MFT_RADIOCHECK) << position;
-        EXPECT_EQ((info.fState & MFS_CHECKED) != 0, position == 4) << position;
+        EXPECT_EQ((info.fState & MFS_CHECKED) != 0, position == 3) << position;
     }
     EXPECT_EQ(menuString(GetSubMenu(bar, 1), 0), "&O programu");
 }
@@ -656,16 +657,20 @@ TEST_F(Win32Windows, AltWithTheAccessKeyPressesTheButton) {
 
 // An answer with a filter index picks that file type in the real dialog,
 // which gives both back to the layer.
+// .kry's filter, and the last one: .kry and age files both.
 TEST_F(Win32Windows, TheRealFileDialogTakesTheAnswersFilterIndex) {
-    const auto file = std::filesystem::temp_directory_path() / "zuno-win32-typed.kry";
-    std::ofstream(file, std::ios::binary) << "x";
-    DialogSeam::answerNextFileDialog(file.string(), 2);
-    ui.click("Form1", "OpenFileBtn");
-    EXPECT_EQ(Form1->OpenFileDialog->FilterIndex, 2);
-    EXPECT_EQ(Form1->OpenFileDialog->FileName, file.string());
-    EXPECT_EQ(DialogSeam::pendingFileDialogAnswers(), 0u);
-    SetCurrentDirectoryA(file.parent_path().string().c_str()); // the dialog went there
-    std::filesystem::remove(file);
+    for (const auto& [name, index] :
+         {std::pair{"zuno-win32-typed.kry", 2}, {"zuno-win32-typed.age", 6}}) {
+        const auto file = std::filesystem::temp_directory_path() / name;
+        std::ofstream(file, std::ios::binary) << "x";
+        DialogSeam::answerNextFileDialog(file.string(), index);
+        ui.click("Form1", "OpenFileBtn");
+        EXPECT_EQ(Form1->OpenFileDialog->FilterIndex, index);
+        EXPECT_EQ(Form1->OpenFileDialog->FileName, file.string());
+        EXPECT_EQ(DialogSeam::pendingFileDialogAnswers(), 0u);
+        SetCurrentDirectoryA(file.parent_path().string().c_str()); // the dialog went there
+        std::filesystem::remove(file);
+    }
 }
 
 // What a real box showed, read here while it is up: with the seam
@@ -750,6 +755,88 @@ INSTANTIATE_TEST_SUITE_P(Boxes, ShownBoxOnScreen,
                          ::testing::Values(BoxCase{"NoFileMessage", false, false},
                                            BoxCase{"MissingFileErrorBox", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// How a real box held its text, read while it was up.
+struct BoxFit {
+    std::wstring text;
+    bool whole = false;     // the text control holds the wrapped text
+    bool linesWhole = true; // every line after the first unbroken
+    bool onScreen = false;
+};
+
+BoxFit& boxFit() {
+    static BoxFit fit;
+    return fit;
+}
+
+BOOL CALLBACK measureBoxText(HWND child, LPARAM) {
+    wchar_t className[16] = {};
+    GetClassNameW(child, className, 16);
+    if (lstrcmpiW(className, L"Static") != 0 ||
+        (GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+        return TRUE;
+    }
+    const std::wstring text = windowTextWide(child);
+    if (text.size() <= boxFit().text.size()) {
+        return TRUE;
+    }
+    boxFit().text = text;
+    RECT client;
+    GetClientRect(child, &client);
+    HDC dc = GetDC(child);
+    HGDIOBJ previous =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0)));
+    RECT needed = {0, 0, client.right, 0};
+    DrawTextW(dc, text.c_str(), -1, &needed,
+              DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+    boxFit().whole = needed.bottom <= client.bottom && needed.right <= client.right;
+    for (size_t end = text.find(L'\n'); end != std::wstring::npos;) {
+        const size_t next = text.find(L'\n', end + 1);
+        const std::wstring line = text.substr(end + 1, next - end - 1);
+        SIZE extent = {};
+        GetTextExtentPoint32W(dc, line.c_str(), static_cast<int>(line.size()), &extent);
+        boxFit().linesWhole = boxFit().linesWhole && extent.cx <= client.right;
+        end = next;
+    }
+    SelectObject(dc, previous);
+    ReleaseDC(child, dc);
+    return TRUE;
+}
+
+void CALLBACK measureAndCloseBox(HWND, UINT, UINT_PTR, DWORD) {
+    HWND box = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), findBox, reinterpret_cast<LPARAM>(&box));
+    if (box && boxFit().text.empty()) {
+        EnumChildWindows(box, measureBoxText, 0);
+        MONITORINFO monitor = {};
+        monitor.cbSize = sizeof monitor;
+        GetMonitorInfoW(MonitorFromWindow(box, MONITOR_DEFAULTTONEAREST), &monitor);
+        RECT place;
+        GetWindowRect(box, &place);
+        boxFit().onScreen =
+            place.left >= monitor.rcWork.left && place.right <= monitor.rcWork.right &&
+            place.top >= monitor.rcWork.top && place.bottom <= monitor.rcWork.bottom;
+        PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
+    }
+}
+
+// Every box the windows show holds its text whole and on the screen, and
+// a line of its own (a command) unbroken, whatever the code page.
+TEST_F(Win32Windows, EveryMessageFitsItsBox) {
+    DialogSeam::setUnattended(false);
+    for (const ui::Message& message : everyMessage()) {
+        SCOPED_TRACE(displayUtf8(message.text));
+        boxFit() = {};
+        const UINT_PTR timer = SetTimer(nullptr, 0, 20, measureAndCloseBox);
+        vcl::MessageBox(Form1, message.text, message.caption, 0x10);
+        KillTimer(nullptr, timer);
+        EXPECT_EQ(utf8FromWide(boxFit().text), displayUtf8(message.text));
+        EXPECT_TRUE(boxFit().whole);
+        EXPECT_TRUE(boxFit().linesWhole);
+        EXPECT_TRUE(boxFit().onScreen);
+    }
+}
 
 TEST_F(Win32Windows, FocusGoesToTheFirstTabStop) {
     SetForegroundWindow(ui.hwnd("Form1"));

@@ -46,6 +46,7 @@ const Designed kMainWindow[] = {
     {"Edit", "", 200, 224, 225, 21, WS_TABSTOP | ES_PASSWORD, WS_EX_CLIENTEDGE},
     {"Button", "&Konec", 40, 216, 97, 25, WS_TABSTOP | WS_VISIBLE, 0},
     {"Button", "Obsah souboru", 40, 184, 97, 25, WS_TABSTOP | WS_VISIBLE, 0},
+    {"Static", "Formát: age (silná ochrana)", 200, 28, 237, 13, WS_VISIBLE, 0},
     {"Static", "Potvrzení hesla:", 200, 208, 76, 13, WS_VISIBLE, 0},
     {"Static", "Heslo:", 200, 168, 30, 13, WS_VISIBLE, 0},
     {"Static", "Program pro šifrování souborů", 200, 8, 223, 20, WS_VISIBLE, 0},

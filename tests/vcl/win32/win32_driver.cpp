@@ -139,6 +139,36 @@ void Win32Driver::pressShortCut(uint16_t shortCut) {
     testBackend().processMessages();
 }
 
+namespace {
+// The letters still to type into the menus, each once a menu has opened:
+// the system's menu loop reads them from the queue, and Wine opens the
+// menu that Alt with a letter names only after a key of its own.
+std::string lettersToType;
+HWND letterTarget = nullptr;
+
+LRESULT CALLBACK typeIntoOpenedMenu(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && sent->message == WM_INITMENUPOPUP && !lettersToType.empty()) {
+        PostMessageW(letterTarget, WM_CHAR, static_cast<WPARAM>(lettersToType.front()), 1);
+        lettersToType.erase(0, 1);
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+} // namespace
+
+void Win32Driver::chooseMenuByKeys(const std::string& letters) {
+    letterTarget = hwnd("Form1", "PasswordEdit");
+    SetForegroundWindow(hwnd("Form1"));
+    SetFocus(letterTarget);
+    lettersToType = letters.substr(1);
+    HHOOK hook =
+        SetWindowsHookExW(WH_CALLWNDPROC, typeIntoOpenedMenu, nullptr, GetCurrentThreadId());
+    PostMessageW(letterTarget, WM_SYSCHAR, static_cast<WPARAM>(letters.at(0)), 1 << 29);
+    testBackend().processMessages();
+    UnhookWindowsHookEx(hook);
+    lettersToType.clear();
+}
+
 void Win32Driver::closeBox(const std::string& form) {
     SendMessageA(hwnd(form), WM_SYSCOMMAND, SC_CLOSE, 0);
     testBackend().processMessages();

@@ -27,6 +27,7 @@ class Win32Driver : public UiDriver {
     void click(const std::string& form, const std::string& control) override;
     void chooseMenu(const std::string& item) override;
     void pressShortCut(uint16_t shortCut) override;
+    void chooseMenuByKeys(const std::string& letters) override;
     void closeBox(const std::string& form) override;
     void dropFiles(const std::vector<std::string>& fileNames) override;
     void type(const std::string& edit, const std::string& text) override;
