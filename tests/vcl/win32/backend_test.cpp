@@ -94,16 +94,18 @@ TEST_F(Win32Windows, MenuShowsAccessKeysAndShortcutsAfterATab) {
     EXPECT_EQ(menuString(bar, 0), "&Soubor");
     EXPECT_EQ(menuString(bar, 1), "&Nápověda");
     HMENU file = GetSubMenu(bar, 0);
-    ASSERT_EQ(GetMenuItemCount(file), 7);
+    ASSERT_EQ(GetMenuItemCount(file), 9);
     EXPECT_EQ(menuString(file, 0), "&Otevřít\tCtrl+O");
     EXPECT_EQ(menuString(file, 1), "&Zobrazit dešifrovaný text\tCtrl+D");
     EXPECT_TRUE(GetMenuState(file, 2, MF_BYPOSITION) & MF_SEPARATOR);
     EXPECT_EQ(menuString(file, 3), "Šifrovat do formátu &age (silná ochrana)");
     EXPECT_EQ(menuString(file, 4), "Šifrovat do formátu .kry (&pro starší verze, slabá ochrana)");
-    EXPECT_TRUE(GetMenuState(file, 5, MF_BYPOSITION) & MF_SEPARATOR);
-    EXPECT_EQ(menuString(file, 6), "&Konec\tAlt+F4");
+    EXPECT_EQ(menuString(file, 5), "Šifrovat pro &klíče příjemců (age)");
+    EXPECT_EQ(menuString(file, 6), "&Klíče…");
+    EXPECT_TRUE(GetMenuState(file, 7, MF_BYPOSITION) & MF_SEPARATOR);
+    EXPECT_EQ(menuString(file, 8), "&Konec\tAlt+F4");
     // The formats as radio items, a new user's age checked.
-    for (UINT position : {3u, 4u}) {
+    for (UINT position : {3u, 4u, 5u}) {
         MENUITEMINFOW info = {};
         info.cbSize = sizeof info;
         info.fMask = MIIM_FTYPE | MIIM_STATE;
