@@ -259,7 +259,10 @@ PayloadStatus PayloadOpener::runFile(const FileReads& reads, uint64_t start) {
         const uint64_t first = counter_;
         counter_ += batch->chunks;
         const uint64_t nextAt = at + kSealedBatchSize;
-        const size_t opening = ended ? batch->chunks : batch->chunks - 1;
+        // The last chunk of a full batch is opened as not the file's last
+        // beside the others; should the next read find the file's end, it
+        // is opened again as the last.
+        const size_t opening = batch->chunks;
         pool_.start(ended ? opening : opening + kBatch,
                     [&, first, opening, ended](size_t i, ChaChaPoly& cipher) {
                         if (i < opening) {
@@ -273,14 +276,14 @@ PayloadStatus PayloadOpener::runFile(const FileReads& reads, uint64_t start) {
         if (before != PayloadStatus::Ok) {
             return before;
         }
+        if (!ended && next->got[0] == 0) {
+            openChunk(*batch, kBatch - 1, first, true, *tail_);
+        }
         if (!allOpened(*batch, opening)) {
             return PayloadStatus::Damaged;
         }
         if (ended) {
             return hand(*batch);
-        }
-        if (!openChunk(*batch, kBatch - 1, first, next->got[0] == 0, *tail_)) {
-            return PayloadStatus::Damaged;
         }
         ready = batch;
         std::swap(batch, next);
@@ -477,8 +480,10 @@ PayloadStatus PayloadWriter::sealFile(const FileReads& reads,
         if (ended) {
             seal(*batch, true);
         } else {
-            // The next batch is read beside this one's sealing.
-            const size_t sealing = prepare(*batch, false);
+            // The next batch is read beside this one's sealing; its last
+            // chunk is sealed as not the file's last, and again as the
+            // last should the next read find the file's end.
+            const size_t sealing = prepare(*batch, false) + 1;
             pool_->start(sealing + kBatch, [&, sealing](size_t i, ChaChaPoly& cipher) {
                 if (i < sealing) {
                     batch->sealChunk(i, false, cipher);
@@ -495,7 +500,10 @@ PayloadStatus PayloadWriter::sealFile(const FileReads& reads,
         if (ended) {
             return handOn(*batch);
         }
-        sealTail(*batch, next->got[0] == 0);
+        if (next->got[0] == 0) {
+            sealTail(*batch, true);
+        }
+        batch->tailWaits = false;
         ready = batch;
         std::swap(batch, next);
         at = nextAt;
