@@ -63,14 +63,20 @@ struct SealedBatch {
     bool more = false;
 };
 
-// Opens chunk i of the batch, the first numbered first; last: the file's.
-bool openChunk(SealedBatch& batch, size_t i, uint64_t first, bool last, ChaChaPoly& cipher) {
+// Opens chunk i of the batch, of sealedSize bytes (its tag included), the
+// first numbered first; last: the file's.
+bool openChunk(SealedBatch& batch, size_t i, uint64_t first, size_t sealedSize, bool last,
+               ChaChaPoly& cipher) {
     uint8_t nonce[kNonceSize];
     chunkNonce(first + i, last, nonce);
-    const size_t sealedSize = std::min(kSealedChunkSize, batch.size - i * kSealedChunkSize);
     batch.opened[i] = cipher.open(nonce, batch.sealed.get() + i * kSealedChunkSize,
                                   sealedSize - kTagSize, batch.plain.get() + i * kChunkSize);
     return batch.opened[i];
+}
+
+// Chunk i of a batch read in order, which is size sealed bytes long.
+size_t sealedSizeOf(const SealedBatch& batch, size_t i) {
+    return std::min(kSealedChunkSize, batch.size - i * kSealedChunkSize);
 }
 
 bool allOpened(const SealedBatch& batch, size_t chunks) {
@@ -186,7 +192,8 @@ void PayloadOpener::open(SealedBatch& batch) {
     const uint64_t first = counter_;
     counter_ += batch.chunks;
     pool_.start(batch.chunks, [&batch, first](size_t i, ChaChaPoly& cipher) {
-        openChunk(batch, i, first, !batch.more && i + 1 == batch.chunks, cipher);
+        openChunk(batch, i, first, sealedSizeOf(batch, i), !batch.more && i + 1 == batch.chunks,
+                  cipher);
     });
 }
 
@@ -226,60 +233,58 @@ PayloadStatus PayloadOpener::hand(SealedBatch& batch) {
     return PayloadStatus::Ok;
 }
 
-// Each round opens a batch and reads the next one, every chunk at its own
-// offset on the pool's threads; meanwhile the batch before goes out. The
-// last chunk of a full batch waits for the next batch's first read, which
-// tells whether it is the file's.
+// Each round reads and opens a batch, each chunk read and opened on one
+// thread while its bytes are still in that processor's cache, and reads
+// the next batch's first chunk; meanwhile the batch before goes out. A
+// whole chunk is opened as not the file's last; should the read after it
+// find the file's end, it is opened again as the last.
 PayloadStatus PayloadOpener::runFile(const FileReads& reads, uint64_t start) {
-    const auto readChunks = [&reads](SealedBatch& batch, uint64_t at, size_t i) {
-        batch.got[i] = reads.read(at + i * kSealedChunkSize,
-                                  batch.sealed.get() + i * kSealedChunkSize, kSealedChunkSize);
-    };
     SealedBatch* batch = &batches_[0];
     SealedBatch* next = &batches_[1];
     SealedBatch* ready = nullptr; // verified, to go out
     uint64_t at = start;
-    pool_.run(kBatch, [&](size_t i, ChaChaPoly&) { readChunks(*batch, at, i); });
+    bool firstRead = false; // the batch's first chunk read the round before
     for (;;) {
-        bool ended = false;
-        const PayloadStatus read = sizeFromReads(*batch, ended);
-        reads.counted(batch->size);
-        if (read != PayloadStatus::Ok) {
-            // The one before settles first, as in order.
-            const PayloadStatus before = ready ? hand(*ready) : PayloadStatus::Ok;
-            return before != PayloadStatus::Ok ? before : read;
-        }
-        if (batch->size == 0) {
-            // The one before ended the file, or there is no chunk at all.
-            return ready ? hand(*ready) : PayloadStatus::Damaged;
-        }
-        if (ended && endsBadly(batch->size, batch->chunks, counter_)) {
-            return PayloadStatus::Damaged;
-        }
         const uint64_t first = counter_;
-        counter_ += batch->chunks;
         const uint64_t nextAt = at + kSealedBatchSize;
-        // The last chunk of a full batch is opened as not the file's last
-        // beside the others; should the next read find the file's end, it
-        // is opened again as the last.
-        const size_t opening = batch->chunks;
-        pool_.start(ended ? opening : opening + kBatch,
-                    [&, first, opening, ended](size_t i, ChaChaPoly& cipher) {
-                        if (i < opening) {
-                            openChunk(*batch, i, first, ended && i + 1 == opening, cipher);
-                        } else {
-                            readChunks(*next, nextAt, i - opening);
-                        }
-                    });
+        pool_.start(kBatch + 1, [&, first, firstRead](size_t i, ChaChaPoly& cipher) {
+            if (i == kBatch) {
+                next->got[0] = reads.read(nextAt, next->sealed.get(), kSealedChunkSize);
+                return;
+            }
+            uint8_t* chunk = batch->sealed.get() + i * kSealedChunkSize;
+            if (i > 0 || !firstRead) {
+                batch->got[i] = reads.read(at + i * kSealedChunkSize, chunk, kSealedChunkSize);
+            }
+            const ptrdiff_t got = batch->got[i];
+            batch->opened[i] =
+                got >= ptrdiff_t(kTagSize) &&
+                openChunk(*batch, i, first, size_t(got), size_t(got) < kSealedChunkSize, cipher);
+        });
         const PayloadStatus before = ready ? hand(*ready) : PayloadStatus::Ok;
         pool_.finish();
         if (before != PayloadStatus::Ok) {
             return before;
         }
-        if (!ended && next->got[0] == 0) {
-            openChunk(*batch, kBatch - 1, first, true, *tail_);
+        bool ended = false;
+        const PayloadStatus read = sizeFromReads(*batch, ended);
+        reads.counted(batch->size);
+        if (read != PayloadStatus::Ok) {
+            return read;
         }
-        if (!allOpened(*batch, opening)) {
+        if (batch->size == 0) {
+            return PayloadStatus::Damaged; // no chunk at all
+        }
+        if (ended && endsBadly(batch->size, batch->chunks, counter_)) {
+            return PayloadStatus::Damaged;
+        }
+        counter_ += batch->chunks;
+        ended = ended || next->got[0] == 0;
+        const size_t last = batch->chunks - 1;
+        if (ended && size_t(batch->got[last]) == kSealedChunkSize) {
+            openChunk(*batch, last, first, kSealedChunkSize, true, *tail_);
+        }
+        if (!allOpened(*batch, batch->chunks)) {
             return PayloadStatus::Damaged;
         }
         if (ended) {
@@ -288,6 +293,7 @@ PayloadStatus PayloadOpener::runFile(const FileReads& reads, uint64_t start) {
         ready = batch;
         std::swap(batch, next);
         at = nextAt;
+        firstRead = true;
     }
 }
 
@@ -313,9 +319,12 @@ struct PayloadWriter::Batch {
     bool tailWaits = false;
 
     void sealChunk(size_t i, bool lastOfFile, ChaChaPoly& cipher) {
+        sealChunkOf(i, std::min(kChunkSize, held - std::min(held, i * kChunkSize)), lastOfFile,
+                    cipher);
+    }
+    void sealChunkOf(size_t i, size_t size, bool lastOfFile, ChaChaPoly& cipher) {
         uint8_t nonce[kNonceSize];
         chunkNonce(first + i, lastOfFile, nonce);
-        const size_t size = std::min(kChunkSize, held - std::min(held, i * kChunkSize));
         cipher.seal(nonce, plain.get() + i * kChunkSize, size, sealed.get() + i * kSealedChunkSize);
     }
 };
@@ -438,15 +447,12 @@ bool PayloadWriter::writeSealed(Batch& batch) {
     return !failed_;
 }
 
-// As openPayload's runFile: each round seals a batch and reads the next,
-// every chunk at its own offset on the pool's threads, while the batch
-// before goes out.
+// As openPayload's runFile: each round reads and seals a batch, each chunk
+// on one thread, and reads the next batch's first chunk, while the batch
+// before goes out. A whole chunk is sealed as not the file's last, and
+// again as the last should the read after it find the file's end.
 PayloadStatus PayloadWriter::sealFile(const FileReads& reads,
                                       const std::function<bool()>& afterBatch) {
-    const auto readChunks = [&reads](Batch& batch, uint64_t at, size_t i) {
-        batch.got[i] =
-            reads.read(at + i * kChunkSize, batch.plain.get() + i * kChunkSize, kChunkSize);
-    };
     const auto handOn = [&](Batch& batch) {
         if (!writeSealed(batch)) {
             return PayloadStatus::WriteFailed;
@@ -457,57 +463,70 @@ PayloadStatus PayloadWriter::sealFile(const FileReads& reads,
     Batch* next = &batches_[1];
     Batch* ready = nullptr; // sealed, to go out
     uint64_t at = 0;
-    pool_->run(kBatch, [&](size_t i, ChaChaPoly&) { readChunks(*batch, at, i); });
+    bool firstRead = false; // the batch's first chunk read the round before
     for (;;) {
-        bool ended = false;
-        batch->held = 0;
-        for (const ptrdiff_t got : batch->got) {
-            if (got < 0) {
-                reads.counted(batch->held);
-                return PayloadStatus::ReadFailed;
-            }
-            batch->held += size_t(got);
-            if (size_t(got) < kChunkSize) {
-                ended = true; // what a read after it gave is not taken
-                break;
-            }
-        }
-        reads.counted(batch->held);
-        if (batch->held == 0 && ready) {
-            return handOn(*ready); // its last chunk ended the file
-        }
+        batch->first = counter_;
+        batch->sealing = true;
         const uint64_t nextAt = at + kBatchSize;
-        if (ended) {
-            seal(*batch, true);
-        } else {
-            // The next batch is read beside this one's sealing; its last
-            // chunk is sealed as not the file's last, and again as the
-            // last should the next read find the file's end.
-            const size_t sealing = prepare(*batch, false) + 1;
-            pool_->start(sealing + kBatch, [&, sealing](size_t i, ChaChaPoly& cipher) {
-                if (i < sealing) {
-                    batch->sealChunk(i, false, cipher);
-                } else {
-                    readChunks(*next, nextAt, i - sealing);
-                }
-            });
-        }
+        pool_->start(kBatch + 1, [&, firstRead](size_t i, ChaChaPoly& cipher) {
+            if (i == kBatch) {
+                next->got[0] = reads.read(nextAt, next->plain.get(), kChunkSize);
+                return;
+            }
+            if (i > 0 || !firstRead) {
+                batch->got[i] = reads.read(at + i * kChunkSize, batch->plain.get() + i * kChunkSize,
+                                           kChunkSize);
+            }
+            const ptrdiff_t got = batch->got[i];
+            if (got >= 0) {
+                batch->sealChunkOf(i, size_t(got), size_t(got) < kChunkSize, cipher);
+            }
+        });
         const PayloadStatus before = ready ? handOn(*ready) : PayloadStatus::Ok;
         pool_->finish();
         if (before != PayloadStatus::Ok) {
             return before;
         }
+        if (!measure(*batch, reads)) {
+            return PayloadStatus::ReadFailed;
+        }
+        const bool ended = batch->chunks < kBatch || batch->held < kBatchSize || next->got[0] == 0;
+        const size_t last = batch->chunks - 1;
+        if (ended && size_t(batch->got[last]) == kChunkSize) {
+            batch->sealChunkOf(last, kChunkSize, true, *tail_);
+        }
         if (ended) {
             return handOn(*batch);
         }
-        if (next->got[0] == 0) {
-            sealTail(*batch, true);
-        }
-        batch->tailWaits = false;
         ready = batch;
         std::swap(batch, next);
         at = nextAt;
+        firstRead = true;
     }
+}
+
+// The chunks read give the batch's plaintext and chunk count; a short one
+// ends the file (an empty first one stands for an empty file), and what a
+// read after it gave is not taken. False when a read failed.
+bool PayloadWriter::measure(Batch& batch, const FileReads& reads) {
+    batch.held = 0;
+    batch.chunks = 0;
+    for (const ptrdiff_t got : batch.got) {
+        if (got < 0) {
+            reads.counted(batch.held);
+            return false;
+        }
+        batch.held += size_t(got);
+        if (got > 0 || batch.chunks == 0) {
+            ++batch.chunks;
+        }
+        if (size_t(got) < kChunkSize) {
+            break;
+        }
+    }
+    counter_ += batch.chunks;
+    reads.counted(batch.held);
+    return true;
 }
 
 PayloadStatus openPayload(const uint8_t fileKey[kFileKeySize], std::string prefix, ByteSource& in,
