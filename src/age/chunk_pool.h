@@ -6,6 +6,7 @@
 
 #include "age/gcrypt_primitives.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
@@ -56,6 +57,10 @@ class ChunkPool {
     size_t busy_ = 0;
     uint64_t round_ = 0;
     bool stopping_ = false;
+    // Copies of round_ and of "the batch is done", watched without the
+    // lock by a thread that waits a moment before it sleeps.
+    std::atomic<uint64_t> posted_{0};
+    std::atomic<bool> settled_{true};
 };
 
 } // namespace age
