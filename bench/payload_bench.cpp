@@ -119,12 +119,18 @@ double percentile(std::vector<double> v, double p) {
     return v[std::min(rank, v.size()) - 1];
 }
 
-void printRatio(const char* label, const std::vector<double>& a, const std::vector<double>& b) {
+// A over b within each round; their median against the goal, at most (or
+// at least, with atLeast).
+void printRatio(const std::string& label, const std::vector<double>& a,
+                const std::vector<double>& b, double goal, bool atLeast) {
     std::vector<double> per;
     for (size_t r = 0; r < a.size(); ++r) {
         per.push_back(a[r] / b[r]);
     }
-    std::printf("  %-34s %5.2f  per round:", label, percentile(per, 0.5));
+    const double median = percentile(per, 0.5);
+    const bool met = atLeast ? median >= goal : median <= goal;
+    std::printf("  %-34s %5.2f  (%s %.1f) %-6s per round:", label.c_str(), median,
+                atLeast ? ">=" : "<=", goal, met ? "ok" : "MISSED");
     for (const double x : per) {
         std::printf(" %.2f", x);
     }
@@ -144,6 +150,9 @@ int main(int argc, char** argv) {
     if (kindOf(sealedName) == FileKind::Missing && !makeSealed(plainName, sealedName)) {
         std::fprintf(stderr, "zuno_payload_bench: cannot seal %s into %s\n", argv[1], argv[2]);
         return 1;
+    }
+    if (rounds <= 0) {
+        return 0; // only the sealed copy was asked for
     }
     InputFile plain, sealed;
     if (!plain.open(plainName) || !sealed.open(sealedName)) {
@@ -206,14 +215,14 @@ int main(int argc, char** argv) {
                         percentile(t, 0.9), percentile(t, 1), mb / percentile(t, 0.5));
         }
     }
-    std::printf("ratios, median of the rounds:\n");
+    std::printf("ratios, median of the rounds (goal):\n");
     for (const unsigned n : kThreads) {
-        const std::string on = " / floor, " + std::to_string(n) + " threads";
-        printRatio(("zuno seal" + on).c_str(), times[{"zuno seal", n}], times[{"floor seal", n}]);
-        printRatio(("zuno open" + on).c_str(), times[{"zuno open", n}], times[{"floor open", n}]);
+        const std::string on = " / floor, " + std::to_string(n) + " thread" + (n > 1 ? "s" : "");
+        printRatio("zuno seal" + on, times[{"zuno seal", n}], times[{"floor seal", n}], 1.2, false);
+        printRatio("zuno open" + on, times[{"zuno open", n}], times[{"floor open", n}], 1.2, false);
     }
     for (const auto& kind : kinds) {
-        printRatio((kind + ", 1 thread / 8").c_str(), times[{kind, 1}], times[{kind, 8}]);
+        printRatio(kind + ", 1 thread / 8", times[{kind, 1}], times[{kind, 8}], 6, true);
     }
     return 0;
 }
