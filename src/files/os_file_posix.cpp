@@ -39,8 +39,9 @@ constexpr uint64_t kFlushEvery = uint64_t{8} << 20;
 // 4 MiB ones; 256 KiB gave no more.
 constexpr size_t kWritePiece = size_t{1} << 20;
 // Past this many bytes the output goes on in direct writes (a multiple
-// of their alignment): smaller ones stay in the page cache as ever.
-constexpr uint64_t kDirectFrom = uint64_t{4} << 20;
+// of their alignment): smaller ones stay in the page cache as ever, and
+// reach the file as they are written.
+constexpr uint64_t kDirectFrom = uint64_t{16} << 20;
 static_assert(kDirectFrom % DirectWrites::kAlign == 0);
 
 // Creates a new file named prefix and six random letters in the folder,

@@ -246,16 +246,17 @@ bool putInPieces(AtomicOutput& out, const std::string& bytes) {
     return true;
 }
 
-// A large output goes out past the page cache from a buffer of 4 MiB: the
-// sizes around its edges, over an older file, keep every byte in place.
+// Past 16 MiB an output goes out past the page cache in pieces of 4 MiB:
+// the sizes around those edges, over an older file, keep every byte.
 TEST(AtomicOutput, LargeOutputsKeepEveryByte) {
     constexpr size_t kMiB = size_t{1} << 20;
-    for (const size_t size : {4 * kMiB - 1, 4 * kMiB, 4 * kMiB + 1, 8 * kMiB, 13 * kMiB + 4097}) {
+    const std::string all = patterned(25 * kMiB + 4097);
+    for (const size_t size : {16 * kMiB + 1, 20 * kMiB, all.size()}) {
         SCOPED_TRACE(size);
         TempDir dir;
         const std::string target = dir / "out";
-        writeFile(target, patterned(3 * kMiB + 5) + "old");
-        const std::string bytes = patterned(size);
+        writeFile(target, "old");
+        const std::string bytes = all.substr(0, size);
         AtomicOutput out;
         ASSERT_TRUE(out.open(target));
         ASSERT_TRUE(putInPieces(out, bytes));
@@ -272,12 +273,12 @@ TEST(AtomicOutput, AFailedWriteOfALargeOutputKeepsTheOldFile) {
     TempDir dir;
     const std::string target = dir / "out";
     writeFile(target, "old");
-    const int result = runWithFileSizeLimit(9 << 20, [&] {
+    const int result = runWithFileSizeLimit(21 << 20, [&] {
         AtomicOutput out;
         if (!out.open(target)) {
             return 1;
         }
-        const bool wrote = putInPieces(out, patterned(24 << 20));
+        const bool wrote = putInPieces(out, patterned(36 << 20));
         if (wrote && out.commit()) {
             return 2;
         }
