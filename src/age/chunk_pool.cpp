@@ -68,79 +68,102 @@ void ChunkPool::startThreads() {
     }
 }
 
-// Takes indexes off the current batch until none is left.
-void ChunkPool::share(std::unique_lock<std::mutex>& lock, ChaChaPoly& cipher) {
-    while (next_ < count_) {
-        const size_t index = next_++;
-        lock.unlock();
-        work_(index, cipher);
-        lock.lock();
-        ++finished_;
+ChunkPool::Batch* ChunkPool::open() {
+    for (const size_t k : {oldest_, oldest_ ^ 1}) {
+        Batch& batch = batches_[k];
+        if (batch.live && batch.next < batch.count) {
+            return &batch;
+        }
+    }
+    return nullptr;
+}
+
+// Does one index of the batch; the lock is held before and after.
+void ChunkPool::take(std::unique_lock<std::mutex>& lock, Batch& batch, ChaChaPoly& cipher) {
+    const size_t index = batch.next++;
+    ++batch.busy;
+    lock.unlock();
+    batch.work(index, cipher);
+    lock.lock();
+    --batch.busy;
+    ++batch.finished;
+    if (batch.done()) {
+        completed_.fetch_add(1, std::memory_order_release);
+        done_.notify_all();
     }
 }
 
 void ChunkPool::serve() {
     ChaChaPoly cipher(key_);
-    uint64_t seen = 0;
     std::unique_lock lock(mutex_);
     for (;;) {
-        if (!stopping_ && round_ == seen) {
+        // Whatever is posted after this was seen wakes the thread again.
+        const uint64_t seen = posted_.load();
+        while (Batch* batch = open()) {
+            take(lock, *batch, cipher);
+        }
+        if (stopping_) {
+            return;
+        }
+        if (posted_.load() == seen) {
             lock.unlock();
             watchFor([&] { return posted_.load(std::memory_order_acquire) != seen; });
             lock.lock();
         }
-        wake_.wait(lock, [&] { return stopping_ || round_ != seen; });
-        if (stopping_) {
-            return;
-        }
-        seen = round_;
-        ++busy_;
-        share(lock, cipher);
-        --busy_;
-        if (finished_ == count_ && busy_ == 0) {
-            settled_.store(true, std::memory_order_release);
-            done_.notify_one();
-        }
+        wake_.wait(lock, [&] { return stopping_ || posted_.load() != seen; });
     }
 }
 
-void ChunkPool::start(size_t count, Work work) {
-    finish();
-    if (count > 1 && threads_.empty()) {
-        startThreads();
-    }
-    {
-        std::lock_guard lock(mutex_);
-        work_ = std::move(work);
-        count_ = count;
-        next_ = 0;
-        finished_ = 0;
-        ++round_;
-        settled_.store(false);
-        posted_.store(round_, std::memory_order_release);
-    }
-    if (threads_.empty() || count <= 1) {
-        std::unique_lock lock(mutex_);
-        share(lock, own_);
-    } else {
-        wake_.notify_all();
-    }
-}
-
-void ChunkPool::finish() {
+void ChunkPool::queue(size_t count, Work work) {
     std::unique_lock lock(mutex_);
-    if (!work_) {
-        return;
-    }
-    share(lock, own_);
-    // A thread still inside the batch may be calling the work.
-    if (finished_ != count_ || busy_ != 0) {
+    if (batches_[0].live && batches_[1].live) {
         lock.unlock();
-        watchFor([&] { return settled_.load(std::memory_order_acquire); });
+        finishOldest();
         lock.lock();
     }
-    done_.wait(lock, [&] { return finished_ == count_ && busy_ == 0; });
-    work_ = nullptr;
+    if (count > 1 && threads_.empty()) {
+        lock.unlock();
+        startThreads();
+        lock.lock();
+    }
+    Batch& batch = batches_[batches_[oldest_].live ? oldest_ ^ 1 : oldest_];
+    batch.work = std::move(work);
+    batch.count = count;
+    batch.next = 0;
+    batch.finished = 0;
+    batch.busy = 0;
+    batch.live = true;
+    if (threads_.empty() || count <= 1) {
+        while (batch.next < batch.count) {
+            take(lock, batch, own_);
+        }
+        return;
+    }
+    posted_.fetch_add(1, std::memory_order_release);
+    lock.unlock();
+    wake_.notify_all();
+}
+
+void ChunkPool::finishOldest() {
+    std::unique_lock lock(mutex_);
+    Batch& batch = batches_[oldest_];
+    if (!batch.live) {
+        return;
+    }
+    while (batch.next < batch.count) {
+        take(lock, batch, own_);
+    }
+    // A thread still inside the batch may be calling the work.
+    if (!batch.done()) {
+        const uint64_t before = completed_.load();
+        lock.unlock();
+        watchFor([&] { return completed_.load(std::memory_order_acquire) != before; });
+        lock.lock();
+    }
+    done_.wait(lock, [&] { return batch.done(); });
+    batch.work = nullptr;
+    batch.live = false;
+    oldest_ ^= 1;
 }
 
 } // namespace age

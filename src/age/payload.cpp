@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 namespace age {
 
@@ -14,6 +16,13 @@ namespace {
 constexpr size_t kBatch = 64;
 constexpr size_t kBatchSize = kBatch * kChunkSize;
 constexpr size_t kSealedBatchSize = kBatch * kSealedChunkSize;
+
+// The next batch's first chunk is the first its threads take: a short wait.
+void awaitFirstRead(const std::atomic<bool>& firstRead) {
+    while (!firstRead.load(std::memory_order_acquire)) {
+        std::this_thread::yield();
+    }
+}
 
 // An 11-byte big-endian counter, then the last-chunk flag.
 void chunkNonce(uint64_t counter, bool last, uint8_t nonce[kNonceSize]) {
@@ -61,6 +70,7 @@ struct SealedBatch {
     size_t size = 0;                     // of them, this batch's
     size_t chunks = 0;
     bool more = false;
+    std::atomic<bool> firstRead{false}; // got[0] is in, for a file read at offsets
 };
 
 // Opens chunk i of the batch, of sealedSize bytes (its tag included), the
@@ -233,68 +243,79 @@ PayloadStatus PayloadOpener::hand(SealedBatch& batch) {
     return PayloadStatus::Ok;
 }
 
-// Each round reads and opens a batch, each chunk read and opened on one
-// thread while its bytes are still in that processor's cache, and reads
-// the next batch's first chunk; meanwhile the batch before goes out. A
-// whole chunk is opened as not the file's last; should the read after it
-// find the file's end, it is opened again as the last.
+// Each batch is read and opened on the pool's threads, each chunk read and
+// opened on one thread while its bytes are still in that processor's
+// cache; the next batch is queued behind it, so that the threads go on to
+// it without waiting, while the batch before goes out. A whole chunk is
+// opened as not the file's last; should the read after it find the file's
+// end, it is opened again as the last.
 PayloadStatus PayloadOpener::runFile(const FileReads& reads, uint64_t start) {
+    const auto queue = [&](SealedBatch& batch, uint64_t at, uint64_t first) {
+        batch.firstRead.store(false);
+        pool_.queue(kBatch, [&batch, &reads, at, first](size_t i, ChaChaPoly& cipher) {
+            const ptrdiff_t got =
+                reads.read(at + i * kSealedChunkSize, batch.sealed.get() + i * kSealedChunkSize,
+                           kSealedChunkSize);
+            batch.got[i] = got;
+            if (i == 0) {
+                batch.firstRead.store(true, std::memory_order_release);
+            }
+            batch.opened[i] =
+                got >= ptrdiff_t(kTagSize) &&
+                openChunk(batch, i, first, size_t(got), size_t(got) < kSealedChunkSize, cipher);
+        });
+    };
     SealedBatch* batch = &batches_[0];
     SealedBatch* next = &batches_[1];
     SealedBatch* ready = nullptr; // verified, to go out
     uint64_t at = start;
-    bool firstRead = false; // the batch's first chunk read the round before
-    for (;;) {
-        const uint64_t first = counter_;
-        const uint64_t nextAt = at + kSealedBatchSize;
-        pool_.start(kBatch + 1, [&, first, firstRead](size_t i, ChaChaPoly& cipher) {
-            if (i == kBatch) {
-                next->got[0] = reads.read(nextAt, next->sealed.get(), kSealedChunkSize);
-                return;
+    queue(*batch, at, counter_);
+    const auto status = [&] {
+        for (;;) {
+            // The batch before goes out while this one is opened; then the
+            // next one, as if this one were whole, takes its place.
+            const PayloadStatus before = ready ? hand(*ready) : PayloadStatus::Ok;
+            if (before != PayloadStatus::Ok) {
+                return before;
             }
-            uint8_t* chunk = batch->sealed.get() + i * kSealedChunkSize;
-            if (i > 0 || !firstRead) {
-                batch->got[i] = reads.read(at + i * kSealedChunkSize, chunk, kSealedChunkSize);
+            const uint64_t nextAt = at + kSealedBatchSize;
+            queue(*next, nextAt, counter_ + kBatch);
+            pool_.finishOldest();
+            bool ended = false;
+            const PayloadStatus read = sizeFromReads(*batch, ended);
+            reads.counted(batch->size);
+            if (read != PayloadStatus::Ok) {
+                return read;
             }
-            const ptrdiff_t got = batch->got[i];
-            batch->opened[i] =
-                got >= ptrdiff_t(kTagSize) &&
-                openChunk(*batch, i, first, size_t(got), size_t(got) < kSealedChunkSize, cipher);
-        });
-        const PayloadStatus before = ready ? hand(*ready) : PayloadStatus::Ok;
-        pool_.finish();
-        if (before != PayloadStatus::Ok) {
-            return before;
+            if (batch->size == 0) {
+                return PayloadStatus::Damaged; // no chunk at all
+            }
+            if (ended && endsBadly(batch->size, batch->chunks, counter_)) {
+                return PayloadStatus::Damaged;
+            }
+            const uint64_t first = counter_;
+            counter_ += batch->chunks;
+            if (!ended) {
+                awaitFirstRead(next->firstRead);
+                ended = next->got[0] == 0;
+            }
+            const size_t last = batch->chunks - 1;
+            if (ended && size_t(batch->got[last]) == kSealedChunkSize) {
+                openChunk(*batch, last, first, kSealedChunkSize, true, *tail_);
+            }
+            if (!allOpened(*batch, batch->chunks)) {
+                return PayloadStatus::Damaged;
+            }
+            if (ended) {
+                return hand(*batch);
+            }
+            ready = batch;
+            std::swap(batch, next);
+            at = nextAt;
         }
-        bool ended = false;
-        const PayloadStatus read = sizeFromReads(*batch, ended);
-        reads.counted(batch->size);
-        if (read != PayloadStatus::Ok) {
-            return read;
-        }
-        if (batch->size == 0) {
-            return PayloadStatus::Damaged; // no chunk at all
-        }
-        if (ended && endsBadly(batch->size, batch->chunks, counter_)) {
-            return PayloadStatus::Damaged;
-        }
-        counter_ += batch->chunks;
-        ended = ended || next->got[0] == 0;
-        const size_t last = batch->chunks - 1;
-        if (ended && size_t(batch->got[last]) == kSealedChunkSize) {
-            openChunk(*batch, last, first, kSealedChunkSize, true, *tail_);
-        }
-        if (!allOpened(*batch, batch->chunks)) {
-            return PayloadStatus::Damaged;
-        }
-        if (ended) {
-            return hand(*batch);
-        }
-        ready = batch;
-        std::swap(batch, next);
-        at = nextAt;
-        firstRead = true;
-    }
+    }();
+    pool_.finish(); // the batch queued ahead reads through reads
+    return status;
 }
 
 } // namespace
@@ -314,6 +335,7 @@ struct PayloadWriter::Batch {
     size_t chunks = 0;
     uint64_t first = 0; // the counter of its first chunk
     bool sealing = false;
+    std::atomic<bool> firstRead{false}; // got[0] is in, for a file read at offsets
     // Whether the last chunk of a full batch is the file's shows only with
     // a byte more; that one chunk waits, the others are sealed meanwhile.
     bool tailWaits = false;
@@ -447,10 +469,10 @@ bool PayloadWriter::writeSealed(Batch& batch) {
     return !failed_;
 }
 
-// As openPayload's runFile: each round reads and seals a batch, each chunk
-// on one thread, and reads the next batch's first chunk, while the batch
-// before goes out. A whole chunk is sealed as not the file's last, and
-// again as the last should the read after it find the file's end.
+// As openPayload's runFile: each batch is read and sealed, each chunk on
+// one thread, with the next one queued behind it, while the batch before
+// goes out. A whole chunk is sealed as not the file's last, and again as
+// the last should the read after it find the file's end.
 PayloadStatus PayloadWriter::sealFile(const FileReads& reads,
                                       const std::function<bool()>& afterBatch) {
     const auto handOn = [&](Batch& batch) {
@@ -459,50 +481,58 @@ PayloadStatus PayloadWriter::sealFile(const FileReads& reads,
         }
         return afterBatch && !afterBatch() ? PayloadStatus::Stopped : PayloadStatus::Ok;
     };
+    const auto queue = [&](Batch& batch, uint64_t at, uint64_t first) {
+        batch.first = first;
+        batch.sealing = true;
+        batch.firstRead.store(false);
+        pool_->queue(kBatch, [&batch, &reads, at](size_t i, ChaChaPoly& cipher) {
+            const ptrdiff_t got =
+                reads.read(at + i * kChunkSize, batch.plain.get() + i * kChunkSize, kChunkSize);
+            batch.got[i] = got;
+            if (i == 0) {
+                batch.firstRead.store(true, std::memory_order_release);
+            }
+            if (got >= 0) {
+                batch.sealChunkOf(i, size_t(got), size_t(got) < kChunkSize, cipher);
+            }
+        });
+    };
     Batch* batch = &batches_[0];
     Batch* next = &batches_[1];
     Batch* ready = nullptr; // sealed, to go out
     uint64_t at = 0;
-    bool firstRead = false; // the batch's first chunk read the round before
-    for (;;) {
-        batch->first = counter_;
-        batch->sealing = true;
-        const uint64_t nextAt = at + kBatchSize;
-        pool_->start(kBatch + 1, [&, firstRead](size_t i, ChaChaPoly& cipher) {
-            if (i == kBatch) {
-                next->got[0] = reads.read(nextAt, next->plain.get(), kChunkSize);
-                return;
+    queue(*batch, at, counter_);
+    const auto status = [&] {
+        for (;;) {
+            const PayloadStatus before = ready ? handOn(*ready) : PayloadStatus::Ok;
+            if (before != PayloadStatus::Ok) {
+                return before;
             }
-            if (i > 0 || !firstRead) {
-                batch->got[i] = reads.read(at + i * kChunkSize, batch->plain.get() + i * kChunkSize,
-                                           kChunkSize);
+            const uint64_t nextAt = at + kBatchSize;
+            queue(*next, nextAt, counter_ + kBatch);
+            pool_->finishOldest();
+            if (!measure(*batch, reads)) {
+                return PayloadStatus::ReadFailed;
             }
-            const ptrdiff_t got = batch->got[i];
-            if (got >= 0) {
-                batch->sealChunkOf(i, size_t(got), size_t(got) < kChunkSize, cipher);
+            bool ended = batch->chunks < kBatch || batch->held < kBatchSize;
+            if (!ended) {
+                awaitFirstRead(next->firstRead);
+                ended = next->got[0] == 0;
             }
-        });
-        const PayloadStatus before = ready ? handOn(*ready) : PayloadStatus::Ok;
-        pool_->finish();
-        if (before != PayloadStatus::Ok) {
-            return before;
+            const size_t last = batch->chunks - 1;
+            if (ended && size_t(batch->got[last]) == kChunkSize) {
+                batch->sealChunkOf(last, kChunkSize, true, *tail_);
+            }
+            if (ended) {
+                return handOn(*batch);
+            }
+            ready = batch;
+            std::swap(batch, next);
+            at = nextAt;
         }
-        if (!measure(*batch, reads)) {
-            return PayloadStatus::ReadFailed;
-        }
-        const bool ended = batch->chunks < kBatch || batch->held < kBatchSize || next->got[0] == 0;
-        const size_t last = batch->chunks - 1;
-        if (ended && size_t(batch->got[last]) == kChunkSize) {
-            batch->sealChunkOf(last, kChunkSize, true, *tail_);
-        }
-        if (ended) {
-            return handOn(*batch);
-        }
-        ready = batch;
-        std::swap(batch, next);
-        at = nextAt;
-        firstRead = true;
-    }
+    }();
+    pool_->finish(); // the batch queued ahead reads through reads
+    return status;
 }
 
 // The chunks read give the batch's plaintext and chunk count; a short one
