@@ -17,9 +17,10 @@
 # Goals (reported, not enforced), medians of the per-round ratios: to
 # /dev/null, encrypt and decrypt within 2 x cat, decrypt within 0.2 x
 # age -d, eight processors at least 3 x as fast as one; to a file, encrypt
-# and decrypt within 1.1 x cp+sync, decrypt within 0.5 x (age -d + sync);
-# peak memory at work factor 18 within 288 MiB, and under 32 MiB beyond
-# scrypt's own.
+# and decrypt within 1.0 x cp+sync, and their slowest runs within 1.5 x
+# cp+sync's slowest (--rounds 10 shows the odd slow run), decrypt within
+# 0.5 x (age -d + sync); peak memory at work factor 18 within 288 MiB, and
+# under 32 MiB beyond scrypt's own.
 set -euo pipefail
 
 source "$(dirname -- "${BASH_SOURCE[0]}")/timing.sh"
@@ -120,8 +121,10 @@ bench_ratio "decrypt / cat" dec8 cat "<=" 2
 bench_ratio "decrypt / age -d" dec8 age_d "<=" 0.2
 bench_ratio "encrypt, 1 processor / 8" enc1 enc8 ">=" 3
 bench_ratio "decrypt, 1 processor / 8" dec1 dec8 ">=" 3
-bench_ratio "encrypt to a file / cp+sync" enc_file cp_sync "<=" 1.1
-bench_ratio "decrypt to a file / cp+sync" dec_file cp_sync "<=" 1.1
+bench_ratio "encrypt to a file / cp+sync" enc_file cp_sync "<=" 1.0
+bench_ratio "decrypt to a file / cp+sync" dec_file cp_sync "<=" 1.0
+bench_slowest_ratio "encrypt to a file / cp+sync" enc_file cp_sync 1.5
+bench_slowest_ratio "decrypt to a file / cp+sync" dec_file cp_sync 1.5
 bench_ratio "decrypt to a file / age -d+sync" dec_file age_d_sync "<=" 0.5
 awk -v s="$peak_small" -v f="$peak_default" 'BEGIN {
     printf "peak memory, work factor 10  %6.1f MiB (< 32 beyond scrypt'"'"'s 1 MiB) %s\n", s / 1024, (s < 33 * 1024) ? "ok" : "MISSED"

@@ -3,8 +3,8 @@
 # commands in a new random order, each with its input in the page cache,
 # so that no command gains or loses by its place (on a shared machine the
 # place alone moved one command by 3 x). Reports give each command's
-# minimum and median and the ratio of two commands within each round, and
-# the machine's load, which the figures depend on.
+# minimum, median, 90th percentile and maximum, the ratio of two commands
+# within each round, and the machine's load, which the figures depend on.
 #
 #   bench_add NAME INPUT COMMAND...   a command to time, INPUT cached first
 #   bench_add_reported NAME INPUT COMMAND...
@@ -14,10 +14,13 @@
 #                                     the script's own, if defined: run
 #                                     before and after each round, untimed
 #   bench_run                         $rounds rounds
-#   bench_rows WIDTH NAME:LABEL...    min, median and rate per command
+#   bench_rows WIDTH NAME:LABEL...    min, median, p90, max and rate per
+#                                     command
 #   bench_random_file PATH            $size_mib MiB of random bytes
 #   bench_ratio LABEL A B OP GOAL     A / B per round, its median against
 #                                     the goal (OP is <= or >=)
+#   bench_slowest_ratio LABEL A B GOAL
+#                                     A's slowest round over B's slowest
 
 me=$(basename -- "$0")
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -168,18 +171,23 @@ nth() { awk -v n="$2" '{ print $n }' <<<"${times[$1]}"; }
 median() { tr ' ' '\n' <<<"$1" | grep . | sort -g | awk '{ v[NR] = $1 } END {
     print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 minimum() { tr ' ' '\n' <<<"$1" | grep . | sort -g | head -n1; }
+maximum() { tr ' ' '\n' <<<"$1" | grep . | sort -g | tail -n1; }
+# The nearest-rank percentile P (0 to 100) of the times.
+percentile() { tr ' ' '\n' <<<"$1" | grep . | sort -g | awk -v p="$2" '{ v[NR] = $1 } END {
+    r = int(p * NR / 100); if (r < p * NR / 100) r++; if (r < 1) r = 1; print v[r] }'; }
 
-# bench_rows WIDTH NAME:LABEL...: min and median of each, the rate of the
-# median for the file of $size_mib MiB.
+# bench_rows WIDTH NAME:LABEL...: min, median, p90 and max of each, the
+# rate of the median for the file of $size_mib MiB.
 bench_rows() {
     local width=$1 row
     shift
-    printf "  %-${width}s %8s %8s  %s\n" "" "min s" "median s" "(MB/s at the median)"
+    printf "  %-${width}s %8s %8s %8s %8s  %s\n" "" "min s" "median s" "p90 s" "max s" "(MB/s at the median)"
     for row in "$@"; do
-        local name=${row%%:*}
-        awk -v n="${row#*:}" -v lo="$(minimum "${times[$name]}")" -v t="$(median "${times[$name]}")" \
-            -v mib="$size_mib" -v w="$width" \
-            'BEGIN { printf "  %-" w "s %8.3f %8.3f  (%7.1f MB/s)\n", n, lo, t, mib * 1048576 / t / 1e6 }'
+        local name=${row%%:*} all
+        all=${times[$name]}
+        awk -v n="${row#*:}" -v lo="$(minimum "$all")" -v t="$(median "$all")" \
+            -v p90="$(percentile "$all" 90)" -v hi="$(maximum "$all")" -v mib="$size_mib" -v w="$width" \
+            'BEGIN { printf "  %-" w "s %8.3f %8.3f %8.3f %8.3f  (%7.1f MB/s)\n", n, lo, t, p90, hi, mib * 1048576 / t / 1e6 }'
     done
 }
 
@@ -193,6 +201,14 @@ bench_ratio() {
     awk -v l="$label" -v m="$(median "$per")" -v op="$op" -v g="$goal" -v per="$per" 'BEGIN {
         ok = (op == "<=") ? (m <= g) : (m >= g)
         printf "  %-34s %5.2f  (%s %s) %-6s per round: %s\n", l, m, op, g, ok ? "ok" : "MISSED", per }'
+}
+
+# bench_slowest_ratio LABEL A B GOAL: A's slowest run over B's slowest, in
+# the same rounds, against the goal (at most).
+bench_slowest_ratio() {
+    local label=$1 a=$2 b=$3 goal=$4
+    awk -v l="$label" -v x="$(maximum "${times[$a]}")" -v y="$(maximum "${times[$b]}")" -v g="$goal" 'BEGIN {
+        printf "  %-34s %5.2f  (<= %s) %-6s slowest: %.3f s / %.3f s\n", l, x / y, g, (x / y <= g) ? "ok" : "MISSED", x, y }'
 }
 
 # bench_random_file PATH: $size_mib MiB of random bytes (one random MiB

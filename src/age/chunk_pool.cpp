@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cstring>
 
 namespace age {
@@ -11,6 +12,32 @@ namespace {
 // A batch of 64 chunks still gives each of 16 threads four; past that the
 // reading thread sets the pace anyway.
 constexpr unsigned kMaxThreads = 16;
+
+// How long a thread watches for the next batch, or the caller for the end
+// of this one, before it sleeps: a batch takes a few hundred microseconds
+// on eight threads, and waking a sleeping thread on a virtual machine
+// costs tens of them, each batch.
+constexpr auto kWatch = std::chrono::microseconds(100);
+
+void relax() {
+#if defined(__i386__) || defined(__x86_64__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+template <typename Ready> void watchFor(const Ready& ready) {
+    const auto until = std::chrono::steady_clock::now() + kWatch;
+    while (!ready()) {
+        for (int i = 0; i < 32; ++i) {
+            relax();
+        }
+        if (std::chrono::steady_clock::now() > until) {
+            return;
+        }
+    }
+}
 
 } // namespace
 
@@ -23,6 +50,7 @@ ChunkPool::~ChunkPool() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
+        posted_.fetch_add(1);
     }
     wake_.notify_all();
     for (auto& thread : threads_) {
@@ -40,66 +68,102 @@ void ChunkPool::startThreads() {
     }
 }
 
-// Takes indexes off the current batch until none is left.
-void ChunkPool::share(std::unique_lock<std::mutex>& lock, ChaChaPoly& cipher) {
-    while (next_ < count_) {
-        const size_t index = next_++;
-        lock.unlock();
-        work_(index, cipher);
-        lock.lock();
-        ++finished_;
+ChunkPool::Batch* ChunkPool::open() {
+    for (const size_t k : {oldest_, oldest_ ^ 1}) {
+        Batch& batch = batches_[k];
+        if (batch.live && batch.next < batch.count) {
+            return &batch;
+        }
+    }
+    return nullptr;
+}
+
+// Does one index of the batch; the lock is held before and after.
+void ChunkPool::take(std::unique_lock<std::mutex>& lock, Batch& batch, ChaChaPoly& cipher) {
+    const size_t index = batch.next++;
+    ++batch.busy;
+    lock.unlock();
+    batch.work(index, cipher);
+    lock.lock();
+    --batch.busy;
+    ++batch.finished;
+    if (batch.done()) {
+        completed_.fetch_add(1, std::memory_order_release);
+        done_.notify_all();
     }
 }
 
 void ChunkPool::serve() {
     ChaChaPoly cipher(key_);
-    uint64_t seen = 0;
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [&] { return stopping_ || round_ != seen; });
+        // Whatever is posted after this was seen wakes the thread again.
+        const uint64_t seen = posted_.load();
+        while (Batch* batch = open()) {
+            take(lock, *batch, cipher);
+        }
         if (stopping_) {
             return;
         }
-        seen = round_;
-        ++busy_;
-        share(lock, cipher);
-        --busy_;
-        if (finished_ == count_ && busy_ == 0) {
-            done_.notify_one();
+        if (posted_.load() == seen) {
+            lock.unlock();
+            watchFor([&] { return posted_.load(std::memory_order_acquire) != seen; });
+            lock.lock();
         }
+        wake_.wait(lock, [&] { return stopping_ || posted_.load() != seen; });
     }
 }
 
-void ChunkPool::start(size_t count, Work work) {
-    finish();
-    if (count > 1 && threads_.empty()) {
-        startThreads();
-    }
-    {
-        std::lock_guard lock(mutex_);
-        work_ = std::move(work);
-        count_ = count;
-        next_ = 0;
-        finished_ = 0;
-        ++round_;
-    }
-    if (threads_.empty() || count <= 1) {
-        std::unique_lock lock(mutex_);
-        share(lock, own_);
-    } else {
-        wake_.notify_all();
-    }
-}
-
-void ChunkPool::finish() {
+void ChunkPool::queue(size_t count, Work work) {
     std::unique_lock lock(mutex_);
-    if (!work_) {
+    if (batches_[0].live && batches_[1].live) {
+        lock.unlock();
+        finishOldest();
+        lock.lock();
+    }
+    if (count > 1 && threads_.empty()) {
+        lock.unlock();
+        startThreads();
+        lock.lock();
+    }
+    Batch& batch = batches_[batches_[oldest_].live ? oldest_ ^ 1 : oldest_];
+    batch.work = std::move(work);
+    batch.count = count;
+    batch.next = 0;
+    batch.finished = 0;
+    batch.busy = 0;
+    batch.live = true;
+    if (threads_.empty() || count <= 1) {
+        while (batch.next < batch.count) {
+            take(lock, batch, own_);
+        }
         return;
     }
-    share(lock, own_);
+    posted_.fetch_add(1, std::memory_order_release);
+    lock.unlock();
+    wake_.notify_all();
+}
+
+void ChunkPool::finishOldest() {
+    std::unique_lock lock(mutex_);
+    Batch& batch = batches_[oldest_];
+    if (!batch.live) {
+        return;
+    }
+    while (batch.next < batch.count) {
+        take(lock, batch, own_);
+    }
     // A thread still inside the batch may be calling the work.
-    done_.wait(lock, [&] { return finished_ == count_ && busy_ == 0; });
-    work_ = nullptr;
+    if (!batch.done()) {
+        const uint64_t before = completed_.load();
+        lock.unlock();
+        watchFor([&] { return completed_.load(std::memory_order_acquire) != before; });
+        lock.lock();
+    }
+    done_.wait(lock, [&] { return batch.done(); });
+    batch.work = nullptr;
+    batch.live = false;
+    oldest_ ^= 1;
 }
 
 } // namespace age

@@ -6,6 +6,7 @@
 
 #include "age/gcrypt_primitives.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
@@ -23,25 +24,48 @@ class ChunkPool {
     using Work = std::function<void(size_t index, ChaChaPoly& cipher)>;
 
     explicit ChunkPool(const uint8_t key[kKeySize]);
-    ~ChunkPool(); // finishes a started batch first
+    ~ChunkPool(); // finishes the batches started first
     ChunkPool(const ChunkPool&) = delete;
     ChunkPool& operator=(const ChunkPool&) = delete;
 
     // Hands work for every index below count to the threads and returns at
-    // once (for a single chunk, or with no threads, once it is done); one
-    // batch at a time. work must stay valid until finish().
-    void start(size_t count, Work work);
-    // Does what no thread has taken yet and returns when the batch is done.
-    void finish();
+    // once (for a single chunk, or with no threads, once it is done), after
+    // finishing any batch under way. work must stay valid until finish().
+    void start(size_t count, Work work) {
+        finish();
+        queue(count, std::move(work));
+    }
+    // The same beside the one batch under way, whose indexes the threads
+    // take first: the threads go on to this one without waiting.
+    void queue(size_t count, Work work);
+    // Does what no thread has taken yet of the oldest batch and returns
+    // when it is done.
+    void finishOldest();
+    // The same for every batch started.
+    void finish() {
+        finishOldest();
+        finishOldest();
+    }
     void run(size_t count, Work work) {
         start(count, std::move(work));
         finish();
     }
 
   private:
+    struct Batch {
+        Work work;
+        size_t count = 0;
+        size_t next = 0;
+        size_t finished = 0;
+        size_t busy = 0; // threads inside its work
+        bool live = false;
+        bool done() const { return finished == count && busy == 0; }
+    };
+
     void startThreads();
     void serve();
-    void share(std::unique_lock<std::mutex>& lock, ChaChaPoly& cipher);
+    Batch* open(); // the oldest batch with an index left, or null
+    void take(std::unique_lock<std::mutex>& lock, Batch& batch, ChaChaPoly& cipher);
 
     Key key_;
     ChaChaPoly own_;
@@ -49,13 +73,13 @@ class ChunkPool {
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable done_;
-    Work work_;
-    size_t count_ = 0;
-    size_t next_ = 0;
-    size_t finished_ = 0;
-    size_t busy_ = 0;
-    uint64_t round_ = 0;
+    Batch batches_[2];
+    size_t oldest_ = 0;
     bool stopping_ = false;
+    // Counts of batches started and done, watched without the lock by a
+    // thread that waits a moment before it sleeps.
+    std::atomic<uint64_t> posted_{0};
+    std::atomic<uint64_t> completed_{0};
 };
 
 } // namespace age

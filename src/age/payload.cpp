@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 namespace age {
 
@@ -14,6 +16,13 @@ namespace {
 constexpr size_t kBatch = 64;
 constexpr size_t kBatchSize = kBatch * kChunkSize;
 constexpr size_t kSealedBatchSize = kBatch * kSealedChunkSize;
+
+// The next batch's first chunk is the first its threads take: a short wait.
+void awaitFirstRead(const std::atomic<bool>& firstRead) {
+    while (!firstRead.load(std::memory_order_acquire)) {
+        std::this_thread::yield();
+    }
+}
 
 // An 11-byte big-endian counter, then the last-chunk flag.
 void chunkNonce(uint64_t counter, bool last, uint8_t nonce[kNonceSize]) {
@@ -61,16 +70,23 @@ struct SealedBatch {
     size_t size = 0;                     // of them, this batch's
     size_t chunks = 0;
     bool more = false;
+    std::atomic<bool> firstRead{false}; // got[0] is in, for a file read at offsets
 };
 
-// Opens chunk i of the batch, the first numbered first; last: the file's.
-bool openChunk(SealedBatch& batch, size_t i, uint64_t first, bool last, ChaChaPoly& cipher) {
+// Opens chunk i of the batch, of sealedSize bytes (its tag included), the
+// first numbered first; last: the file's.
+bool openChunk(SealedBatch& batch, size_t i, uint64_t first, size_t sealedSize, bool last,
+               ChaChaPoly& cipher) {
     uint8_t nonce[kNonceSize];
     chunkNonce(first + i, last, nonce);
-    const size_t sealedSize = std::min(kSealedChunkSize, batch.size - i * kSealedChunkSize);
     batch.opened[i] = cipher.open(nonce, batch.sealed.get() + i * kSealedChunkSize,
                                   sealedSize - kTagSize, batch.plain.get() + i * kChunkSize);
     return batch.opened[i];
+}
+
+// Chunk i of a batch read in order, which is size sealed bytes long.
+size_t sealedSizeOf(const SealedBatch& batch, size_t i) {
+    return std::min(kSealedChunkSize, batch.size - i * kSealedChunkSize);
 }
 
 bool allOpened(const SealedBatch& batch, size_t chunks) {
@@ -186,7 +202,8 @@ void PayloadOpener::open(SealedBatch& batch) {
     const uint64_t first = counter_;
     counter_ += batch.chunks;
     pool_.start(batch.chunks, [&batch, first](size_t i, ChaChaPoly& cipher) {
-        openChunk(batch, i, first, !batch.more && i + 1 == batch.chunks, cipher);
+        openChunk(batch, i, first, sealedSizeOf(batch, i), !batch.more && i + 1 == batch.chunks,
+                  cipher);
     });
 }
 
@@ -226,66 +243,79 @@ PayloadStatus PayloadOpener::hand(SealedBatch& batch) {
     return PayloadStatus::Ok;
 }
 
-// Each round opens a batch and reads the next one, every chunk at its own
-// offset on the pool's threads; meanwhile the batch before goes out. The
-// last chunk of a full batch waits for the next batch's first read, which
-// tells whether it is the file's.
+// Each batch is read and opened on the pool's threads, each chunk read and
+// opened on one thread while its bytes are still in that processor's
+// cache; the next batch is queued behind it, so that the threads go on to
+// it without waiting, while the batch before goes out. A whole chunk is
+// opened as not the file's last; should the read after it find the file's
+// end, it is opened again as the last.
 PayloadStatus PayloadOpener::runFile(const FileReads& reads, uint64_t start) {
-    const auto readChunks = [&reads](SealedBatch& batch, uint64_t at, size_t i) {
-        batch.got[i] = reads.read(at + i * kSealedChunkSize,
-                                  batch.sealed.get() + i * kSealedChunkSize, kSealedChunkSize);
+    const auto queue = [&](SealedBatch& batch, uint64_t at, uint64_t first) {
+        batch.firstRead.store(false);
+        pool_.queue(kBatch, [&batch, &reads, at, first](size_t i, ChaChaPoly& cipher) {
+            const ptrdiff_t got =
+                reads.read(at + i * kSealedChunkSize, batch.sealed.get() + i * kSealedChunkSize,
+                           kSealedChunkSize);
+            batch.got[i] = got;
+            if (i == 0) {
+                batch.firstRead.store(true, std::memory_order_release);
+            }
+            batch.opened[i] =
+                got >= ptrdiff_t(kTagSize) &&
+                openChunk(batch, i, first, size_t(got), size_t(got) < kSealedChunkSize, cipher);
+        });
     };
     SealedBatch* batch = &batches_[0];
     SealedBatch* next = &batches_[1];
     SealedBatch* ready = nullptr; // verified, to go out
     uint64_t at = start;
-    pool_.run(kBatch, [&](size_t i, ChaChaPoly&) { readChunks(*batch, at, i); });
-    for (;;) {
-        bool ended = false;
-        const PayloadStatus read = sizeFromReads(*batch, ended);
-        reads.counted(batch->size);
-        if (read != PayloadStatus::Ok) {
-            // The one before settles first, as in order.
+    queue(*batch, at, counter_);
+    const auto status = [&] {
+        for (;;) {
+            // The batch before goes out while this one is opened; then the
+            // next one, as if this one were whole, takes its place.
             const PayloadStatus before = ready ? hand(*ready) : PayloadStatus::Ok;
-            return before != PayloadStatus::Ok ? before : read;
+            if (before != PayloadStatus::Ok) {
+                return before;
+            }
+            const uint64_t nextAt = at + kSealedBatchSize;
+            queue(*next, nextAt, counter_ + kBatch);
+            pool_.finishOldest();
+            bool ended = false;
+            const PayloadStatus read = sizeFromReads(*batch, ended);
+            reads.counted(batch->size);
+            if (read != PayloadStatus::Ok) {
+                return read;
+            }
+            if (batch->size == 0) {
+                return PayloadStatus::Damaged; // no chunk at all
+            }
+            if (ended && endsBadly(batch->size, batch->chunks, counter_)) {
+                return PayloadStatus::Damaged;
+            }
+            const uint64_t first = counter_;
+            counter_ += batch->chunks;
+            if (!ended) {
+                awaitFirstRead(next->firstRead);
+                ended = next->got[0] == 0;
+            }
+            const size_t last = batch->chunks - 1;
+            if (ended && size_t(batch->got[last]) == kSealedChunkSize) {
+                openChunk(*batch, last, first, kSealedChunkSize, true, *tail_);
+            }
+            if (!allOpened(*batch, batch->chunks)) {
+                return PayloadStatus::Damaged;
+            }
+            if (ended) {
+                return hand(*batch);
+            }
+            ready = batch;
+            std::swap(batch, next);
+            at = nextAt;
         }
-        if (batch->size == 0) {
-            // The one before ended the file, or there is no chunk at all.
-            return ready ? hand(*ready) : PayloadStatus::Damaged;
-        }
-        if (ended && endsBadly(batch->size, batch->chunks, counter_)) {
-            return PayloadStatus::Damaged;
-        }
-        const uint64_t first = counter_;
-        counter_ += batch->chunks;
-        const uint64_t nextAt = at + kSealedBatchSize;
-        const size_t opening = ended ? batch->chunks : batch->chunks - 1;
-        pool_.start(ended ? opening : opening + kBatch,
-                    [&, first, opening, ended](size_t i, ChaChaPoly& cipher) {
-                        if (i < opening) {
-                            openChunk(*batch, i, first, ended && i + 1 == opening, cipher);
-                        } else {
-                            readChunks(*next, nextAt, i - opening);
-                        }
-                    });
-        const PayloadStatus before = ready ? hand(*ready) : PayloadStatus::Ok;
-        pool_.finish();
-        if (before != PayloadStatus::Ok) {
-            return before;
-        }
-        if (!allOpened(*batch, opening)) {
-            return PayloadStatus::Damaged;
-        }
-        if (ended) {
-            return hand(*batch);
-        }
-        if (!openChunk(*batch, kBatch - 1, first, next->got[0] == 0, *tail_)) {
-            return PayloadStatus::Damaged;
-        }
-        ready = batch;
-        std::swap(batch, next);
-        at = nextAt;
-    }
+    }();
+    pool_.finish(); // the batch queued ahead reads through reads
+    return status;
 }
 
 } // namespace
@@ -305,14 +335,18 @@ struct PayloadWriter::Batch {
     size_t chunks = 0;
     uint64_t first = 0; // the counter of its first chunk
     bool sealing = false;
+    std::atomic<bool> firstRead{false}; // got[0] is in, for a file read at offsets
     // Whether the last chunk of a full batch is the file's shows only with
     // a byte more; that one chunk waits, the others are sealed meanwhile.
     bool tailWaits = false;
 
     void sealChunk(size_t i, bool lastOfFile, ChaChaPoly& cipher) {
+        sealChunkOf(i, std::min(kChunkSize, held - std::min(held, i * kChunkSize)), lastOfFile,
+                    cipher);
+    }
+    void sealChunkOf(size_t i, size_t size, bool lastOfFile, ChaChaPoly& cipher) {
         uint8_t nonce[kNonceSize];
         chunkNonce(first + i, lastOfFile, nonce);
-        const size_t size = std::min(kChunkSize, held - std::min(held, i * kChunkSize));
         cipher.seal(nonce, plain.get() + i * kChunkSize, size, sealed.get() + i * kSealedChunkSize);
     }
 };
@@ -435,71 +469,94 @@ bool PayloadWriter::writeSealed(Batch& batch) {
     return !failed_;
 }
 
-// As openPayload's runFile: each round seals a batch and reads the next,
-// every chunk at its own offset on the pool's threads, while the batch
-// before goes out.
+// As openPayload's runFile: each batch is read and sealed, each chunk on
+// one thread, with the next one queued behind it, while the batch before
+// goes out. A whole chunk is sealed as not the file's last, and again as
+// the last should the read after it find the file's end.
 PayloadStatus PayloadWriter::sealFile(const FileReads& reads,
                                       const std::function<bool()>& afterBatch) {
-    const auto readChunks = [&reads](Batch& batch, uint64_t at, size_t i) {
-        batch.got[i] =
-            reads.read(at + i * kChunkSize, batch.plain.get() + i * kChunkSize, kChunkSize);
-    };
     const auto handOn = [&](Batch& batch) {
         if (!writeSealed(batch)) {
             return PayloadStatus::WriteFailed;
         }
         return afterBatch && !afterBatch() ? PayloadStatus::Stopped : PayloadStatus::Ok;
     };
+    const auto queue = [&](Batch& batch, uint64_t at, uint64_t first) {
+        batch.first = first;
+        batch.sealing = true;
+        batch.firstRead.store(false);
+        pool_->queue(kBatch, [&batch, &reads, at](size_t i, ChaChaPoly& cipher) {
+            const ptrdiff_t got =
+                reads.read(at + i * kChunkSize, batch.plain.get() + i * kChunkSize, kChunkSize);
+            batch.got[i] = got;
+            if (i == 0) {
+                batch.firstRead.store(true, std::memory_order_release);
+            }
+            if (got >= 0) {
+                batch.sealChunkOf(i, size_t(got), size_t(got) < kChunkSize, cipher);
+            }
+        });
+    };
     Batch* batch = &batches_[0];
     Batch* next = &batches_[1];
     Batch* ready = nullptr; // sealed, to go out
     uint64_t at = 0;
-    pool_->run(kBatch, [&](size_t i, ChaChaPoly&) { readChunks(*batch, at, i); });
-    for (;;) {
-        bool ended = false;
-        batch->held = 0;
-        for (const ptrdiff_t got : batch->got) {
-            if (got < 0) {
-                reads.counted(batch->held);
+    queue(*batch, at, counter_);
+    const auto status = [&] {
+        for (;;) {
+            const PayloadStatus before = ready ? handOn(*ready) : PayloadStatus::Ok;
+            if (before != PayloadStatus::Ok) {
+                return before;
+            }
+            const uint64_t nextAt = at + kBatchSize;
+            queue(*next, nextAt, counter_ + kBatch);
+            pool_->finishOldest();
+            if (!measure(*batch, reads)) {
                 return PayloadStatus::ReadFailed;
             }
-            batch->held += size_t(got);
-            if (size_t(got) < kChunkSize) {
-                ended = true; // what a read after it gave is not taken
-                break;
+            bool ended = batch->chunks < kBatch || batch->held < kBatchSize;
+            if (!ended) {
+                awaitFirstRead(next->firstRead);
+                ended = next->got[0] == 0;
             }
+            const size_t last = batch->chunks - 1;
+            if (ended && size_t(batch->got[last]) == kChunkSize) {
+                batch->sealChunkOf(last, kChunkSize, true, *tail_);
+            }
+            if (ended) {
+                return handOn(*batch);
+            }
+            ready = batch;
+            std::swap(batch, next);
+            at = nextAt;
         }
-        reads.counted(batch->held);
-        if (batch->held == 0 && ready) {
-            return handOn(*ready); // its last chunk ended the file
+    }();
+    pool_->finish(); // the batch queued ahead reads through reads
+    return status;
+}
+
+// The chunks read give the batch's plaintext and chunk count; a short one
+// ends the file (an empty first one stands for an empty file), and what a
+// read after it gave is not taken. False when a read failed.
+bool PayloadWriter::measure(Batch& batch, const FileReads& reads) {
+    batch.held = 0;
+    batch.chunks = 0;
+    for (const ptrdiff_t got : batch.got) {
+        if (got < 0) {
+            reads.counted(batch.held);
+            return false;
         }
-        const uint64_t nextAt = at + kBatchSize;
-        if (ended) {
-            seal(*batch, true);
-        } else {
-            // The next batch is read beside this one's sealing.
-            const size_t sealing = prepare(*batch, false);
-            pool_->start(sealing + kBatch, [&, sealing](size_t i, ChaChaPoly& cipher) {
-                if (i < sealing) {
-                    batch->sealChunk(i, false, cipher);
-                } else {
-                    readChunks(*next, nextAt, i - sealing);
-                }
-            });
+        batch.held += size_t(got);
+        if (got > 0 || batch.chunks == 0) {
+            ++batch.chunks;
         }
-        const PayloadStatus before = ready ? handOn(*ready) : PayloadStatus::Ok;
-        pool_->finish();
-        if (before != PayloadStatus::Ok) {
-            return before;
+        if (size_t(got) < kChunkSize) {
+            break;
         }
-        if (ended) {
-            return handOn(*batch);
-        }
-        sealTail(*batch, next->got[0] == 0);
-        ready = batch;
-        std::swap(batch, next);
-        at = nextAt;
     }
+    counter_ += batch.chunks;
+    reads.counted(batch.held);
+    return true;
 }
 
 PayloadStatus openPayload(const uint8_t fileKey[kFileKeySize], std::string prefix, ByteSource& in,

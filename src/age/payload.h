@@ -65,6 +65,7 @@ class PayloadWriter : public ByteSink {
     void seal(Batch& batch, bool last);
     bool writeSealed(Batch& batch);
     void sealTail(Batch& batch, bool lastOfFile);
+    bool measure(Batch& batch, const FileReads& reads);
     bool drain(Batch& batch);
     Batch& other();
 

@@ -1,3 +1,4 @@
+#include "files/direct_writes_posix.h"
 #include "files/os_file.h"
 #include "files/os_file_common.h"
 #include "files/output_target_posix.h"
@@ -37,6 +38,11 @@ constexpr uint64_t kFlushEvery = uint64_t{8} << 20;
 // probe put 1 GiB out faster in 1 MiB writes than in the age payload's
 // 4 MiB ones; 256 KiB gave no more.
 constexpr size_t kWritePiece = size_t{1} << 20;
+// Past this many bytes the output goes on in direct writes (a multiple
+// of their alignment): smaller ones stay in the page cache as ever, and
+// reach the file as they are written.
+constexpr uint64_t kDirectFrom = uint64_t{16} << 20;
+static_assert(kDirectFrom % DirectWrites::kAlign == 0);
 
 // Creates a new file named prefix and six random letters in the folder,
 // through the folder's handle, so that it lands in the folder the rename
@@ -315,6 +321,8 @@ struct AtomicOutput::State {
     int handle = -1;
     int folder = -1; // the target's folder, followed if it moves
     std::unique_ptr<BackgroundFlush> flusher;
+    std::unique_ptr<DirectWrites> direct; // from kDirectFrom on, where the file takes them
+    bool buffered = false;                // the file refused direct writes
     uint64_t written = 0;
     uint64_t flushedAt = 0; // written when a flush was last asked for
     ByteString target;
@@ -383,6 +391,7 @@ bool AtomicOutput::open(const ByteString& name, const InputFile* like) {
     s.target = target;
     s.written = 0;
     s.flushedAt = 0;
+    s.buffered = false;
     error_ = {};
     return true;
 }
@@ -393,7 +402,20 @@ bool AtomicOutput::writeAll(const uint8_t* data, size_t size) {
         return false;
     }
     while (size > 0) {
-        const size_t piece = std::min(size, kWritePiece);
+        if (!s.buffered && s.written == kDirectFrom && !s.direct) {
+            s.direct = DirectWrites::start(s.handle, s.written);
+            s.buffered = !s.direct;
+        }
+        if (s.direct) {
+            s.written += size;
+            if (!s.direct->write(data, size)) {
+                error_ = FileCause::system(FileCall::Write, s.direct->error());
+                return false;
+            }
+            return true;
+        }
+        const uint64_t room = s.buffered ? kWritePiece : kDirectFrom - s.written;
+        const size_t piece = size_t(std::min<uint64_t>({size, kWritePiece, room}));
         const size_t put = writeFully(s.handle, data, piece, error_);
         s.written += put;
         if (put < piece) {
@@ -428,6 +450,10 @@ bool AtomicOutput::commit() {
         return false;
     }
     FileCause failure;
+    if (s.direct && !s.direct->finish()) {
+        failure = FileCause::system(FileCall::Write, s.direct->error());
+    }
+    s.direct.reset();
     if (s.flusher) {
         s.flusher->stop();
         if (const int flushed = s.flusher->failure(); flushed != 0) {
@@ -465,7 +491,8 @@ bool AtomicOutput::commit() {
 
 void AtomicOutput::abort() {
     State& s = *state_;
-    s.flusher.reset(); // before the file it flushes is closed
+    s.direct.reset(); // before the file it writes is closed
+    s.flusher.reset();
     if (s.handle >= 0) {
         ::close(s.handle);
         s.handle = -1;

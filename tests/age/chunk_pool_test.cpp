@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <bit>
+#include <vector>
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -42,5 +44,40 @@ TEST(UsableProcessors, FollowTheAffinity) {
     sched_setaffinity(0, sizeof all, &all);
 }
 #endif
+
+// A batch queued behind another is taken up as the threads come free:
+// finishing the oldest leaves every index of it done, finishing all every
+// index of both, and a third queued behind two waits for the first.
+TEST(ChunkPool, QueuedBatchesAreDoneInFullAndInOrderOfFinishing) {
+    constexpr size_t kCount = 300;
+    const uint8_t key[age::kKeySize] = {1};
+    age::ChunkPool pool(key);
+    std::vector<std::atomic<int>> done(3 * kCount);
+    const auto mark = [&](size_t batch) {
+        return [&done, batch](size_t i, age::ChaChaPoly&) { done[batch * kCount + i] += 1; };
+    };
+    const auto all = [&](size_t batch) {
+        for (size_t i = 0; i < kCount; ++i) {
+            if (done[batch * kCount + i] != 1) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (int round = 0; round < 20; ++round) {
+        for (auto& d : done) {
+            d = 0;
+        }
+        pool.queue(kCount, mark(0));
+        pool.queue(kCount, mark(1));
+        pool.finishOldest();
+        EXPECT_TRUE(all(0));
+        pool.queue(kCount, mark(2)); // behind the second
+        pool.finishOldest();
+        EXPECT_TRUE(all(1));
+        pool.finish();
+        EXPECT_TRUE(all(2));
+    }
+}
 
 } // namespace

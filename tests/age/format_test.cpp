@@ -583,6 +583,29 @@ INSTANTIATE_TEST_SUITE_P(Sizes, AtOffsets,
                                            64 * kChunkSize + 1, 128 * kChunkSize,
                                            130 * kChunkSize + 5));
 
+// A payload cut where a batch ends lacks its last chunk, though every
+// chunk left verifies as one that is not the last: refused either way.
+TEST(AtOffsets, APayloadCutAtABatchsEndIsDamaged) {
+    const std::string plain = random(130 * kChunkSize + 5, 14);
+    const uint8_t fileKey[kFileKeySize] = {5};
+    MemoryFile file{plain};
+    MemorySink sealed;
+    {
+        PayloadWriter writer(sealed, fileKey);
+        ASSERT_EQ(writer.sealFile(file.reads(), {}), PayloadStatus::Ok);
+    }
+    for (const size_t chunks : {64, 128}) {
+        const std::string cut =
+            sealed.bytes.substr(0, kPayloadNonceSize + chunks * kSealedChunkSize);
+        for (const bool atOffsets : {false, true}) {
+            MemorySink sink;
+            EXPECT_EQ(openedPayload(fileKey, cut, sink, atOffsets), PayloadStatus::Damaged)
+                << chunks << " chunks, at offsets " << atOffsets;
+            EXPECT_EQ(sink.bytes.size(), (chunks - 64) * kChunkSize);
+        }
+    }
+}
+
 // Whole files past the size from which their payload is read at offsets,
 // binary and armored, through the file seam.
 TEST(AtOffsets, WholeFilesGoThroughTheFileSeam) {

@@ -242,6 +242,73 @@ TEST(AtomicOutput, ACommitOverAFolderMadeMeanwhileBlamesTheRename) {
     EXPECT_EQ(dir.entries(), std::set<std::string>{"out"});
 }
 
+// Bytes that show a piece misplaced by any whole number of blocks.
+std::string patterned(size_t size) {
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i) {
+        bytes[i] = char((i * 131) ^ (i >> 12));
+    }
+    return bytes;
+}
+
+// Writes bytes in pieces of uneven sizes, as the engines hand them on.
+bool putInPieces(AtomicOutput& out, const std::string& bytes) {
+    static constexpr size_t kPieces[] = {1, 4095, 65552, (size_t{1} << 20) + 3, 4096, 7};
+    size_t at = 0;
+    for (size_t k = 0; at < bytes.size(); ++k) {
+        const size_t take = std::min(kPieces[k % std::size(kPieces)], bytes.size() - at);
+        if (!out.writeAll(reinterpret_cast<const uint8_t*>(bytes.data() + at), take)) {
+            return false;
+        }
+        at += take;
+    }
+    return true;
+}
+
+// Past 16 MiB an output goes out past the page cache in pieces of 4 MiB:
+// the sizes around those edges, over an older file, keep every byte.
+TEST(AtomicOutput, LargeOutputsKeepEveryByte) {
+    constexpr size_t kMiB = size_t{1} << 20;
+    const std::string all = patterned(25 * kMiB + 4097);
+    for (const size_t size : {16 * kMiB + 1, 20 * kMiB, all.size()}) {
+        SCOPED_TRACE(size);
+        TempDir dir;
+        const std::string target = dir / "out";
+        writeFile(target, "old");
+        const std::string bytes = all.substr(0, size);
+        AtomicOutput out;
+        ASSERT_TRUE(out.open(target));
+        ASSERT_TRUE(putInPieces(out, bytes));
+        ASSERT_TRUE(out.commit());
+        EXPECT_TRUE(readFile(target) == bytes);
+        EXPECT_EQ(dir.entries(), std::set<std::string>{"out"});
+    }
+}
+
+#ifndef _WIN32
+// A write that fails on the thread that writes a large output still fails
+// the output: the commit refuses, and the older file stays.
+TEST(AtomicOutput, AFailedWriteOfALargeOutputKeepsTheOldFile) {
+    TempDir dir;
+    const std::string target = dir / "out";
+    writeFile(target, "old");
+    const int result = runWithFileSizeLimit(21 << 20, [&] {
+        AtomicOutput out;
+        if (!out.open(target)) {
+            return 1;
+        }
+        const bool wrote = putInPieces(out, patterned(36 << 20));
+        if (wrote && out.commit()) {
+            return 2;
+        }
+        return out.error() == FileCause::system(FileCall::Write, EFBIG) ? 0 : 3;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(readFile(target), "old");
+    EXPECT_EQ(dir.entries(), std::set<std::string>{"out"});
+}
+#endif
+
 TEST(AtomicOutput, RefusesAFolderOrReadOnlyFileAsTarget) {
     TempDir dir;
     fs::create_directory(dir / "folder");
