@@ -245,7 +245,8 @@ TEST_F(KeysSuite, APassphraseProtectedIdentityFileTakesTheTypedPassword) {
 
 // The run for keys goes through the progress window, and stops there.
 TEST_F(KeysSuite, ARunForKeysStopsInTheProgressWindow) {
-    const std::string big(8 * 1024 * 1024, 'x');
+    // Past the hold by more than the payload's batch read ahead (4 MiB).
+    const std::string big(16 * 1024 * 1024, 'x');
     write("velky.bin", big);
     remember("keys", {newKey("klic.txt")}, {path("klic.txt")});
     for (const char* button : {"EncryptBtn", "DecryptBtn"}) {
