@@ -1,6 +1,5 @@
 #include "cli/key_sources.h"
 
-#include "age/age_file.h"
 #include "age/key_files.h"
 #include "age/key_parser.h"
 #include "cli/exit_codes.h"
@@ -9,13 +8,11 @@
 #include "cli/report.h"
 #include "cli/ssh_key_sources.h"
 #include "cli/terminal.h"
-#include "crypto/secret_bytes.h"
 #include "czech/cause_texts.h"
 #include "czech/key_texts.h"
-#include "files/os_file.h"
+#include "files/secret_file.h"
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 
 namespace {
@@ -46,50 +43,25 @@ bool refused(const std::string& name, const age::KeyFileError& error, bool ident
     return false;
 }
 
-// A key file's text is secret: it grows in memory that is wiped.
-class SecretSink : public ByteSink {
-  public:
-    bool writeAll(const uint8_t* data, size_t size) override {
-        bytes.append(std::string_view(reinterpret_cast<const char*>(data), size));
-        return true;
+// The ssh private key file name, whose key says problem: a missing public
+// key file is named as the terminal shows names.
+void refusedSshKey(const std::string& name, age::SshKeyProblem problem) {
+    if (problem.error == age::SshKeyError::NoPublicKey) {
+        problem.name = displayName(problem.name);
     }
-    SecretBytes bytes;
-};
+    reportError(name, msg::kBadIdentity, czech::sshReasonOf(problem));
+}
 
-class SecretSource : public ByteSource {
-  public:
-    explicit SecretSource(const SecretBytes& bytes) : bytes_(bytes) {}
-    ptrdiff_t readSome(uint8_t* buffer, size_t size) override {
-        const size_t take = std::min(size, bytes_.size() - at_);
-        memcpy(buffer, bytes_.data() + at_, take);
-        at_ += take;
-        return ptrdiff_t(take);
-    }
-
-  private:
-    const SecretBytes& bytes_;
-    size_t at_ = 0;
-};
+bool unreadable(const std::string& name, const FileCause& cause, int& exitCode) {
+    reportError(name, msg::kCannotOpen, czech::causeOf({FileFailure::Input, cause}));
+    exitCode = exitCannotOpen;
+    return false;
+}
 
 // The whole file, or nothing (told) when it cannot be read.
-bool readWhole(const std::string& name, SecretSink& text, int& exitCode) {
-    InputFile file;
-    const bool opened = name == "-" ? file.openStandardInput() : file.open(name);
-    uint8_t buffer[4096];
-    ptrdiff_t got = opened ? 1 : -1;
-    while (got > 0) {
-        got = file.readSome(buffer, sizeof buffer);
-        if (got > 0) {
-            text.writeAll(buffer, size_t(got));
-        }
-    }
-    wipeBytes(buffer, sizeof buffer);
-    if (got < 0) {
-        reportError(name, msg::kCannotOpen, czech::causeOf({FileFailure::Input, file.error()}));
-        exitCode = exitCannotOpen;
-        return false;
-    }
-    return true;
+bool readWhole(const std::string& name, SecretBytes& text, int& exitCode) {
+    const FileCause cause = readWholeFile(name, text, name == "-");
+    return !cause || unreadable(name, cause, exitCode);
 }
 
 } // namespace
@@ -111,11 +83,11 @@ bool addRecipient(const std::string& text, age::Recipients& out, int& exitCode) 
 }
 
 bool addRecipientsFile(const std::string& name, age::Recipients& out, int& exitCode) {
-    SecretSink text;
+    SecretBytes text;
     if (!readWhole(name, text, exitCode)) {
         return false;
     }
-    age::RecipientsFile file = age::parseRecipientsFile(text.bytes.view());
+    age::RecipientsFile file = age::parseRecipientsFile(text.view());
     if (file.error.reason != age::KeyError::None) {
         return refused(name, file.error, false, exitCode);
     }
@@ -125,13 +97,13 @@ bool addRecipientsFile(const std::string& name, age::Recipients& out, int& exitC
 
 IdentityReader::~IdentityReader() = default;
 
-const SecretBytes* IdentityReader::passphrase(const std::string& name, int& exitCode) {
+const SecretBytes* IdentityReader::sealedFile(const ByteString& name) {
     if (!passphrase_) {
         SecretResult secret =
             obtainSecret(passwordFile_, PasswordUse::Decrypt,
                          std::string(msg::kKeyFilePrompt) + displayName(name) + ": ");
         if (!secret.secret) {
-            exitCode = secret.exitCode;
+            noPassphrase_ = secret.exitCode;
             return nullptr;
         }
         passphrase_ = std::move(secret.secret->agePassphrase);
@@ -139,46 +111,39 @@ const SecretBytes* IdentityReader::passphrase(const std::string& name, int& exit
     return &*passphrase_;
 }
 
+std::shared_ptr<age::SshPassphrase> IdentityReader::sshKey(const ByteString& name) {
+    return terminalPassphrase(name, passwordFile_);
+}
+
 bool IdentityReader::add(const std::string& name, age::Identities& out, int& exitCode) {
-    SecretSink text;
-    if (!readWhole(name, text, exitCode)) {
-        return false;
-    }
-    if (age::looksLikeSshKey(text.bytes.view())) {
+    const IdentityFileProblem problem = readIdentityFile({name, name == "-"}, *this, out);
+    switch (problem.kind) {
+    case IdentityFileProblem::None:
+        return true;
+    case IdentityFileProblem::CannotRead:
+        return unreadable(name, problem.cause, exitCode);
+    case IdentityFileProblem::BadKey:
+        return refused(name, problem.key, true, exitCode);
+    case IdentityFileProblem::PublicSshKey:
         reportError(name, msg::kBadIdentity, msg::kPublicSshKeyGiven);
         exitCode = exitUsage;
-        return false;
+        break;
+    case IdentityFileProblem::BadSshKey:
+        refusedSshKey(name, problem.key.ssh);
+        exitCode = exitUsage;
+        break;
+    case IdentityFileProblem::WrongPassphrase:
+    case IdentityFileProblem::Damaged: {
+        const Outcome outcome = outcomeOf(problem.sealed);
+        reportError(name, outcome.message);
+        exitCode = outcome.exitCode;
+        break;
     }
-    if (age::looksLikeSshKeyFile(text.bytes.view())) {
-        auto identity = sshIdentityOf(name, text.bytes.view(), passwordFile_, exitCode);
-        if (!identity) {
-            return false;
-        }
-        out.push_back(std::move(identity));
-        return true;
+    case IdentityFileProblem::Sealed: // told as its passphrase was asked for
+        exitCode = noPassphrase_;
+        break;
     }
-    SecretSink opened;
-    const SecretSink* keys = &text;
-    if (age::looksLikeAge(text.bytes.view())) {
-        const SecretBytes* passphrase = this->passphrase(name, exitCode);
-        if (passphrase == nullptr) {
-            return false;
-        }
-        SecretSource source(text.bytes);
-        const Outcome outcome = outcomeOf(age::decryptAge(source, passphrase->view(), opened));
-        if (outcome.exitCode != exitOk) {
-            reportError(name, outcome.message);
-            exitCode = outcome.exitCode;
-            return false;
-        }
-        keys = &opened;
-    }
-    age::IdentityFile file = age::parseIdentityFile(keys->bytes.view());
-    if (file.error.reason != age::KeyError::None) {
-        return refused(name, file.error, true, exitCode);
-    }
-    std::move(file.identities.begin(), file.identities.end(), std::back_inserter(out));
-    return true;
+    return false;
 }
 
 size_t KeyArguments::standardInputs() const {

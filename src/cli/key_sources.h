@@ -7,6 +7,7 @@
 #include "age/keys.h"
 #include "age/recipient.h"
 #include "crypto/secret_bytes.h"
+#include "job/identity_files.h"
 
 #include <optional>
 #include <string>
@@ -37,20 +38,23 @@ bool addRecipientsFile(const std::string& name, age::Recipients& out, int& exitC
 
 // Identity files, of which any may itself be an age file made for a
 // passphrase: that passphrase comes from passwordFile (empty: the
-// terminal), asked for once and kept for the others.
-class IdentityReader {
+// terminal), asked for once and kept for the others. An ssh key's own
+// passphrase comes from there too, when a stanza is for the key.
+class IdentityReader : private IdentityPassphrases {
   public:
     explicit IdentityReader(std::string passwordFile) : passwordFile_(std::move(passwordFile)) {}
-    ~IdentityReader();
+    ~IdentityReader() override;
     IdentityReader(const IdentityReader&) = delete;
     IdentityReader& operator=(const IdentityReader&) = delete;
 
     bool add(const std::string& name, age::Identities& out, int& exitCode);
 
   private:
-    // The identity file's own passphrase; empty when it could not be had.
-    const SecretBytes* passphrase(const std::string& name, int& exitCode);
+    // Null, told, with noPassphrase_ set, when it could not be had.
+    const SecretBytes* sealedFile(const ByteString& name) override;
+    std::shared_ptr<age::SshPassphrase> sshKey(const ByteString& name) override;
 
     std::string passwordFile_;
     std::optional<SecretBytes> passphrase_;
+    int noPassphrase_ = 0; // the exit status once it could not be had
 };

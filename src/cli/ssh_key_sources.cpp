@@ -5,7 +5,6 @@
 #include "cli/report.h"
 #include "cli/terminal.h"
 #include "czech/key_texts.h"
-#include "files/os_file.h"
 
 namespace {
 
@@ -46,38 +45,13 @@ class TerminalPassphrase : public age::SshPassphrase {
     std::string passwordFile_;
 };
 
-// The ".pub" file beside a key, as far as it reads; empty when there is none.
-std::string publicKeyFile(const std::string& name) {
-    InputFile file;
-    std::string text;
-    if (name == "-" || !file.open(name + ".pub")) {
-        return text;
-    }
-    uint8_t buffer[4096];
-    for (ptrdiff_t got; (got = file.readSome(buffer, sizeof buffer)) > 0;) {
-        text.append(reinterpret_cast<char*>(buffer), size_t(got));
-    }
-    return text;
-}
-
 } // namespace
 
 std::optional<int> sshKeyFailure() {
     return failure;
 }
 
-std::unique_ptr<age::Identity> sshIdentityOf(const std::string& name, std::string_view text,
-                                             const std::string& passwordFile, int& exitCode) {
-    age::SshKeyProblem problem;
-    const std::string publicLine = age::needsPublicKeyFile(text) ? publicKeyFile(name) : "";
-    auto identity = age::parseSshIdentity(
-        text, std::make_shared<TerminalPassphrase>(name, passwordFile), problem, publicLine);
-    if (!identity) {
-        if (problem.error == age::SshKeyError::NoPublicKey) {
-            problem.name = displayName(name + ".pub");
-        }
-        reportError(name, msg::kBadIdentity, czech::sshReasonOf(problem));
-        exitCode = exitUsage;
-    }
-    return identity;
+std::shared_ptr<age::SshPassphrase> terminalPassphrase(const std::string& name,
+                                                       const std::string& passwordFile) {
+    return std::make_shared<TerminalPassphrase>(name, passwordFile);
 }

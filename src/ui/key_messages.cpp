@@ -96,6 +96,7 @@ vcl::String identityFileMessage(const vcl::String& fileName, const IdentityFileP
         return told(msg::kCannotOpen, fileName,
                     czech::causeOf({FileFailure::Input, problem.cause}));
     case IdentityFileProblem::BadKey:
+    case IdentityFileProblem::BadSshKey:
         return keyFileMessage(fileName, problem.key, true);
     case IdentityFileProblem::PublicSshKey:
         return told(msg::kBadIdentity, fileName, msg::kPublicSshKeyGiven);
