@@ -4,7 +4,7 @@
 #include "czech/cause_texts.h"
 #include "czech/cli_texts.h"
 #include "czech/key_texts.h"
-#include "files/os_file.h"
+#include "files/secret_file.h"
 
 #include <string>
 
@@ -36,23 +36,6 @@ vcl::String keyFileMessage(const std::string& name, const age::KeyFileError& err
                 name + ":" + std::to_string(error.line), reasonOf(error, identity));
 }
 
-// The whole of a small file; empty when it cannot be read.
-std::optional<std::string> readAll(const vcl::String& fileName) {
-    InputFile file;
-    if (!file.open(ByteString(fileName.begin(), fileName.end()))) {
-        return std::nullopt;
-    }
-    std::string text;
-    uint8_t buffer[4096];
-    for (ptrdiff_t got; (got = file.readSome(buffer, sizeof buffer)) != 0;) {
-        if (got < 0) {
-            return std::nullopt;
-        }
-        text.append(reinterpret_cast<const char*>(buffer), size_t(got));
-    }
-    return text;
-}
-
 } // namespace
 
 RecipientCheck checkRecipient(const vcl::String& text) {
@@ -68,12 +51,12 @@ RecipientCheck checkRecipient(const vcl::String& text) {
 
 RecipientsFileCheck checkRecipientsFile(const vcl::String& fileName) {
     RecipientsFileCheck check;
-    const std::optional<std::string> text = readAll(fileName);
-    if (!text) {
+    SecretBytes text;
+    if (readWholeFile(ByteString(fileName.begin(), fileName.end()), text)) {
         check.message = told(msg::kCannotOpen, fileName, {});
         return check;
     }
-    age::RecipientsFile file = age::parseRecipientsFile(*text);
+    age::RecipientsFile file = age::parseRecipientsFile(text.view());
     if (file.error.reason != age::KeyError::None) {
         check.message = keyFileMessage(fileName, file.error, false);
         return check;

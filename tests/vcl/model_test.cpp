@@ -201,24 +201,32 @@ struct Answering {
     const char* fileName;
 };
 
-class DialogAnswer : public Model, public ::testing::WithParamInterface<Answering> {};
+class DialogAnswer : public Model, public ::testing::WithParamInterface<Answering> {
+  protected:
+    // Runs the dialog from "/old" under the case's switches; the backend's
+    // log keeps only what the run asked of it.
+    void execute(TOpenDialog& dialog) {
+        const Answering& the = GetParam();
+        dialog.FileName = "/old";
+        backend.dialogAnswer = true;
+        DialogSeam::setAnswersInRealDialogs(the.inRealDialogs);
+        DialogSeam::setUnattended(the.unattended);
+        if (the.queued) {
+            DialogSeam::answerNextFileDialog("/a.txt");
+        }
+        if (!the.attached) {
+            setBackend(nullptr);
+        }
+        backend.log.clear();
+        EXPECT_EQ(dialog.Execute(), the.confirmed);
+        EXPECT_EQ(dialog.FileName, the.fileName);
+    }
+};
 
 TEST_P(DialogAnswer, ComesFromTheQueueOrTheBackend) {
     const Answering& the = GetParam();
     auto* dialog = new TOpenDialog(form("Main"));
-    dialog->FileName = "/old";
-    backend.dialogAnswer = true;
-    DialogSeam::setAnswersInRealDialogs(the.inRealDialogs);
-    DialogSeam::setUnattended(the.unattended);
-    if (the.queued) {
-        DialogSeam::answerNextFileDialog("/a.txt");
-    }
-    if (!the.attached) {
-        setBackend(nullptr);
-    }
-    backend.log.clear();
-    EXPECT_EQ(dialog->Execute(), the.confirmed);
-    EXPECT_EQ(dialog->FileName, the.fileName);
+    execute(*dialog);
     EXPECT_EQ(backend.log == std::vector<std::string>{"dialog /old"}, the.backendAsked);
     // An answer meant for the real dialog stays queued for the backend.
     EXPECT_EQ(DialogSeam::pendingFileDialogAnswers(), the.queued && the.backendAsked ? 1u : 0u);
@@ -231,19 +239,7 @@ TEST_P(DialogAnswer, ComesFromTheQueueOrTheBackend) {
 TEST_P(DialogAnswer, SaveDialogComesFromTheSameQueue) {
     const Answering& the = GetParam();
     TOpenDialog* dialog = new TSaveDialog(form("Main"));
-    dialog->FileName = "/old";
-    backend.dialogAnswer = true;
-    DialogSeam::setAnswersInRealDialogs(the.inRealDialogs);
-    DialogSeam::setUnattended(the.unattended);
-    if (the.queued) {
-        DialogSeam::answerNextFileDialog("/a.txt");
-    }
-    if (!the.attached) {
-        setBackend(nullptr);
-    }
-    backend.log.clear();
-    EXPECT_EQ(dialog->Execute(), the.confirmed);
-    EXPECT_EQ(dialog->FileName, the.fileName);
+    execute(*dialog);
     EXPECT_EQ(backend.log == std::vector<std::string>{"save /old"}, the.backendAsked);
     ASSERT_EQ(DialogSeam::fileDialogRuns().size(), 1u);
     EXPECT_TRUE(DialogSeam::fileDialogRuns()[0].save);
