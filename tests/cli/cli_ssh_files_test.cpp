@@ -66,4 +66,23 @@ TEST_F(SshFiles, WrongKeyAndWrongPassphraseWriteNothing) {
     EXPECT_EQ(dir.count(), before + 1); // "jine"
 }
 
+// age reads an old PEM key's public half from the .pub beside it; from
+// standard input there is none to read.
+TEST_F(SshFiles, ProtectedPemKeyWithoutItsPubNamesIt) {
+    dir.write("bare", readFile(dir.path("rsa2048-pem-encrypted")));
+    const CliRun named = decrypt("bare", "rsa2048-pem-encrypted.age");
+    EXPECT_EQ(named.exitCode, 64);
+    EXPECT_NE(named.err.find(dir.path("bare") +
+                             ": Chybný soukromý klíč! (klíč PEM chráněný heslem "
+                             "potřebuje veřejný klíč " +
+                             dir.path("bare") + ".pub vedle sebe"),
+              std::string::npos)
+        << named.err;
+    const CliRun piped = dir.run({"decrypt", "-i", "-", "--password-file", dir.path("heslo"),
+                                  dir.path("rsa2048-pem-encrypted.age")},
+                                 readFile(dir.path("rsa2048-pem-encrypted")));
+    EXPECT_EQ(piped.exitCode, 64);
+    EXPECT_NE(piped.err.find("veřejný klíč -.pub vedle sebe"), std::string::npos) << piped.err;
+}
+
 } // namespace
