@@ -18,7 +18,7 @@ class DirectWrites {
     // What a direct write's offset, length and memory are aligned to: the
     // largest logical block size in common use.
     static constexpr size_t kAlign = 4096;
-    static constexpr size_t kBufferSize = size_t{4} << 20;
+    static constexpr size_t kBufferSize = size_t{2} << 20;
 
     // Writes to fd from offset on (a multiple of kAlign); null when fd
     // takes no direct writes or no thread can be had, and fd is then as it

@@ -86,6 +86,22 @@ SystemCode error() noexcept {
 
 } // namespace flush_fault
 
+namespace direct_writes {
+namespace {
+std::atomic<uint64_t> threshold{0};
+}
+
+void setFrom(uint64_t bytes) noexcept {
+    threshold.store(bytes);
+}
+
+uint64_t from() noexcept {
+    const uint64_t set = threshold.load();
+    return set != 0 ? set : kFrom;
+}
+
+} // namespace direct_writes
+
 InputFile::~InputFile() {
     close();
 }

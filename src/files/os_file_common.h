@@ -42,3 +42,17 @@ void set(SystemCode error) noexcept;
 SystemCode error() noexcept;
 
 } // namespace flush_fault
+
+namespace direct_writes {
+
+// Past this many bytes an output goes on in direct writes, where the
+// system takes them (POSIX): smaller outputs stay in the page cache, where
+// a copy into aligned buffers would cost more than the cache's fresh pages.
+inline constexpr uint64_t kFrom = uint64_t{512} << 20;
+
+// For tests: outputs past bytes (a multiple of 4096) go on in direct
+// writes; 0 restores kFrom.
+void setFrom(uint64_t bytes) noexcept;
+uint64_t from() noexcept;
+
+} // namespace direct_writes

@@ -38,11 +38,7 @@ constexpr uint64_t kFlushEvery = uint64_t{8} << 20;
 // probe put 1 GiB out faster in 1 MiB writes than in the age payload's
 // 4 MiB ones; 256 KiB gave no more.
 constexpr size_t kWritePiece = size_t{1} << 20;
-// Past this many bytes the output goes on in direct writes (a multiple
-// of their alignment): smaller ones stay in the page cache as ever, and
-// reach the file as they are written.
-constexpr uint64_t kDirectFrom = uint64_t{16} << 20;
-static_assert(kDirectFrom % DirectWrites::kAlign == 0);
+static_assert(direct_writes::kFrom % DirectWrites::kAlign == 0);
 
 // Creates a new file named prefix and six random letters in the folder,
 // through the folder's handle, so that it lands in the folder the rename
@@ -321,8 +317,9 @@ struct AtomicOutput::State {
     int handle = -1;
     int folder = -1; // the target's folder, followed if it moves
     std::unique_ptr<BackgroundFlush> flusher;
-    std::unique_ptr<DirectWrites> direct; // from kDirectFrom on, where the file takes them
+    std::unique_ptr<DirectWrites> direct; // from direct_writes::from() on, where the file takes them
     bool buffered = false;                // the file refused direct writes
+    uint64_t directFrom = 0;
     uint64_t written = 0;
     uint64_t flushedAt = 0; // written when a flush was last asked for
     ByteString target;
@@ -392,6 +389,7 @@ bool AtomicOutput::open(const ByteString& name, const InputFile* like) {
     s.written = 0;
     s.flushedAt = 0;
     s.buffered = false;
+    s.directFrom = direct_writes::from();
     error_ = {};
     return true;
 }
@@ -402,7 +400,7 @@ bool AtomicOutput::writeAll(const uint8_t* data, size_t size) {
         return false;
     }
     while (size > 0) {
-        if (!s.buffered && s.written == kDirectFrom && !s.direct) {
+        if (!s.buffered && s.written == s.directFrom && !s.direct) {
             s.direct = DirectWrites::start(s.handle, s.written);
             s.buffered = !s.direct;
         }
@@ -414,7 +412,7 @@ bool AtomicOutput::writeAll(const uint8_t* data, size_t size) {
             }
             return true;
         }
-        const uint64_t room = s.buffered ? kWritePiece : kDirectFrom - s.written;
+        const uint64_t room = s.buffered ? kWritePiece : s.directFrom - s.written;
         const size_t piece = size_t(std::min<uint64_t>({size, kWritePiece, room}));
         const size_t put = writeFully(s.handle, data, piece, error_);
         s.written += put;

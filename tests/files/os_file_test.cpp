@@ -1,4 +1,5 @@
 #include "files/os_file.h"
+#include "files/os_file_common.h"
 #include "files/read_gate.h"
 #include "support/system_errors.h"
 #include "support/temp_dir.h"
@@ -265,9 +266,17 @@ bool putInPieces(AtomicOutput& out, const std::string& bytes) {
     return true;
 }
 
-// Past 16 MiB an output goes out past the page cache in pieces of 4 MiB:
-// the sizes around those edges, over an older file, keep every byte.
-TEST(AtomicOutput, LargeOutputsKeepEveryByte) {
+// Large outputs go on past the page cache; here from 16 MiB on, so the
+// tests need not write half a GiB.
+class DirectWritesFrom16MiB : public ::testing::Test {
+  protected:
+    void SetUp() override { direct_writes::setFrom(uint64_t{16} << 20); }
+    void TearDown() override { direct_writes::setFrom(0); }
+};
+
+// Past the threshold an output goes out in pieces of 2 MiB: the sizes
+// around those edges, over an older file, keep every byte.
+TEST_F(DirectWritesFrom16MiB, LargeOutputsKeepEveryByte) {
     constexpr size_t kMiB = size_t{1} << 20;
     const std::string all = patterned(25 * kMiB + 4097);
     for (const size_t size : {16 * kMiB + 1, 20 * kMiB, all.size()}) {
@@ -288,7 +297,7 @@ TEST(AtomicOutput, LargeOutputsKeepEveryByte) {
 #ifndef _WIN32
 // A write that fails on the thread that writes a large output still fails
 // the output: the commit refuses, and the older file stays.
-TEST(AtomicOutput, AFailedWriteOfALargeOutputKeepsTheOldFile) {
+TEST_F(DirectWritesFrom16MiB, AFailedWriteOfALargeOutputKeepsTheOldFile) {
     TempDir dir;
     const std::string target = dir / "out";
     writeFile(target, "old");
