@@ -6,20 +6,43 @@
 #include "czech/key_texts.h"
 #include "files/os_file.h"
 
+#include <cstdint>
 #include <string>
 
 namespace ui {
 
 namespace {
 
-// The message, then on its own line what it is about and why.
+// The message, then what it is about and why, each on a line of its own:
+// a box wraps only where a line breaks, and a name or a key has no room
+// to share its line.
 vcl::String told(std::string_view message, const std::string& subject, std::string_view reason) {
     std::string text(message);
     text.append("\n").append(subject);
     if (!reason.empty()) {
-        text.append(" (").append(reason).append(")");
+        text.append("\n(").append(reason).append(")");
     }
     return text;
+}
+
+// A pasted key as long as a post-quantum one (some 1,950 letters) is named
+// by its ends; no line of a box holds the whole of it.
+std::string shortKey(const std::string& key) {
+    constexpr size_t kHead = 32;
+    constexpr size_t kTail = 12;
+    if (key.size() <= kHead + kTail + 4) {
+        return key;
+    }
+    const auto isContinuation = [&key](size_t at) { return (uint8_t(key[at]) & 0xC0) == 0x80; };
+    size_t head = kHead;
+    while (head > 0 && isContinuation(head)) {
+        --head;
+    }
+    size_t tail = key.size() - kTail;
+    while (tail < key.size() && isContinuation(tail)) {
+        ++tail;
+    }
+    return key.substr(0, head) + "\xE2\x80\xA6" + key.substr(tail); // an ellipsis
 }
 
 std::string reasonOf(const age::KeyFileError& error, bool identity) {
@@ -61,7 +84,7 @@ RecipientCheck checkRecipient(const vcl::String& text) {
     RecipientCheck check;
     check.recipient = age::parseRecipient(text, &error, &ssh);
     if (!check.recipient) {
-        check.message = told(msg::kBadRecipient, text, reasonOf({0, error, ssh}, false));
+        check.message = told(msg::kBadRecipient, shortKey(text), reasonOf({0, error, ssh}, false));
     }
     return check;
 }

@@ -158,7 +158,7 @@ TEST_F(KeysSuite, ARememberedKeyThatNoLongerReadsIsNamed) {
     encrypt("dopis.txt");
     const auto shown = ui->messages();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_TRUE(shown[0].text.starts_with("Chybný veřejný klíč!\nage1nesmysl (")) << shown[0].text;
+    EXPECT_TRUE(shown[0].text.starts_with("Chybný veřejný klíč!\nage1nesmysl\n(")) << shown[0].text;
     EXPECT_FALSE(exists("dopis.txt.age"));
 }
 

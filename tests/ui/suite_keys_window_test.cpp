@@ -57,7 +57,7 @@ TEST_F(KeysWindow, RecipientsAreCheckedKeptRemovedAndRemembered) {
     EXPECT_TRUE(ui->messages().empty());
 
     paste("age1nesmysl");
-    EXPECT_TRUE(onlyMessage().starts_with("Chybný veřejný klíč!\nage1nesmysl ("));
+    EXPECT_TRUE(onlyMessage().starts_with("Chybný veřejný klíč!\nage1nesmysl\n("));
     EXPECT_EQ(ui->items("Form5", "RecipientsList"), (Items{pq, classic}));
 
     ui->start();
@@ -73,6 +73,18 @@ TEST_F(KeysWindow, RecipientsAreCheckedKeptRemovedAndRemembered) {
     EXPECT_EQ(ui->items("Form5", "RecipientsList"), Items{classic});
 }
 
+// A post-quantum key pasted with a letter gone is named by its ends: the
+// whole of it would not fit a line of the box.
+TEST_F(KeysWindow, ALongBadKeyIsNamedByItsEnds) {
+    std::string pq = newKey("a.txt");
+    pq.erase(pq.size() / 2, 1);
+    open();
+    paste(pq);
+    EXPECT_EQ(onlyMessage(), "Chybný veřejný klíč!\n" + pq.substr(0, 32) + "…" +
+                                 pq.substr(pq.size() - 12) + "\n(chybný kontrolní součet)");
+    EXPECT_EQ(ui->items("Form5", "RecipientsList"), Items{});
+}
+
 // All of a recipients file as -R reads it, or, at a bad line, none of it.
 TEST_F(KeysWindow, ARecipientsFileIsReadWholeOrNotAtAll) {
     const std::string first = newKey("a.txt");
@@ -82,7 +94,7 @@ TEST_F(KeysWindow, ARecipientsFileIsReadWholeOrNotAtAll) {
     open();
     ui->answerFileDialog(path("spatni.txt"));
     ui->click("Form5", "LoadRecipientsBtn");
-    EXPECT_TRUE(onlyMessage().starts_with("Chybný veřejný klíč!\n" + path("spatni.txt") + ":2 ("));
+    EXPECT_TRUE(onlyMessage().starts_with("Chybný veřejný klíč!\n" + path("spatni.txt") + ":2\n("));
     EXPECT_EQ(ui->items("Form5", "RecipientsList"), Items{});
     ui->answerFileDialog(path("prijemci.txt"));
     ui->click("Form5", "LoadRecipientsBtn");
@@ -96,7 +108,7 @@ TEST_F(KeysWindow, IdentityFilesAreCheckedKeptRemovedAndRemembered) {
     ui->answerFileDialog(path("necitelny.txt"));
     ui->click("Form5", "AddIdentityBtn");
     EXPECT_TRUE(
-        onlyMessage().starts_with("Chybný soukromý klíč!\n" + path("necitelny.txt") + ":1 ("));
+        onlyMessage().starts_with("Chybný soukromý klíč!\n" + path("necitelny.txt") + ":1\n("));
     ui->answerFileDialog(path("muj.txt"));
     ui->click("Form5", "AddIdentityBtn");
     // Sealed for a passphrase: taken unopened, the password comes with use.
