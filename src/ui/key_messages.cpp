@@ -6,6 +6,7 @@
 #include "czech/key_texts.h"
 #include "files/os_file.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -13,36 +14,64 @@ namespace ui {
 
 namespace {
 
-// The message, then what it is about and why, each on a line of its own:
-// a box wraps only where a line breaks, and a name or a key has no room
-// to share its line.
+// The message and why, as zuno-cli words them, then on a line of its own
+// what it is about: a box wraps the first line where it must, and would
+// break a name or a key that shared a line with words.
 vcl::String told(std::string_view message, const std::string& subject, std::string_view reason) {
     std::string text(message);
-    text.append("\n").append(subject);
     if (!reason.empty()) {
-        text.append("\n(").append(reason).append(")");
+        text.append(" (").append(reason).append(")");
     }
-    return text;
+    return text.append("\n").append(subject);
+}
+
+// The letters a line of a box holds unbroken: Wine's boxes are narrow.
+constexpr size_t kLineRoom = 38;
+constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
+
+bool isContinuation(char byte) {
+    return (uint8_t(byte) & 0xC0) == 0x80;
+}
+
+size_t letters(std::string_view text) {
+    return size_t(
+        std::count_if(text.begin(), text.end(), [](char c) { return !isContinuation(c); }));
 }
 
 // A pasted key as long as a post-quantum one (some 1,950 letters) is named
-// by its ends; no line of a box holds the whole of it.
+// by its ends.
 std::string shortKey(const std::string& key) {
-    constexpr size_t kHead = 32;
-    constexpr size_t kTail = 12;
-    if (key.size() <= kHead + kTail + 4) {
+    constexpr size_t kHead = 20;
+    constexpr size_t kTail = 8;
+    if (letters(key) <= kLineRoom) {
         return key;
     }
-    const auto isContinuation = [&key](size_t at) { return (uint8_t(key[at]) & 0xC0) == 0x80; };
     size_t head = kHead;
-    while (head > 0 && isContinuation(head)) {
+    while (head > 0 && isContinuation(key[head])) {
         --head;
     }
     size_t tail = key.size() - kTail;
-    while (tail < key.size() && isContinuation(tail)) {
+    while (tail < key.size() && isContinuation(key[tail])) {
         ++tail;
     }
-    return key.substr(0, head) + "\xE2\x80\xA6" + key.substr(tail); // an ellipsis
+    return key.substr(0, head).append(kEllipsis).append(key.substr(tail));
+}
+
+// A long file name keeps its first folder and as many of its last parts
+// as the line holds: "C:\\Users\\…\\Klice\\klic.txt".
+std::string shortPath(const std::string& name) {
+    constexpr const char* kSeparators = "/\\";
+    const size_t root = name.find_first_of(kSeparators, name.find_first_not_of(kSeparators));
+    size_t tail = name.find_last_of(kSeparators);
+    if (letters(name) <= kLineRoom || root == std::string::npos || tail <= root) {
+        return name;
+    }
+    const size_t headLetters = letters(name.substr(0, root + 1)) + 1;
+    for (size_t before; (before = name.find_last_of(kSeparators, tail - 1)) > root &&
+                        headLetters + letters(name.substr(before)) <= kLineRoom;) {
+        tail = before;
+    }
+    return name.substr(0, root + 1).append(kEllipsis).append(name.substr(tail));
 }
 
 std::string reasonOf(const age::KeyFileError& error, bool identity) {
@@ -93,12 +122,12 @@ RecipientsFileCheck checkRecipientsFile(const vcl::String& fileName) {
     RecipientsFileCheck check;
     const std::optional<std::string> text = readAll(fileName);
     if (!text) {
-        check.message = told(msg::kCannotOpen, fileName, {});
+        check.message = told(msg::kCannotOpen, shortPath(fileName), {});
         return check;
     }
     age::RecipientsFile file = age::parseRecipientsFile(*text);
     if (file.error.reason != age::KeyError::None) {
-        check.message = keyFileMessage(fileName, file.error, false);
+        check.message = keyFileMessage(shortPath(fileName), file.error, false);
         return check;
     }
     check.recipients = std::move(file.recipients);
@@ -114,23 +143,27 @@ std::optional<vcl::String> mixedKindsProblem(const age::Recipients& recipients) 
 }
 
 vcl::String identityFileMessage(const vcl::String& fileName, const IdentityFileProblem& problem) {
+    const std::string name = shortPath(fileName);
     switch (problem.kind) {
     case IdentityFileProblem::CannotRead:
-        return told(msg::kCannotOpen, fileName,
-                    czech::causeOf({FileFailure::Input, problem.cause}));
+        return told(msg::kCannotOpen, name, czech::causeOf({FileFailure::Input, problem.cause}));
     case IdentityFileProblem::BadKey:
-        return keyFileMessage(fileName, problem.key, true);
+        return keyFileMessage(name, problem.key, true);
     case IdentityFileProblem::PublicSshKey:
-        return told(msg::kBadIdentity, fileName, msg::kPublicSshKeyGiven);
+        return told(msg::kBadIdentity, name, msg::kPublicSshKeyGiven);
     case IdentityFileProblem::WrongPassphrase:
-        return told(czech::kWrongPassword.utf8(), fileName, {});
+        return told(czech::kWrongPassword.utf8(), name, {});
     case IdentityFileProblem::Damaged:
-        return told(czech::kDamaged.utf8(), fileName, {});
+        return told(czech::kDamaged.utf8(), name, {});
     case IdentityFileProblem::None:
     case IdentityFileProblem::Sealed: // no problem where it is met
         break;
     }
     return {};
+}
+
+vcl::String cannotCreateMessage(const vcl::String& fileName) {
+    return told(czech::kCannotCreate.utf8(), shortPath(fileName), {});
 }
 
 } // namespace ui

@@ -36,7 +36,7 @@ inline std::vector<ui::Message> everyKeyMessage() {
         checkRecipient("age1").message,
         checkRecipientsFile(file).message,
         czech::mixedKindsMessage(age::KeyKind::PostQuantum, age::KeyKind::X25519),
-        vcl::String(czech::kCannotCreate.utf8()) + "\n" + file,
+        cannotCreateMessage(file),
     };
     using Problem = IdentityFileProblem;
     for (const Problem& problem :

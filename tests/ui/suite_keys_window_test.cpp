@@ -57,7 +57,9 @@ TEST_F(KeysWindow, RecipientsAreCheckedKeptRemovedAndRemembered) {
     EXPECT_TRUE(ui->messages().empty());
 
     paste("age1nesmysl");
-    EXPECT_TRUE(onlyMessage().starts_with("Chybný veřejný klíč!\nage1nesmysl\n("));
+    const std::string bad = onlyMessage();
+    EXPECT_TRUE(bad.starts_with("Chybný veřejný klíč! (")) << bad;
+    EXPECT_TRUE(bad.ends_with("\nage1nesmysl")) << bad;
     EXPECT_EQ(ui->items("Form5", "RecipientsList"), (Items{pq, classic}));
 
     ui->start();
@@ -80,8 +82,8 @@ TEST_F(KeysWindow, ALongBadKeyIsNamedByItsEnds) {
     pq.erase(pq.size() / 2, 1);
     open();
     paste(pq);
-    EXPECT_EQ(onlyMessage(), "Chybný veřejný klíč!\n" + pq.substr(0, 32) + "…" +
-                                 pq.substr(pq.size() - 12) + "\n(chybný kontrolní součet)");
+    EXPECT_EQ(onlyMessage(), "Chybný veřejný klíč! (chybný kontrolní součet)\n" + pq.substr(0, 20) +
+                                 "…" + pq.substr(pq.size() - 8));
     EXPECT_EQ(ui->items("Form5", "RecipientsList"), Items{});
 }
 
@@ -94,7 +96,9 @@ TEST_F(KeysWindow, ARecipientsFileIsReadWholeOrNotAtAll) {
     open();
     ui->answerFileDialog(path("spatni.txt"));
     ui->click("Form5", "LoadRecipientsBtn");
-    EXPECT_TRUE(onlyMessage().starts_with("Chybný veřejný klíč!\n" + path("spatni.txt") + ":2\n("));
+    const std::string bad = onlyMessage();
+    EXPECT_TRUE(bad.starts_with("Chybný veřejný klíč! (")) << bad;
+    EXPECT_TRUE(namesFile(bad, path("spatni.txt"), ":2")) << bad;
     EXPECT_EQ(ui->items("Form5", "RecipientsList"), Items{});
     ui->answerFileDialog(path("prijemci.txt"));
     ui->click("Form5", "LoadRecipientsBtn");
@@ -107,8 +111,9 @@ TEST_F(KeysWindow, IdentityFilesAreCheckedKeptRemovedAndRemembered) {
     open();
     ui->answerFileDialog(path("necitelny.txt"));
     ui->click("Form5", "AddIdentityBtn");
-    EXPECT_TRUE(
-        onlyMessage().starts_with("Chybný soukromý klíč!\n" + path("necitelny.txt") + ":1\n("));
+    const std::string bad = onlyMessage();
+    EXPECT_TRUE(bad.starts_with("Chybný soukromý klíč! (")) << bad;
+    EXPECT_TRUE(namesFile(bad, path("necitelny.txt"), ":1")) << bad;
     ui->answerFileDialog(path("muj.txt"));
     ui->click("Form5", "AddIdentityBtn");
     // Sealed for a passphrase: taken unopened, the password comes with use.
