@@ -5,8 +5,10 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -192,7 +194,8 @@ QString shownCaption(const QPushButton& button) {
 }
 
 // Whether the widget shows its whole text: a button's within the room its
-// style leaves for it, a label's and an edit's within the widget.
+// style leaves for it, a label's and an edit's within the widget, and each
+// row of a list, scrolled to if it is wider.
 void expectTextWhole(QWidget& widget, const std::string& name) {
     const QFontMetrics metrics(widget.font());
     if (auto* button = qobject_cast<QPushButton*>(&widget)) {
@@ -208,14 +211,27 @@ void expectTextWhole(QWidget& widget, const std::string& name) {
         EXPECT_GE(label->height(), metrics.height()) << name;
     } else if (auto* edit = qobject_cast<QLineEdit*>(&widget)) {
         EXPECT_GE(edit->height(), edit->minimumSizeHint().height()) << name;
+    } else if (auto* list = qobject_cast<QListWidget*>(&widget)) {
+        const QScrollBar* bar = list->horizontalScrollBar();
+        for (int i = 0; i < list->count(); ++i) {
+            const QRect row = list->visualItemRect(list->item(i));
+            EXPECT_GE(row.width(), metrics.horizontalAdvance(list->item(i)->text())) << name;
+            EXPECT_GE(row.height(), metrics.height()) << name;
+            EXPECT_GE(bar->maximum() + list->viewport()->width(), row.right() + 1) << name;
+        }
     }
 }
 
-// The keys window shows every caption whole, each control inside the
-// window and clear of the others; run at scale 1 and 1.5.
+// The keys window shows every caption and item whole (a long item scrolled
+// to), each control inside the window and clear of the others; run at
+// scale 1 and 1.5.
 TEST_F(QtRealised, KeysWindowShowsEveryTextWholeAndApart) {
     ui->chooseMenu("Kle1");
     ASSERT_TRUE(ui->visible("Form5"));
+    // A post-quantum key is some 1,950 letters long.
+    Form5->RecipientsList->Items->Add("age1pq1" + std::string(1950, 'q'));
+    Form5->IdentitiesList->Items->Add(
+        "/home/jana.novakova/Dokumenty/Velmi dlouhá složka s klíči/a ještě jedna/zuno-klíč.txt");
     const QRect client = ui->window("Form5")->centralWidget()->rect();
     std::vector<std::pair<std::string, QRect>> placed;
     for (const vcl::TComponent* component : Form5->components()) {

@@ -851,7 +851,7 @@ RECT placeInParent(HWND control) {
 
 // Whether the control shows its whole text in its font: a button's inside
 // its edge and focus frame, a label's as it wraps, one row of an edit, and
-// a list's rows as high as its letters.
+// a list's rows as high as its letters and as wide as it scrolls.
 void expectTextWhole(HWND control, const std::string& name) {
     wchar_t className[16] = {};
     GetClassNameW(control, className, 16);
@@ -880,17 +880,32 @@ void expectTextWhole(HWND control, const std::string& name) {
     } else if (lstrcmpiW(className, L"ListBox") == 0) {
         EXPECT_GE(SendMessageW(control, LB_GETITEMHEIGHT, 0, 0), metrics.tmHeight) << name;
         EXPECT_GE(client.bottom, 2 * metrics.tmHeight) << name;
+        EXPECT_TRUE(GetWindowLongW(control, GWL_STYLE) & WS_HSCROLL) << name;
+        const auto extent = static_cast<long>(SendMessageW(control, LB_GETHORIZONTALEXTENT, 0, 0));
+        const auto count = static_cast<int>(SendMessageW(control, LB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            std::wstring item(size_t(SendMessageW(control, LB_GETTEXTLEN, WPARAM(i), 0)), L'\0');
+            SendMessageW(control, LB_GETTEXT, WPARAM(i), reinterpret_cast<LPARAM>(item.data()));
+            SIZE size = {};
+            GetTextExtentPoint32W(dc, item.c_str(), static_cast<int>(item.size()), &size);
+            EXPECT_GE(extent, size.cx) << name << " " << i;
+        }
     }
     SelectObject(dc, previous);
     ReleaseDC(control, dc);
 }
 
-// The keys window shows every caption whole, each control inside the
-// window's client area and clear of the others, on both code pages and at
-// 96 and 144 dpi.
+// The keys window shows every caption and item whole (a long item scrolled
+// to), each control inside the window's client area and clear of the
+// others, on both code pages and at 96 and 144 dpi.
 TEST_F(Win32Windows, KeysWindowShowsEveryTextWholeAndApart) {
     ui.chooseMenu("Kle1");
     ASSERT_TRUE(ui.visible("Form5"));
+    // A post-quantum key is some 1,950 letters long.
+    Form5->RecipientsList->Items->Add("age1pq1" + std::string(1950, 'q'));
+    Form5->IdentitiesList->Items->Add(
+        "C:\\Users\\Jana Nováková\\Dokumenty\\Velmi dlouhá složka s klíči\\zuno-klíč.txt");
+    testBackend().processMessages();
     RECT client;
     GetClientRect(ui.hwnd("Form5"), &client);
     std::vector<std::pair<std::string, RECT>> placed;
