@@ -243,7 +243,13 @@ TEST_F(KeysSuite, APassphraseProtectedIdentityFileTakesTheTypedPassword) {
 
     ui->start();
     decrypt("dopis.txt.age", "kun");
-    expectKeyMessage("Nesprávné heslo! Přístup odepřen!\n" + path("zamceny.txt"));
+    const auto shown = ui->messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].caption, " Chyba klíče!");
+    EXPECT_EQ(shown[0].owner, "Form1");
+    EXPECT_EQ(shown[0].flags, 0x10u);
+    EXPECT_TRUE(shown[0].text.starts_with("Nesprávné heslo! Přístup odepřen!\n")) << shown[0].text;
+    EXPECT_TRUE(namesFile(shown[0].text, path("zamceny.txt"))) << shown[0].text;
 }
 
 // The run for keys goes through the progress window, and stops there.

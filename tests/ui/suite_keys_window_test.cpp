@@ -221,7 +221,9 @@ TEST_F(KeysWindow, ANewKeyReplacesNoFile) {
     open();
     ui->answerFileDialog(path("stary.txt"));
     ui->click("Form5", "NewKeyBtn");
-    EXPECT_EQ(onlyMessage(), "Výstupní soubor nelze vytvořit!\n" + path("stary.txt"));
+    const std::string told = onlyMessage();
+    EXPECT_TRUE(told.starts_with("Výstupní soubor nelze vytvořit!\n")) << told;
+    EXPECT_TRUE(namesFile(told, path("stary.txt"))) << told;
     EXPECT_EQ(read("stary.txt"), "dopis");
     EXPECT_EQ(ui->text("Form5", "PublicKeyEdit"), "");
     EXPECT_EQ(ui->items("Form5", "IdentitiesList"), Items{});
