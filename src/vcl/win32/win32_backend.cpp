@@ -9,7 +9,8 @@
 //     tooltips scaled, made again on WM_DPICHANGED
 // [x] border styles: single (fixed, no maximize), sizeable, dialog frame
 // [x] buttons, labels, one-line, password ('*') and read-only edits, list
-//     boxes (LBN_SELCHANGE to ItemIndex and OnClick), a word-wrapping
+//     boxes (LBN_SELCHANGE to ItemIndex and OnClick, scrolled sideways to
+//     their widest item), a word-wrapping
 //     memo with a vertical scroll bar (of our own drawing, which lays out
 //     only what is on screen: win32_memo_window.h), sunken bevels, bitmap
 //     pictures

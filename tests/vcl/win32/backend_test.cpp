@@ -880,7 +880,6 @@ void expectTextWhole(HWND control, const std::string& name) {
     } else if (lstrcmpiW(className, L"ListBox") == 0) {
         EXPECT_GE(SendMessageW(control, LB_GETITEMHEIGHT, 0, 0), metrics.tmHeight) << name;
         EXPECT_GE(client.bottom, 2 * metrics.tmHeight) << name;
-        EXPECT_TRUE(GetWindowLongW(control, GWL_STYLE) & WS_HSCROLL) << name;
         const auto extent = static_cast<long>(SendMessageW(control, LB_GETHORIZONTALEXTENT, 0, 0));
         const auto count = static_cast<int>(SendMessageW(control, LB_GETCOUNT, 0, 0));
         for (int i = 0; i < count; ++i) {
@@ -889,6 +888,9 @@ void expectTextWhole(HWND control, const std::string& name) {
             SIZE size = {};
             GetTextExtentPoint32W(dc, item.c_str(), static_cast<int>(item.size()), &size);
             EXPECT_GE(extent, size.cx) << name << " " << i;
+            if (size.cx > client.right) { // its scroll bar shown
+                EXPECT_TRUE(GetWindowLongW(control, GWL_STYLE) & WS_HSCROLL) << name << " " << i;
+            }
         }
     }
     SelectObject(dc, previous);
