@@ -57,8 +57,9 @@ std::string shortKey(const std::string& key) {
     return key.substr(0, head).append(kEllipsis).append(key.substr(tail));
 }
 
-// A long file name keeps its first folder and as many of its last parts
-// as the line holds: "C:\\Users\\…\\Klice\\klic.txt".
+// A long file name keeps its start to the first separator (the drive, or
+// the first folder) and as many of its last parts as the line holds, as
+// in C:\…\Klice\klic.txt.
 std::string shortPath(const std::string& name) {
     constexpr const char* kSeparators = "/\\";
     const size_t root = name.find_first_of(kSeparators, name.find_first_not_of(kSeparators));

@@ -20,7 +20,7 @@
 inline std::vector<ui::Message> everyKeyMessage() {
     using namespace ui;
 #ifdef _WIN32
-    const vcl::String file = "C:\\Users\\Jana Novakova\\Documents\\Klice\\zuno-klic-2027.txt";
+    const vcl::String file = "C:\\Users\\Jana Nováková\\Dokumenty\\Klíče\\zuno-klíč-2027.txt";
     const SystemCode notFound = 2; // ERROR_FILE_NOT_FOUND
 #else
     const vcl::String file = "/home/jana.novakova/Dokumenty/Klíče/zuno-klíč-2027.txt";
