@@ -87,6 +87,23 @@ TEST_F(KeysWindow, ALongBadKeyIsNamedByItsEnds) {
     EXPECT_EQ(ui->items("Form5", "RecipientsList"), Items{});
 }
 
+// A file deep in folders is named by its start and its last parts, on a
+// line that a box holds whole.
+TEST_F(KeysWindow, AFileDeepInFoldersIsNamedByItsEnds) {
+    const std::filesystem::path inner =
+        std::filesystem::path("velmi dlouha slozka") / "s dalsi slozkou";
+    std::filesystem::create_directories(folder / inner);
+    const std::string name = (inner / "necitelny.txt").string();
+    write(name, "AGE-SECRET-KEY-1NESMYSL\n");
+    open();
+    ui->answerFileDialog(path(name));
+    ui->click("Form5", "AddIdentityBtn");
+    const std::string bad = onlyMessage();
+    EXPECT_NE(bad.substr(bad.rfind('\n')).find("…"), std::string::npos) << bad;
+    EXPECT_TRUE(namesFile(bad, path(name), ":1")) << bad;
+    EXPECT_EQ(ui->items("Form5", "IdentitiesList"), Items{});
+}
+
 // All of a recipients file as -R reads it, or, at a bad line, none of it.
 TEST_F(KeysWindow, ARecipientsFileIsReadWholeOrNotAtAll) {
     const std::string first = newKey("a.txt");
