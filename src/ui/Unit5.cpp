@@ -140,7 +140,7 @@ void TForm5::novyKlic(TObject* /*Sender*/) {
     const age::NewKey key = age::generateKey();
     FileFailure failure;
     if (!writeNewPrivateFile(ByteString(name.begin(), name.end()), key.fileText.view(), failure)) {
-        chyba(String(czech::kCannotCreate.utf8()) + "\n" + name);
+        chyba(cannotCreateMessage(name));
         return;
     }
     PublicKeyEdit->Text = key.recipient;

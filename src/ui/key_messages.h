@@ -1,6 +1,6 @@
-// What the window says of a key it cannot use, in zuno-cli's words: the
-// recipient or the identity file named, and why. UTF-8, as the names in
-// it are.
+// What the window says of a key it cannot use, in zuno-cli's words: why,
+// then the recipient or the identity file named on a line of its own (a
+// long one by its ends). UTF-8, as the names in it are.
 #pragma once
 
 #include "age/key_files.h"
@@ -30,5 +30,8 @@ RecipientsFileCheck checkRecipientsFile(const vcl::String& fileName);
 std::optional<vcl::String> mixedKindsProblem(const age::Recipients& recipients);
 
 vcl::String identityFileMessage(const vcl::String& fileName, const IdentityFileProblem& problem);
+
+// A new key's file that cannot be made, named.
+vcl::String cannotCreateMessage(const vcl::String& fileName);
 
 } // namespace ui

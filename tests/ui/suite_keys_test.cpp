@@ -158,7 +158,8 @@ TEST_F(KeysSuite, ARememberedKeyThatNoLongerReadsIsNamed) {
     encrypt("dopis.txt");
     const auto shown = ui->messages();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_TRUE(shown[0].text.starts_with("Chybný veřejný klíč!\nage1nesmysl (")) << shown[0].text;
+    EXPECT_TRUE(shown[0].text.starts_with("Chybný veřejný klíč! (")) << shown[0].text;
+    EXPECT_TRUE(shown[0].text.ends_with("\nage1nesmysl")) << shown[0].text;
     EXPECT_FALSE(exists("dopis.txt.age"));
 }
 
@@ -166,6 +167,7 @@ struct IdentityCase {
     const char* name;
     std::string fileText; // "" for no file at all
     std::string expectedStart;
+    std::string afterName = ""; // a bad line's number
 };
 
 void PrintTo(const IdentityCase& c, std::ostream* out) {
@@ -187,21 +189,22 @@ TEST_P(IdentityProblem, IsToldWithTheFilesName) {
     const auto shown = ui->messages();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].caption, " Chyba klíče!");
-    EXPECT_TRUE(shown[0].text.starts_with(GetParam().expectedStart + "\n" + path("spatny.txt")))
+    EXPECT_TRUE(shown[0].text.starts_with(GetParam().expectedStart)) << shown[0].text;
+    EXPECT_TRUE(namesFile(shown[0].text, path("spatny.txt"), GetParam().afterName))
         << shown[0].text;
     EXPECT_FALSE(exists("dopis.txt.dec"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, IdentityProblem,
-    ::testing::Values(IdentityCase{"Missing", "", "Soubor nelze otevřít!"},
+    ::testing::Values(IdentityCase{"Missing", "", "Soubor nelze otevřít! ("},
                       IdentityCase{"Damaged", "# klic\nAGE-SECRET-KEY-1NESMYSL\n",
-                                   "Chybný soukromý klíč!"},
-                      IdentityCase{"Empty", "# jen komentar\n", "Soubor neobsahuje žádný klíč!"},
+                                   "Chybný soukromý klíč! (", ":2"},
+                      IdentityCase{"Empty", "# jen komentar\n", "Soubor neobsahuje žádný klíč!\n"},
                       IdentityCase{"PublicSsh",
                                    "ssh-ed25519 AAAAC3NzaC1lZDI1NTE5AAAAIHsKLqeplhpuf0o"
                                    "Ae8sBWDOCa7M4dW+9A5GGlg/1GfTh jana@doma\n",
-                                   "Chybný soukromý klíč!"}),
+                                   "Chybný soukromý klíč! ("}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KeysSuite, NoIdentityOfTheUsersOpensIt) {
@@ -240,7 +243,13 @@ TEST_F(KeysSuite, APassphraseProtectedIdentityFileTakesTheTypedPassword) {
 
     ui->start();
     decrypt("dopis.txt.age", "kun");
-    expectKeyMessage("Nesprávné heslo! Přístup odepřen!\n" + path("zamceny.txt"));
+    const auto shown = ui->messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].caption, " Chyba klíče!");
+    EXPECT_EQ(shown[0].owner, "Form1");
+    EXPECT_EQ(shown[0].flags, 0x10u);
+    EXPECT_TRUE(shown[0].text.starts_with("Nesprávné heslo! Přístup odepřen!\n")) << shown[0].text;
+    EXPECT_TRUE(namesFile(shown[0].text, path("zamceny.txt"))) << shown[0].text;
 }
 
 // The run for keys goes through the progress window, and stops there.

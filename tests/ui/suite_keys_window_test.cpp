@@ -57,7 +57,9 @@ TEST_F(KeysWindow, RecipientsAreCheckedKeptRemovedAndRemembered) {
     EXPECT_TRUE(ui->messages().empty());
 
     paste("age1nesmysl");
-    EXPECT_TRUE(onlyMessage().starts_with("Chybný veřejný klíč!\nage1nesmysl ("));
+    const std::string bad = onlyMessage();
+    EXPECT_TRUE(bad.starts_with("Chybný veřejný klíč! (")) << bad;
+    EXPECT_TRUE(bad.ends_with("\nage1nesmysl")) << bad;
     EXPECT_EQ(ui->items("Form5", "RecipientsList"), (Items{pq, classic}));
 
     ui->start();
@@ -73,6 +75,35 @@ TEST_F(KeysWindow, RecipientsAreCheckedKeptRemovedAndRemembered) {
     EXPECT_EQ(ui->items("Form5", "RecipientsList"), Items{classic});
 }
 
+// A post-quantum key pasted with a letter gone is named by its ends: the
+// whole of it would not fit a line of the box.
+TEST_F(KeysWindow, ALongBadKeyIsNamedByItsEnds) {
+    std::string pq = newKey("a.txt");
+    pq.erase(pq.size() / 2, 1);
+    open();
+    paste(pq);
+    EXPECT_EQ(onlyMessage(), "Chybný veřejný klíč! (chybný kontrolní součet)\n" + pq.substr(0, 20) +
+                                 "…" + pq.substr(pq.size() - 8));
+    EXPECT_EQ(ui->items("Form5", "RecipientsList"), Items{});
+}
+
+// A file deep in folders is named by its start and its last parts, on a
+// line that a box holds whole.
+TEST_F(KeysWindow, AFileDeepInFoldersIsNamedByItsEnds) {
+    const std::filesystem::path inner =
+        std::filesystem::path("velmi dlouha slozka") / "s dalsi slozkou";
+    std::filesystem::create_directories(folder / inner);
+    const std::string name = (inner / "necitelny.txt").string();
+    write(name, "AGE-SECRET-KEY-1NESMYSL\n");
+    open();
+    ui->answerFileDialog(path(name));
+    ui->click("Form5", "AddIdentityBtn");
+    const std::string bad = onlyMessage();
+    EXPECT_NE(bad.substr(bad.rfind('\n')).find("…"), std::string::npos) << bad;
+    EXPECT_TRUE(namesFile(bad, path(name), ":1")) << bad;
+    EXPECT_EQ(ui->items("Form5", "IdentitiesList"), Items{});
+}
+
 // All of a recipients file as -R reads it, or, at a bad line, none of it.
 TEST_F(KeysWindow, ARecipientsFileIsReadWholeOrNotAtAll) {
     const std::string first = newKey("a.txt");
@@ -82,7 +113,9 @@ TEST_F(KeysWindow, ARecipientsFileIsReadWholeOrNotAtAll) {
     open();
     ui->answerFileDialog(path("spatni.txt"));
     ui->click("Form5", "LoadRecipientsBtn");
-    EXPECT_TRUE(onlyMessage().starts_with("Chybný veřejný klíč!\n" + path("spatni.txt") + ":2 ("));
+    const std::string bad = onlyMessage();
+    EXPECT_TRUE(bad.starts_with("Chybný veřejný klíč! (")) << bad;
+    EXPECT_TRUE(namesFile(bad, path("spatni.txt"), ":2")) << bad;
     EXPECT_EQ(ui->items("Form5", "RecipientsList"), Items{});
     ui->answerFileDialog(path("prijemci.txt"));
     ui->click("Form5", "LoadRecipientsBtn");
@@ -95,8 +128,9 @@ TEST_F(KeysWindow, IdentityFilesAreCheckedKeptRemovedAndRemembered) {
     open();
     ui->answerFileDialog(path("necitelny.txt"));
     ui->click("Form5", "AddIdentityBtn");
-    EXPECT_TRUE(
-        onlyMessage().starts_with("Chybný soukromý klíč!\n" + path("necitelny.txt") + ":1 ("));
+    const std::string bad = onlyMessage();
+    EXPECT_TRUE(bad.starts_with("Chybný soukromý klíč! (")) << bad;
+    EXPECT_TRUE(namesFile(bad, path("necitelny.txt"), ":1")) << bad;
     ui->answerFileDialog(path("muj.txt"));
     ui->click("Form5", "AddIdentityBtn");
     // Sealed for a passphrase: taken unopened, the password comes with use.
@@ -204,7 +238,9 @@ TEST_F(KeysWindow, ANewKeyReplacesNoFile) {
     open();
     ui->answerFileDialog(path("stary.txt"));
     ui->click("Form5", "NewKeyBtn");
-    EXPECT_EQ(onlyMessage(), "Výstupní soubor nelze vytvořit!\n" + path("stary.txt"));
+    const std::string told = onlyMessage();
+    EXPECT_TRUE(told.starts_with("Výstupní soubor nelze vytvořit!\n")) << told;
+    EXPECT_TRUE(namesFile(told, path("stary.txt"))) << told;
     EXPECT_EQ(read("stary.txt"), "dopis");
     EXPECT_EQ(ui->text("Form5", "PublicKeyEdit"), "");
     EXPECT_EQ(ui->items("Form5", "IdentitiesList"), Items{});

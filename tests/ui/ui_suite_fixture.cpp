@@ -42,6 +42,19 @@ void UiSuite::TearDown() {
     fs::remove_all(folder, ignored);
 }
 
+bool namesFile(const std::string& text, const std::string& fileName, const std::string& after) {
+    const std::string last = text.substr(text.rfind('\n') + 1);
+    const std::string whole = fileName + after;
+    const std::string ellipsis = "…";
+    const size_t cut = last.find(ellipsis);
+    if (cut == std::string::npos) {
+        return last == whole;
+    }
+    const std::string tail = last.substr(cut + ellipsis.size());
+    return whole.starts_with(last.substr(0, cut)) && whole.ends_with(tail) &&
+           tail.find_first_of("/\\") == 0;
+}
+
 std::string UiSuite::path(const std::string& name) const {
     const std::u8string full = (folder / utf8Path(name)).u8string();
     return std::string(full.begin(), full.end());

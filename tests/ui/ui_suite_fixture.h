@@ -41,6 +41,11 @@ class UiSuite : public ::testing::Test {
     std::filesystem::path folder;
 };
 
+// Whether a key message's last line names the file, whole or, when long,
+// by its first folder and its last parts around an ellipsis; after is what
+// follows the name (a bad line's ":2").
+bool namesFile(const std::string& text, const std::string& fileName, const std::string& after = "");
+
 // Hex of the 16 header bytes of a .kry file.
 std::string headerHex(const std::string& kry);
 // Hex of the MD5 digest of bytes.

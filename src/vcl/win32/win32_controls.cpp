@@ -218,13 +218,15 @@ class Edit : public ChildControl {
     TEdit& edit_;
 };
 
-// The designed height as it is (no whole rows), a scroll bar when the items
-// overflow; the system's own selection change tells the model.
+// The designed height as it is (no whole rows), scroll bars when the items
+// overflow (a post-quantum key is some 1,950 letters wide); the system's
+// own selection change tells the model.
 class ListBox : public ChildControl {
   public:
     ListBox(TListBox& list, HWND parent, unsigned id, HFONT font)
         : ChildControl(list,
-                       {L"LISTBOX", DWORD(LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL),
+                       {L"LISTBOX",
+                        DWORD(LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_HSCROLL),
                         WS_EX_CLIENTEDGE, L""},
                        parent, id, font),
           list_(list) {
@@ -250,8 +252,27 @@ class ListBox : public ChildControl {
             SendMessageW(hwnd(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
         }
         SendMessageW(hwnd(), WM_SETREDRAW, TRUE, 0);
+        scrollWidth();
         InvalidateRect(hwnd(), nullptr, TRUE);
         itemIndexChanged();
+    }
+    void rescaled() override { scrollWidth(); }
+    // A list box scrolls sideways only as far as it is told: the widest
+    // item in its font, and the gap it draws before an item's text.
+    void scrollWidth() {
+        HDC dc = GetDC(hwnd());
+        HGDIOBJ previous = SelectObject(dc, font());
+        LONG widest = 0;
+        for (int i = 0; i < list_.Items->Count(); ++i) {
+            const std::wstring item = wideFromModel(list_.Items->Strings(i));
+            SIZE size = {};
+            GetTextExtentPoint32W(dc, item.c_str(), static_cast<int>(item.size()), &size);
+            widest = std::max(widest, size.cx);
+        }
+        SelectObject(dc, previous);
+        ReleaseDC(hwnd(), dc);
+        SendMessageW(hwnd(), LB_SETHORIZONTALEXTENT,
+                     WPARAM(widest > 0 ? widest + scaled(4, dpi()) : 0), 0);
     }
     // Sends no LBN_SELCHANGE: the program's own choice is no click.
     void itemIndexChanged() override {

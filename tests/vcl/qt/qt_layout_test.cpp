@@ -1,14 +1,21 @@
 // The windows and controls where and how they were designed.
 #include "qt_fixture.h"
 
+#include "ui/Unit5.h"
+
 #include <QApplication>
 #include <QFontMetrics>
+#include <QListWidget>
 #include <QMenuBar>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace {
 
@@ -178,6 +185,70 @@ TEST_F(QtRealised, AccessKeyClicksItsButton) {
     QTest::keyClick(ui->window("Form1"), Qt::Key_P, Qt::AltModifier); // "&Procházet ..."
     // A mnemonic clicks the button after showing it pressed for a moment.
     EXPECT_TRUE(QTest::qWaitFor([] { return vcl::DialogSeam::fileDialogRuns().size() == 1; }));
+}
+
+// A button's caption as drawn: its access key's "&" is not shown.
+QString shownCaption(const QPushButton& button) {
+    QString text = button.text();
+    return text.remove(QRegularExpression(QStringLiteral("&(?!&)"))).replace("&&", "&");
+}
+
+// Whether the widget shows its whole text: a button's within the room its
+// style leaves for it, a label's and an edit's within the widget, and each
+// row of a list, scrolled to if it is wider.
+void expectTextWhole(QWidget& widget, const std::string& name) {
+    const QFontMetrics metrics(widget.font());
+    if (auto* button = qobject_cast<QPushButton*>(&widget)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const QRect room =
+            button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        EXPECT_LE(metrics.horizontalAdvance(shownCaption(*button)), room.width()) << name;
+        EXPECT_LE(metrics.height(), room.height()) << name;
+    } else if (auto* label = qobject_cast<QLabel*>(&widget)) {
+        EXPECT_GE(label->width(), metrics.horizontalAdvance(label->text())) << name;
+        EXPECT_GE(label->height(), metrics.height()) << name;
+    } else if (auto* edit = qobject_cast<QLineEdit*>(&widget)) {
+        EXPECT_GE(edit->height(), edit->minimumSizeHint().height()) << name;
+    } else if (auto* list = qobject_cast<QListWidget*>(&widget)) {
+        const QScrollBar* bar = list->horizontalScrollBar();
+        for (int i = 0; i < list->count(); ++i) {
+            const QRect row = list->visualItemRect(list->item(i));
+            EXPECT_GE(row.width(), metrics.horizontalAdvance(list->item(i)->text())) << name;
+            EXPECT_GE(row.height(), metrics.height()) << name;
+            EXPECT_GE(bar->maximum() + list->viewport()->width(), row.right() + 1) << name;
+        }
+    }
+}
+
+// The keys window shows every caption and item whole (a long item scrolled
+// to), each control inside the window and clear of the others; run at
+// scale 1 and 1.5.
+TEST_F(QtRealised, KeysWindowShowsEveryTextWholeAndApart) {
+    ui->chooseMenu("Kle1");
+    ASSERT_TRUE(ui->visible("Form5"));
+    // A post-quantum key is some 1,950 letters long.
+    Form5->RecipientsList->Items->Add("age1pq1" + std::string(1950, 'q'));
+    Form5->IdentitiesList->Items->Add(
+        "/home/jana.novakova/Dokumenty/Velmi dlouhá složka s klíči/a ještě jedna/zuno-klíč.txt");
+    const QRect client = ui->window("Form5")->centralWidget()->rect();
+    std::vector<std::pair<std::string, QRect>> placed;
+    for (const vcl::TComponent* component : Form5->components()) {
+        if (!dynamic_cast<const vcl::TControl*>(component)) {
+            continue;
+        }
+        const std::string& name = component->Name;
+        QWidget* widget = ui->widget("Form5", name);
+        ASSERT_NE(widget, nullptr) << name;
+        const QRect place = widget->geometry();
+        EXPECT_TRUE(client.contains(place)) << name;
+        for (const auto& [other, its] : placed) {
+            EXPECT_FALSE(place.intersects(its)) << name << " over " << other;
+        }
+        placed.emplace_back(name, place);
+        expectTextWhole(*widget, name);
+    }
 }
 
 // The cursor says whether the main window takes a drag: a file yes, a

@@ -6,6 +6,7 @@
 
 #include "support/every_message.h"
 #include "ui/Unit1.h"
+#include "ui/Unit5.h"
 #include "ui/held_reads.h"
 #include "vcl/dialog_seam.h"
 #include "vcl/win32/win32_text.h"
@@ -17,6 +18,7 @@
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vcl::win32 {
@@ -837,6 +839,95 @@ TEST_F(Win32Windows, EveryMessageFitsItsBox) {
         EXPECT_TRUE(boxFit().whole);
         EXPECT_TRUE(boxFit().linesWhole);
         EXPECT_TRUE(boxFit().onScreen);
+    }
+}
+
+RECT placeInParent(HWND control) {
+    RECT place;
+    GetWindowRect(control, &place);
+    MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT*>(&place), 2);
+    return place;
+}
+
+// Whether the control shows its whole text in its font: a button's inside
+// its edge and focus frame, a label's as it wraps, one row of an edit, and
+// a list's rows as high as its letters and as wide as it scrolls.
+void expectTextWhole(HWND control, const std::string& name) {
+    wchar_t className[16] = {};
+    GetClassNameW(control, className, 16);
+    const std::wstring text = windowTextWide(control);
+    RECT client;
+    GetClientRect(control, &client);
+    HDC dc = GetDC(control);
+    HGDIOBJ previous =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics = {};
+    GetTextMetricsW(dc, &metrics);
+    RECT needed = {0, 0, client.right, 0};
+    if (lstrcmpiW(className, L"Button") == 0) {
+        const int inset = GetSystemMetricsForDpi(SM_CXEDGE, GetDpiForWindow(control)) + 1;
+        DrawTextW(dc, text.c_str(), -1, &needed, DT_CALCRECT | DT_SINGLELINE);
+        EXPECT_LE(needed.right, client.right - 2 * inset) << name;
+        EXPECT_LE(needed.bottom, client.bottom - 2 * inset) << name;
+    } else if (lstrcmpiW(className, L"Static") == 0) {
+        const bool wraps = (GetWindowLongW(control, GWL_STYLE) & SS_TYPEMASK) == SS_LEFT;
+        DrawTextW(dc, text.c_str(), -1, &needed,
+                  DT_CALCRECT | DT_EXPANDTABS | (wraps ? DT_WORDBREAK : DT_SINGLELINE));
+        EXPECT_LE(needed.right, client.right) << name;
+        EXPECT_LE(needed.bottom, client.bottom) << name;
+    } else if (lstrcmpiW(className, L"Edit") == 0) {
+        EXPECT_GE(client.bottom, metrics.tmHeight) << name;
+    } else if (lstrcmpiW(className, L"ListBox") == 0) {
+        EXPECT_GE(SendMessageW(control, LB_GETITEMHEIGHT, 0, 0), metrics.tmHeight) << name;
+        EXPECT_GE(client.bottom, 2 * metrics.tmHeight) << name;
+        const auto extent = static_cast<long>(SendMessageW(control, LB_GETHORIZONTALEXTENT, 0, 0));
+        const auto count = static_cast<int>(SendMessageW(control, LB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            std::wstring item(size_t(SendMessageW(control, LB_GETTEXTLEN, WPARAM(i), 0)), L'\0');
+            SendMessageW(control, LB_GETTEXT, WPARAM(i), reinterpret_cast<LPARAM>(item.data()));
+            SIZE size = {};
+            GetTextExtentPoint32W(dc, item.c_str(), static_cast<int>(item.size()), &size);
+            EXPECT_GE(extent, size.cx) << name << " " << i;
+            if (size.cx > client.right) { // its scroll bar shown
+                EXPECT_TRUE(GetWindowLongW(control, GWL_STYLE) & WS_HSCROLL) << name << " " << i;
+            }
+        }
+    }
+    SelectObject(dc, previous);
+    ReleaseDC(control, dc);
+}
+
+// The keys window shows every caption and item whole (a long item scrolled
+// to), each control inside the window's client area and clear of the
+// others, on both code pages and at 96 and 144 dpi.
+TEST_F(Win32Windows, KeysWindowShowsEveryTextWholeAndApart) {
+    ui.chooseMenu("Kle1");
+    ASSERT_TRUE(ui.visible("Form5"));
+    // A post-quantum key is some 1,950 letters long.
+    Form5->RecipientsList->Items->Add("age1pq1" + std::string(1950, 'q'));
+    Form5->IdentitiesList->Items->Add(
+        "C:\\Users\\Jana Nováková\\Dokumenty\\Velmi dlouhá složka s klíči\\zuno-klíč.txt");
+    testBackend().processMessages();
+    RECT client;
+    GetClientRect(ui.hwnd("Form5"), &client);
+    std::vector<std::pair<std::string, RECT>> placed;
+    for (const TComponent* component : Form5->components()) {
+        if (!dynamic_cast<const TControl*>(component)) {
+            continue;
+        }
+        const std::string& name = component->Name;
+        HWND control = ui.hwnd("Form5", name);
+        ASSERT_NE(control, nullptr) << name;
+        const RECT place = placeInParent(control);
+        EXPECT_TRUE(place.left >= 0 && place.top >= 0 && place.right <= client.right &&
+                    place.bottom <= client.bottom)
+            << name;
+        for (const auto& [other, its] : placed) {
+            RECT common;
+            EXPECT_FALSE(IntersectRect(&common, &place, &its)) << name << " over " << other;
+        }
+        placed.emplace_back(name, place);
+        expectTextWhole(control, name);
     }
 }
 
