@@ -251,6 +251,16 @@ TEST_F(QtRealised, KeysWindowShowsEveryTextWholeAndApart) {
     }
 }
 
+// The format line beside the file holds each format's words whole, at
+// either scale.
+TEST_F(QtRealised, FormatLineHoldsEachFormatsWords) {
+    for (const char* item : {"ifrovatdoformtukryprostarverzeslabochrana1", "ifrovatproklepjemcage1",
+                             "ifrovatdoformtuagesilnochrana1"}) {
+        ui->chooseMenu(item);
+        expectTextWhole(*widget<QLabel>("Form1", "FormatLabel"), item);
+    }
+}
+
 // The cursor says whether the main window takes a drag: a file yes, a
 // folder (first) no; the other windows take none, and no edit types the
 // file's address into itself.

@@ -931,6 +931,16 @@ TEST_F(Win32Windows, KeysWindowShowsEveryTextWholeAndApart) {
     }
 }
 
+// The format line beside the file holds each format's words whole.
+TEST_F(Win32Windows, FormatLineHoldsEachFormatsWords) {
+    for (const char* item : {"ifrovatdoformtukryprostarverzeslabochrana1", "ifrovatproklepjemcage1",
+                             "ifrovatdoformtuagesilnochrana1"}) {
+        ui.chooseMenu(item);
+        testBackend().processMessages();
+        expectTextWhole(ui.hwnd("Form1", "FormatLabel"), item);
+    }
+}
+
 TEST_F(Win32Windows, FocusGoesToTheFirstTabStop) {
     SetForegroundWindow(ui.hwnd("Form1"));
     SetActiveWindow(ui.hwnd("Form1"));
