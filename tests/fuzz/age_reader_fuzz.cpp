@@ -10,6 +10,7 @@
 #include "age/keys.h"
 #include "age/payload.h"
 #include "age/ssh_keys.h"
+#include "support/fixed_ssh_passphrase.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -46,22 +47,13 @@ class Sink : public ByteSink {
     size_t written = 0;
 };
 
-// The one the protected key was made with.
-class FixedPassphrase : public age::SshPassphrase {
-  public:
-    bool get(SecretBytes& out) override {
-        out = SecretBytes(std::string_view("zuno test"));
-        return true;
-    }
-    void failed(const age::SshKeyProblem&) override {}
-};
-
 void addSshIdentity(age::Identities& all, const char* name) {
     std::ifstream in(std::string(ZUNO_SSH_FIXTURES) + "/" + name, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     age::SshKeyProblem problem;
-    auto identity = age::parseSshIdentity(text.str(), std::make_shared<FixedPassphrase>(), problem);
+    auto identity =
+        age::parseSshIdentity(text.str(), std::make_shared<FixedSshPassphrase>(), problem);
     if (!identity) {
         std::abort();
     }

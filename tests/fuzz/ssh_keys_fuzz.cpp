@@ -4,20 +4,12 @@
 // private section read.
 #include "age/ssh_keys.h"
 #include "age/ssh_stanzas.h"
+#include "support/fixed_ssh_passphrase.h"
 
 #include <cstdint>
 #include <string>
 
 namespace {
-
-class FixedPassphrase : public age::SshPassphrase {
-  public:
-    bool get(SecretBytes& out) override {
-        out = SecretBytes(std::string_view("zuno test"));
-        return true;
-    }
-    void failed(const age::SshKeyProblem&) override {}
-};
 
 // A stanza for the identity's own key, from its recipient text.
 age::Stanza stanzaFor(const age::Identity& identity) {
@@ -33,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     age::SshKeyProblem problem;
     age::parseSshRecipient(text, problem);
-    auto identity = age::parseSshIdentity(text, std::make_shared<FixedPassphrase>(), problem);
+    auto identity = age::parseSshIdentity(text, std::make_shared<FixedSshPassphrase>(), problem);
     if (identity) {
         const age::Stanza stanza = stanzaFor(*identity);
         uint8_t fileKey[age::kFileKeySize];
